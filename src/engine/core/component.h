@@ -1,0 +1,130 @@
+// Components: the game's behaviour, attached to scene objects. The engine calls
+// the hooks below; each call runs inside the error guard (see Engine::Guard).
+//
+// Hook order for one component:
+//   Awake (created; when its object is first active in the hierarchy)
+//   OnEnable (each time it becomes active and enabled)
+//   Start (before its first FixedUpdate/Update frame, once)
+//   FixedUpdate (each physics tick), contacts (after each physics step),
+//   Update (each frame), OnGUI (each GUI pass)
+//   OnDisable (each time it stops being active and enabled)
+//   OnDestroy (at the end of the frame it was destroyed in, if it was awoken)
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace pe {
+
+class Object;
+class Collider;
+class Coroutine;
+class CoroutineHandle;
+
+/// A solid contact, as seen from one side.
+struct Collision {
+    Ref<Object> other;       ///< The other object.
+    Ref<Collider> collider;  ///< The other side's collider.
+    Vec3 point{0};           ///< World point of contact (on the plane).
+    Vec3 normal{0};          ///< From the other object towards this one.
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnGUI() {}
+    virtual void OnDestroy() {}
+    /// A report from the host addressed to this object; return true when handled.
+    virtual bool ReceiveReport(std::string_view /*method*/, const std::optional<std::string>& /*argument*/) {
+        return false;
+    }
+
+    /// A copy of this component with the same field values (for Instantiate).
+    virtual std::shared_ptr<Component> CloneComponent() const = 0;
+    /// The class name used in error lines.
+    virtual std::string_view TypeName() const = 0;
+
+    /// The object this component is attached to.
+    Object* gameObject() const { return object_; }
+    /// Shorthands for the object's name and tag.
+    const std::string& name() const;
+    const std::string& tag() const;
+
+    /// Whether the component itself is enabled (it runs only when also active in the hierarchy).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    /// True once Destroy was called on it or its object.
+    bool IsBeingDestroyed() const { return destroyRequested_; }
+
+    // Component lookup on the same object.
+    template <class T>
+    T* GetComponent() const;
+
+    // Scheduling: named delayed and repeating calls that end with the component.
+    /// Calls `fn` after `delay` game seconds, under `name`.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    /// Calls `fn` after `first` seconds, then every `period` seconds.
+    void InvokeRepeating(std::string name, float first, float period, std::function<void()> fn);
+    /// Cancels every pending call under `name`.
+    void CancelInvoke(const std::string& name);
+    /// Cancels all pending calls of this component.
+    void CancelInvoke();
+    /// True while a call under `name` is pending.
+    bool IsInvoking(const std::string& name) const;
+
+    /// Starts a coroutine owned by this component; it ends when the object is
+    /// deactivated or destroyed, or when stopped.
+    CoroutineHandle StartCoroutine(Coroutine co);
+    void StopCoroutine(const CoroutineHandle& handle);
+    void StopAllCoroutines();
+
+private:
+    friend class Object;
+    friend class Engine;
+    friend struct CloneRun;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;
+    bool registered_ = false;  // in the engine's live list
+};
+
+/// Base for concrete components: gives copying and the type name.
+/// `class Foo : public pe::Behaviour<Foo> { ... PE_COMPONENT(Foo) };`
+template <class Derived>
+class Behaviour : public Component {
+public:
+    std::shared_ptr<Component> CloneComponent() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace pe
+
+/// Declares a component's type name (used in the error guard's lines).
+#define PE_COMPONENT(Type) \
+public:                    \
+    std::string_view TypeName() const override { return #Type; }

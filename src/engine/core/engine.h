@@ -1,0 +1,225 @@
+// The engine: owns the live scene, the subsystems and the frame loop. One
+// thread. Each frame, in this order:
+//   1. real time advances; frame time = real time since the last frame,
+//      capped at maxFrameSeconds and scaled by the time scale
+//   2. host reports queued since the last frame are delivered
+//   3. input is latched; interface pointer events are dispatched
+//   4. Start of components that have not had it
+//   5. physics ticks of 0.02 s from an accumulator: FixedUpdate of every active
+//      component, the physics step, its contact events, coroutines waiting for
+//      the physics step
+//   6. Update
+//   7. due delayed/repeating calls, then due coroutines
+//   8. tweens advance
+//   9. render: the frame renderer (3D, interface, GUI pass, host overlay)
+//  10. end of frame: destroyed objects go away; a requested scene switch happens
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace pe {
+
+class Input;
+class HostBridge;
+class PhysicsWorld;
+class TweenSystem;
+class Scheduler;
+class Resources;
+class SettingsStore;
+class Random;
+class DeviceClock;
+class RenderWorld;
+class UISystem;
+class GuiSystem;
+class AudioSystem;
+
+/// Draws a frame; the desktop backend implements it, headless runs have none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void RenderFrame() = 0;
+};
+
+struct EngineSettings {
+    double fixedStep = 0.02;           ///< Physics step in seconds.
+    double maxFrameSeconds = 1.0 / 3;  ///< Cap on one frame's time.
+    uint64_t seed = 0;                 ///< Random seed (0: from the clock).
+    int screenWidth = 1280;            ///< Pixels.
+    int screenHeight = 720;            ///< Pixels.
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine game code runs in (the last one constructed and not destroyed).
+    static Engine& Get();
+    static bool Exists();
+
+    /// Runs one frame that took `realSeconds` of real time.
+    void Frame(double realSeconds);
+    /// Runs `count` frames of `secondsEach`.
+    void RunFrames(int count, double secondsEach = 1.0 / 60);
+    /// Runs frames of `secondsEach` until `seconds` of real time have passed.
+    void RunSeconds(double seconds, double secondsEach = 1.0 / 60);
+
+    // Scenes.
+    /// Registers a scene builder made of steps (an asynchronous load runs one a frame).
+    void RegisterScene(const std::string& name, std::vector<SceneStep> steps);
+    void RegisterScene(const std::string& name, SceneStep build) { RegisterScene(name, std::vector{std::move(build)}); }
+    bool HasScene(const std::string& name) const { return sceneDefs_.count(name) > 0; }
+    /// Switches to the named scene at the end of this frame.
+    void LoadScene(const std::string& name);
+    /// Builds the named scene across frames; switches once built and allowed.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    /// Builds and activates the named scene now (start-up and tests).
+    void LoadSceneNow(const std::string& name);
+    Scene& activeScene() { return *active_; }
+    /// Persistent objects (kept across scene loads).
+    Scene& persistentScene() { return *persistent_; }
+    /// The scene objects are created in right now (the building one during a build).
+    Scene& targetScene();
+
+    // Time.
+    double time() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    float deltaTime() const { return inFixed_ ? static_cast<float>(settings_.fixedStep) : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return static_cast<float>(settings_.fixedStep); }
+    int64_t frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+
+    // Subsystems.
+    Input& input() { return *input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    TweenSystem& tweens() { return *tweens_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    Resources& resources() { return *resources_; }
+    SettingsStore& settings() { return *settingsStore_; }
+    Random& random() { return *random_; }
+    DeviceClock& clock() { return *clock_; }
+    RenderWorld& render() { return *render_; }
+    UISystem& ui() { return *ui_; }
+    GuiSystem& gui() { return *gui_; }
+    AudioSystem& audio() { return *audio_; }
+    HostBridge& host() { return *host_; }
+    /// Uses this host (the engine keeps it).
+    void SetHost(std::unique_ptr<HostBridge> host);
+    /// Uses this settings store (the engine keeps it).
+    void SetSettingsStore(std::unique_ptr<SettingsStore> store);
+    /// Uses this renderer for step 9 (not owned; nullptr for none).
+    void SetFrameRenderer(FrameRenderer* r) { frameRenderer_ = r; }
+    int screenWidth() const { return settings_.screenWidth; }
+    int screenHeight() const { return settings_.screenHeight; }
+    void SetScreenSize(int w, int h) {
+        settings_.screenWidth = w;
+        settings_.screenHeight = h;
+    }
+
+    /// Runs `fn` as a call into game code: an engine error (or a standard logic
+    /// error) is logged naming the object, component and hook, and abandons
+    /// only this call. Returns false when it failed.
+    template <class F>
+    bool Guard(const Component* c, std::string_view hook, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportError(c, hook, e.what());
+            return false;
+        }
+    }
+    /// Same, for calls without a component (the context names what ran).
+    template <class F>
+    bool GuardContext(std::string_view context, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportError(nullptr, context, e.what());
+            return false;
+        }
+    }
+    void ReportError(const Component* c, std::string_view hook, std::string_view what);
+
+    // Used by objects and components.
+    void RegisterLive(Object* o);
+    void RequestDestroy(Object* o);
+    void RequestDestroy(Component* c);
+    void ComponentBecameInactive(Component* c, bool stopCoroutines);
+    void ComponentAttached(Component* c);
+    /// Objects of all live scenes (active first, then persistent).
+    Object* FindLive(std::string_view path) const;
+    /// Number of live components (for benchmarks and tests).
+    size_t liveComponentCount() const { return live_.size(); }
+    /// Delivers one host report now (step 2 does this for the queue).
+    void DeliverReport(const struct HostReport& report);
+
+private:
+    template <class Hook>
+    void Dispatch(std::string_view hookName, Hook&& hook);
+    void RunStarts();
+    void PhysicsTicks();
+    void EndOfFrame();
+    void DestroyPending();
+    void SwitchTo(std::unique_ptr<Scene> next);
+    void ActivateTree(Object* root);
+    void BuildScene(const std::string& name, Scene& into, size_t step);
+    void StepAsyncLoad();
+
+    EngineSettings settings_;
+    Engine* previous_ = nullptr;
+
+    double realTime_ = 0, gameTime_ = 0, accumulator_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    int64_t frameCount_ = 0;
+    bool inFixed_ = false;
+
+    std::unique_ptr<Scene> active_, persistent_, building_;
+    Scene* buildTarget_ = nullptr;
+    std::map<std::string, std::vector<SceneStep>> sceneDefs_;
+    std::string pendingScene_;
+    struct AsyncLoad {
+        std::string name;
+        std::unique_ptr<Scene> scene;
+        size_t nextStep = 0;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    std::unique_ptr<AsyncLoad> asyncLoad_;
+
+    std::vector<Component*> live_;
+    bool liveDirty_ = false;
+    std::vector<Ref<Object>> pendingDestroyObjects_;
+    std::vector<Ref<Component>> pendingDestroyComponents_;
+
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SettingsStore> settingsStore_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<DeviceClock> clock_;
+    std::unique_ptr<RenderWorld> render_;
+    std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<GuiSystem> gui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<HostBridge> host_;
+    FrameRenderer* frameRenderer_ = nullptr;
+};
+
+}  // namespace pe

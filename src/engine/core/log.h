@@ -1,0 +1,72 @@
+// The log: each line as the game wrote it, to standard error, an optional file
+// and any number of sinks (tests install a memory sink and read its lines).
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pe {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Receives every line written to the log.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+/// Keeps every line in memory; tests read and search it.
+class MemoryLogSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+    /// All lines so far, in order.
+    std::vector<std::string> Lines() const;
+    /// True when some line contains the text.
+    bool Contains(std::string_view text) const;
+    /// Number of lines that contain the text.
+    int Count(std::string_view text) const;
+    /// Number of error lines.
+    int ErrorCount() const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+/// The process-wide log.
+class Log {
+public:
+    /// Writes one line as given (no prefix is added for info lines).
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    /// Also append every line to this file (empty path closes it).
+    static bool OpenFile(const std::string& path);
+    /// Standard error on or off (benchmarks and quiet tests turn it off).
+    static void SetStderr(bool on);
+};
+
+/// Installs a memory sink for the lifetime of the object.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    MemoryLogSink& sink() { return *sink_; }
+    bool Contains(std::string_view text) const { return sink_->Contains(text); }
+    int Count(std::string_view text) const { return sink_->Count(text); }
+
+private:
+    std::shared_ptr<MemoryLogSink> sink_;
+};
+
+}  // namespace pe

@@ -1,0 +1,35 @@
+// Vectors, rotations and small helpers (GLM underneath). World units, y up;
+// angles in degrees unless a name says radians.
+#pragma once
+#define GLM_FORCE_SILENT_WARNINGS
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace pe {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+/// Rotation from Euler angles in degrees (applied z, x, y as in a y-up editor).
+Quat QuatFromEuler(const Vec3& degrees);
+/// Euler angles in degrees (each in [0, 360)).
+Vec3 EulerFromQuat(const Quat& q);
+/// Rotation about an axis by degrees.
+Quat QuatAngleAxis(float degrees, const Vec3& axis);
+/// Rotation that looks along forward (+z) with the given up.
+Quat QuatLookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+/// Signed shortest difference between two angles in degrees, in (-180, 180].
+float DeltaAngle(float fromDegrees, float toDegrees);
+/// Linear interpolation with t clamped to [0, 1].
+float Lerp(float a, float b, float t);
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
+/// Clamp to [0, 1].
+float Clamp01(float v);
+
+}  // namespace pe

@@ -1,0 +1,379 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/scheduler.h"
+#include "engine/ui/rect_transform.h"
+
+namespace pe {
+
+namespace detail {
+thread_local CloneContext* g_cloneContext = nullptr;
+std::weak_ptr<const void> WeakOf(const Object* o) { return o ? std::weak_ptr<const void>(o->weak_from_this()) : std::weak_ptr<const void>(); }
+std::weak_ptr<const void> WeakOf(const Component* c) { return c ? std::weak_ptr<const void>(c->weak_from_this()) : std::weak_ptr<const void>(); }
+}  // namespace detail
+
+namespace {
+
+// Objects whose activity changed in one walk; their hooks run after the walk.
+struct ActivationBatch {
+    std::vector<Object*> activated;
+    std::vector<Object*> deactivated;
+};
+
+}  // namespace
+
+Object::~Object() = default;
+
+Object* Object::Create(std::string name, Object* parent) {
+    std::shared_ptr<Object> o(new Object());
+    o->name_ = std::move(name);
+    Object* raw = o.get();
+    if (parent) {
+        raw->scene_ = parent->scene_;
+        raw->isTemplate_ = parent->isTemplate_;
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(o));
+        if (parent->live_) Engine::Get().RegisterLive(raw);
+        raw->activeInHierarchy_ = parent->activeInHierarchy_ && raw->activeSelf_;
+    } else {
+        Engine& e = Engine::Get();
+        Scene& s = e.targetScene();
+        raw->scene_ = &s;
+        s.roots_.push_back(std::move(o));
+        if (&s == &e.activeScene() || &s == &e.persistentScene()) {
+            e.RegisterLive(raw);
+            raw->activeInHierarchy_ = raw->activeSelf_;
+        }
+    }
+    return raw;
+}
+
+Object* Object::CreateTemplate(std::string name) {
+    std::shared_ptr<Object> o(new Object());
+    o->name_ = std::move(name);
+    o->isTemplate_ = true;
+    Scene& s = Engine::Get().targetScene();
+    o->scene_ = &s;
+    Object* raw = o.get();
+    s.templates_.push_back(std::move(o));
+    return raw;
+}
+
+void Object::Attach(std::shared_ptr<Component> c) {
+    c->object_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (live_) Engine::Get().ComponentAttached(raw);
+}
+
+void Object::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    if (!live_) return;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::RefreshActive(bool parentActive) {
+    // Work out the new state of the whole subtree first, then run the hooks.
+    ActivationBatch batch;
+    auto walk = [&](auto& self, Object* o, bool pa) -> void {
+        const bool now = pa && o->activeSelf_ && o->live_;
+        if (now != o->activeInHierarchy_) {
+            o->activeInHierarchy_ = now;
+            (now ? batch.activated : batch.deactivated).push_back(o);
+        }
+        for (auto& ch : o->children_) self(self, ch.get(), now);
+    };
+    walk(walk, this, parentActive);
+    Engine& e = Engine::Get();
+    for (Object* o : batch.deactivated)
+        for (auto& c : std::vector(o->components_)) e.ComponentBecameInactive(c.get(), true);
+    for (Object* o : batch.activated)
+        for (auto& c : std::vector(o->components_)) {
+            if (!c->awoken_ && o->activeInHierarchy_ && !c->destroyed_) {
+                c->awoken_ = true;
+                e.Guard(c.get(), "Awake", [&] { c->Awake(); });
+            }
+        }
+    for (Object* o : batch.activated)
+        for (auto& c : std::vector(o->components_)) e.ComponentAttached(c.get());
+}
+
+void Object::SetParent(Object* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Object* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vec3 wp = position();
+    const Quat wr = rotation();
+    const Vec3 ws = lossyScale();
+    std::shared_ptr<Object> self = shared_from_this();
+    auto detach = [&](std::vector<std::shared_ptr<Object>>& list) {
+        list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    };
+    if (parent_) detach(parent_->children_);
+    else if (scene_) detach(isTemplate_ ? scene_->templates_ : scene_->roots_);
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(self);
+        scene_ = newParent->scene_;
+    } else if (scene_) {
+        (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(self);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
+        SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
+    }
+    TouchTransform();
+    if (newParent && newParent->live_ && !live_) Engine::Get().RegisterLive(this);
+    if (live_) RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+Object* Object::GetChild(int index) const {
+    if (index < 0 || index >= childCount())
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " out of range on \"" + name_ + "\"");
+    return children_[static_cast<size_t>(index)].get();
+}
+
+Object* Object::FindChild(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& ch : children_) {
+        if (ch->name_ != head || ch->destroyRequested_) continue;
+        if (slash == std::string_view::npos) return ch.get();
+        if (Object* found = ch->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+int Object::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Object::SetSiblingIndex(int index) {
+    auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return;
+    auto self = shared_from_this();
+    list->erase(std::remove(list->begin(), list->end(), self), list->end());
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, self);
+}
+
+void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Object* Object::root() {
+    Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void Object::TouchTransform() { ++version_; }
+
+uint64_t Object::transformVersion() const {
+    uint64_t v = 0;
+    for (const Object* o = this; o; o = o->parent_) v += o->version_;
+    return v;
+}
+
+void Object::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    TouchTransform();
+}
+void Object::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    TouchTransform();
+}
+void Object::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    TouchTransform();
+}
+Vec3 Object::localEulerAngles() const { return EulerFromQuat(localRotation_); }
+void Object::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
+
+Mat4 Object::localToWorldMatrix() const {
+    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+Mat4 Object::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1));
+}
+void Object::SetPosition(const Vec3& world) {
+    if (!parent_) return SetLocalPosition(world);
+    SetLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)));
+}
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Object::SetRotation(const Quat& world) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+Vec3 Object::eulerAngles() const { return EulerFromQuat(rotation()); }
+void Object::SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
+Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Object::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Object::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Object::up() const { return rotation() * Vec3(0, 1, 0); }
+void Object::Rotate(const Vec3& d, bool relativeToSelf) {
+    const Quat q = QuatFromEuler(d);
+    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
+}
+void Object::LookAt(const Vec3& target, const Vec3& up) {
+    SetRotation(QuatLookRotation(target - position(), up));
+}
+Vec3 Object::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+Vec3 Object::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+
+RectTransform* Object::AddRectTransform() {
+    if (!rect_) rect_ = std::make_shared<RectTransform>();
+    return rect_.get();
+}
+
+// --- copies -----------------------------------------------------------------
+
+struct CloneRun : detail::CloneContext {
+    std::unordered_map<const Object*, Object*> objects;
+    std::unordered_map<const Component*, Component*> comps;
+    struct Fix {
+        void* slot;
+        const Component* original;
+        void (*patch)(void*, Component*);
+    };
+    std::vector<Fix> fixes;
+
+    Object* MapObject(const Object* o) override {
+        auto it = objects.find(o);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    bool OwnsComponent(const Component* c) override { return objects.count(c->gameObject()) > 0; }
+    void DeferComponent(void* slot, const Component* original, void (*patch)(void*, Component*)) override {
+        fixes.push_back({slot, original, patch});
+    }
+
+    std::shared_ptr<Object> CopyTree(const Object* src, Object* parent) {
+        std::shared_ptr<Object> o(new Object());
+        o->name_ = src->name_;
+        o->tag_ = src->tag_;
+        o->layer_ = src->layer_;
+        o->activeSelf_ = src->activeSelf_;
+        o->localPosition_ = src->localPosition_;
+        o->localRotation_ = src->localRotation_;
+        o->localScale_ = src->localScale_;
+        o->parent_ = parent;
+        if (src->rect_) o->rect_ = std::make_shared<RectTransform>(*src->rect_);
+        objects[src] = o.get();
+        for (auto& ch : src->children_)
+            if (!ch->destroyRequested_) o->children_.push_back(CopyTree(ch.get(), o.get()));
+        return o;
+    }
+
+    void CopyComponents(const Object* src) {
+        Object* dst = objects.at(src);
+        for (auto& c : src->components_) {
+            if (c->IsBeingDestroyed()) continue;
+            std::shared_ptr<Component> copy = c->CloneComponent();
+            copy->object_ = dst;
+            copy->awoken_ = copy->started_ = copy->enabledCalled_ = false;
+            copy->destroyRequested_ = copy->destroyed_ = false;
+            comps[c.get()] = copy.get();
+            dst->components_.push_back(std::move(copy));
+        }
+        for (auto& ch : src->children_)
+            if (!ch->destroyRequested_) CopyComponents(ch.get());
+    }
+};
+
+Object* Instantiate(const Ref<Object>& originalRef, Object* parent) {
+    const Object* original = originalRef.Get();
+    Engine& e = Engine::Get();
+    CloneRun run;
+    std::shared_ptr<Object> copy = run.CopyTree(original, nullptr);
+    detail::CloneContext* previous = detail::g_cloneContext;
+    detail::g_cloneContext = &run;
+    try {
+        run.CopyComponents(original);
+    } catch (...) {
+        detail::g_cloneContext = previous;
+        throw;
+    }
+    detail::g_cloneContext = previous;
+    for (auto& f : run.fixes) f.patch(f.slot, run.comps.at(f.original));
+    copy->name_ = original->name_ + "(Clone)";
+
+    Object* raw = copy.get();
+    Scene& target = parent ? *parent->scene_ : e.targetScene();
+    auto setScene = [&](auto& self, Object* o) -> void {
+        o->scene_ = &target;
+        o->isTemplate_ = parent ? parent->isTemplate_ : false;
+        for (auto& ch : o->children_) self(self, ch.get());
+    };
+    setScene(setScene, raw);
+    const bool parentLive = parent ? parent->live_ : (&target == &e.activeScene() || &target == &e.persistentScene());
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(copy));
+    } else {
+        target.roots_.push_back(std::move(copy));
+    }
+    if (parentLive) {
+        e.RegisterLive(raw);
+        raw->activeInHierarchy_ = false;
+        raw->RefreshActive(parent ? parent->activeInHierarchy_ : true);
+    }
+    return raw;
+}
+
+Object* Instantiate(const Ref<Object>& original, const Vec3& position, const Quat& rotation, Object* parent) {
+    // Place before activation so the created hooks see the final placement.
+    Object* src = original.Get();
+    const bool wasActive = src->activeSelf();
+    src->activeSelf_ = false;
+    Object* copy = nullptr;
+    try {
+        copy = Instantiate(original, parent);
+    } catch (...) {
+        src->activeSelf_ = wasActive;
+        throw;
+    }
+    src->activeSelf_ = wasActive;
+    copy->SetPosition(position);
+    copy->SetRotation(rotation);
+    copy->SetActive(wasActive);
+    return copy;
+}
+
+void Destroy(Object* object) {
+    if (object) Engine::Get().RequestDestroy(object);
+}
+void Destroy(Component* component) {
+    if (component) Engine::Get().RequestDestroy(component);
+}
+Object* Find(std::string_view name) { return Engine::Get().FindLive(name); }
+
+void DontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    Object* r = object->root();
+    Engine& e = Engine::Get();
+    Scene& from = *r->scene_;
+    Scene& to = e.persistentScene();
+    if (&from == &to) return;
+    auto self = r->shared_from_this();
+    from.roots_.erase(std::remove(from.roots_.begin(), from.roots_.end(), self), from.roots_.end());
+    to.roots_.push_back(self);
+    auto setScene = [&](auto& rec, Object* o) -> void {
+        o->scene_ = &to;
+        for (auto& ch : o->children_) rec(rec, ch.get());
+    };
+    setScene(setScene, r);
+}
+
+}  // namespace pe

@@ -1,0 +1,75 @@
+// Named delayed and repeating calls, and the coroutine scheduler. Both belong
+// to components and end with them.
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+
+namespace pe {
+
+class Component;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+
+    // Delayed and repeating calls (game time).
+    void Invoke(Component* owner, std::string name, double due, double period, std::function<void()> fn);
+    void Cancel(const Component* owner, const std::string& name);
+    void CancelAll(const Component* owner);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+    /// Runs every call due at `now` (game seconds), earliest first.
+    void RunDueCalls(double now);
+
+    // Coroutines.
+    /// Takes over the coroutine and runs it to its first wait.
+    uint64_t Start(Component* owner, Coroutine co);
+    void Stop(uint64_t id);
+    void StopAll(const Component* owner);
+    bool IsRunning(uint64_t id) const;
+    /// Resumes coroutines whose waits are over (frame, seconds, async).
+    void ResumeDue(double gameNow, double realNow);
+    /// Resumes coroutines waiting for the physics step.
+    void ResumePhysicsWaiters();
+    /// Drops everything owned by the component (it is being destroyed).
+    void Forget(const Component* owner);
+    size_t coroutineCount() const;
+
+private:
+    struct Call {
+        Component* owner;
+        std::weak_ptr<const void> alive;
+        std::string name;
+        double due;
+        double period;  // < 0: once
+        uint64_t order;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct Routine {
+        uint64_t id;
+        Component* owner;
+        std::weak_ptr<const void> alive;
+        Coroutine::Handle handle;
+        bool stopped = false;
+        int64_t frameStarted;
+    };
+    void Resume(Routine& r);
+    template <class Pred>
+    void ResumeWhere(Pred&& ready);
+    void Sweep();
+
+    std::vector<Call> calls_;
+    std::vector<std::unique_ptr<Routine>> routines_;
+    uint64_t nextOrder_ = 1;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;  // > 0 while a coroutine runs: frames are freed only after
+};
+
+}  // namespace pe

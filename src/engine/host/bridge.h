@@ -1,0 +1,64 @@
+// The bridge to the host application: static calls on a Java class with string
+// and 32-bit integer arguments, integer queries on the current activity, and a
+// queue through which the host sends reports to a scene object by name.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pe {
+
+/// One argument of a host call: a Java String or a Java int.
+using HostArg = std::variant<std::string, int32_t>;
+
+/// A report from the host to the scene object `object`, method `method`.
+struct HostReport {
+    std::string object;
+    std::string method;
+    std::optional<std::string> argument;
+};
+
+/// Reports queued by the host (from any thread), delivered on the main thread between frames.
+class HostReportQueue {
+public:
+    void Push(HostReport report);
+    /// Takes every queued report, oldest first.
+    std::vector<HostReport> TakeAll();
+    bool Empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<HostReport> queue_;
+};
+
+/// What the game may ask of its host. Implementations: scripted (tests),
+/// desktop (a player on a desktop) and JNI (the Android application).
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+    /// Calls a static void method `method` of the Java class `className`.
+    virtual void CallStatic(const std::string& className, const std::string& method,
+                            const std::vector<HostArg>& args) = 0;
+    /// Calls an int-returning method of the current activity (no arguments).
+    virtual int32_t CallActivityInt(const std::string& method) = 0;
+    /// Called once per frame on the main thread (overlays, countdowns).
+    virtual void Tick(float /*realDeltaSeconds*/) {}
+    /// The queue the host posts reports into.
+    HostReportQueue& reports() { return reports_; }
+
+private:
+    HostReportQueue reports_;
+};
+
+/// A host that does nothing and answers 0; the default when none is set.
+class NullHostBridge : public HostBridge {
+public:
+    void CallStatic(const std::string&, const std::string&, const std::vector<HostArg>&) override {}
+    int32_t CallActivityInt(const std::string&) override { return 0; }
+};
+
+}  // namespace pe

@@ -1,0 +1,5 @@
+#include "engine/util/clock.h"
+
+namespace pe {
+DeviceClock::DeviceClock() = default;
+}  // namespace pe
