@@ -1,0 +1,33 @@
+#include "engine/render/mesh.h"
+
+#include <limits>
+
+namespace pe {
+
+void Mesh::RecalculateNormals() {
+    normals.assign(positions.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const Vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (auto& n : normals) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+    }
+    ++version;
+}
+
+void Mesh::Bounds(Vec3& mn, Vec3& mx) const {
+    mn = Vec3(std::numeric_limits<float>::max());
+    mx = Vec3(std::numeric_limits<float>::lowest());
+    for (auto& p : positions) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    if (positions.empty()) mn = mx = Vec3(0);
+}
+
+}  // namespace pe
