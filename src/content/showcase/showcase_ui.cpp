@@ -1,0 +1,7 @@
+#include "content/showcase/showcase_ui.h"
+
+namespace pe::content {
+
+void BuildShowcaseInterface() {}
+
+}  // namespace pe::content
