@@ -134,7 +134,7 @@ bool FramePipeline::SavePng(const std::string& path) const {
 
 // --- OffscreenView ------------------------------------------------------------------
 
-std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* why) {
+std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* why, int samples) {
     GlContextOptions o;
     o.title = "offscreen";
     o.width = width;
@@ -148,7 +148,7 @@ std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std:
     v->context_ = std::move(ctx);
     v->width_ = width;
     v->height_ = height;
-    if (!v->pipeline_.Init()) {
+    if (!v->pipeline_.Init(samples)) {
         if (why) *why = "shaders cannot be built";
         return nullptr;
     }
@@ -161,11 +161,11 @@ OffscreenView::~OffscreenView() {
     // Members go in reverse order: the pipeline before the context.
 }
 
-void OffscreenView::Render(Engine& engine, OverlayPass* overlay) {
+void OffscreenView::Render(Engine& engine, OverlayPass* overlay, bool readBack) {
     context_->MakeCurrent();
     engine.SetScreenSize(width_, height_);
     pipeline_.Render(engine, width_, height_, overlay);
-    pixels_ = pipeline_.ReadPixels();
+    if (readBack) pixels_ = pipeline_.ReadPixels();
 }
 
 Color OffscreenView::Pixel(int x, int y) const {

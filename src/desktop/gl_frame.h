@@ -75,10 +75,11 @@ private:
 class OffscreenView {
 public:
     /// nullptr (with `why` filled) when no display or GL 3.3 context is available.
-    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr);
+    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr, int samples = 4);
     ~OffscreenView();
-    /// Sets the engine's screen size to the view's, renders one image of its world.
-    void Render(Engine& engine, OverlayPass* overlay = nullptr);
+    /// Sets the engine's screen size to the view's, renders one image of its world
+    /// and, with readBack, reads its pixels.
+    void Render(Engine& engine, OverlayPass* overlay = nullptr, bool readBack = true);
     /// A pixel of the last image, (0, 0) at the bottom-left.
     Color Pixel(int x, int y) const;
     const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -71,7 +71,8 @@ void main() {
         float diffuse = max((ndl + 0.25) / 1.25, 0.0);
         vec3 h = normalize(l + v);
         float spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        float rim = 1.0 - max(dot(n, v), 0.0);
+        rim = rim * rim * rim;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.5 + (uAmbient + uLightColor) * rim * 0.12;
     }
