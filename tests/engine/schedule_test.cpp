@@ -94,8 +94,11 @@ TEST_F(ScheduleTest, CoroutineWaitsInOrder) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NEAR(log[1].second, 0.3, 1e-6);
     engine.Frame(kStep);
-    ASSERT_EQ(log.size(), 4u);  // next frame, then the physics step of the following frame
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_NEAR(log[2].second, 0.4, 1e-6);
+    engine.Frame(kStep);  // the physics step comes before coroutines in a frame: the following one
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_NEAR(log[3].second, 0.5, 1e-6);
     engine.SetTimeScale(0);  // real-time waits go on while game time stands still
     engine.RunFrames(3, kStep);
     ASSERT_EQ(log.size(), 5u);
