@@ -7,6 +7,7 @@
 
 #include "game/ads/ad_manager.h"
 #include "ads_fixture.h"
+#include "../host/ad_call_cases.h"
 
 using game::ADManager;
 using game::gnhw;
@@ -408,6 +409,21 @@ TEST_F(Ads, TestPanelAndLogo) {
         EXPECT_FLOAT_EQ(m->banerobj->position().y, m->banerobj->rectTransform()->sizeDelta.y / 2);
         local.RunSeconds(2.6);
         EXPECT_EQ(m->logoimg->activeSelf(), c.logoShownLater);
+    }
+}
+
+TEST_F(Ads, EachOperationMakesItsHostCall) {
+    auto& m = MakeStarted(gnhw::CN, 1);
+    for (const AdCallCase& c : AdCallCases()) {
+        SCOPED_TRACE(c.name);
+        m.insertTimeCount = 0;
+        host->ClearCalls();
+        c.run(m);
+        EXPECT_EQ(host->Described(), c.calls);
+        for (auto& call : host->calls())
+            if (call.kind == HostCall::Kind::Static) {
+                EXPECT_EQ(call.className, "com.game.common.NimbusMainActivity");
+            }
     }
 }
 
