@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/host/bridge.h"
 #include "engine/scenario/scenario.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 
@@ -102,6 +103,22 @@ TEST_F(ScenarioTest, EachExpectConsumesTheLineItMatched) {
     const auto r = Run("click PlayButton\nexpect \"play button clicked\" within 0.1\nexpect \"play button clicked\" within 0.1");
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.line, 3);
+}
+
+TEST_F(ScenarioTest, PrintShowsSavedValuesByKind) {
+    engine.settings().SetInt("currentLev", 7);
+    engine.settings().SetFloat("volume", 0.5f);
+    engine.settings().SetString("sceneName", "game");
+    std::string error;
+    auto sc = ParseScenario("print currentLev\nprint volume\nprint sceneName\nprint levelUnLock", error);
+    ASSERT_TRUE(sc) << error;
+    ScenarioPlayer player(engine, *sc);
+    std::vector<std::string> printed;
+    player.output = [&](const std::string& line) { printed.push_back(line); };
+    while (player.BeforeFrame()) engine.Frame(player.frameStep());
+    EXPECT_TRUE(player.result().ok);
+    EXPECT_EQ(printed, (std::vector<std::string>{"currentLev = 7", "volume = 0.5", "sceneName = \"game\"",
+                                                 "levelUnLock = (not set)"}));
 }
 
 TEST(ScenarioParse, RejectsMalformedLines) {

@@ -1,11 +1,12 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
-#include <system_error>
+#include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/util/resources.h"
 
 namespace pe {
 
@@ -83,40 +84,34 @@ void AudioSystem::RegisterClip(const std::string& folder, AudioClipPtr clip) {
 }
 
 namespace {
-// Files of a resources folder. Kept apart so the lookup can move to the
-// resources service without touching the loader.
-std::vector<std::filesystem::path> FolderFiles(const std::filesystem::path& root, const std::string& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(root / folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    return files;
-}
-bool IsSoundFile(const std::filesystem::path& p) {
-    std::string ext = p.extension().string();
+bool IsSoundFile(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".wav" || ext == ".ogg" || ext == ".mp3" || ext == ".flac";
 }
 }  // namespace
 
 std::vector<AudioClipPtr> AudioSystem::LoadAllClips(const std::string& folder) {
-    std::map<std::string, AudioClipPtr> byName;
-    if (auto it = registered_.find(folder); it != registered_.end()) byName = it->second;
-    for (const auto& path : FolderFiles(root_, folder)) {
-        if (!IsSoundFile(path)) continue;
-        const std::string stem = path.stem().string();
-        if (byName.count(stem)) continue;
-        const std::string key = path.string();
-        auto cached = fileCache_.find(key);
-        AudioClipPtr clip = cached != fileCache_.end() ? cached->second : AudioClip::FromFile(key);
-        if (!clip) continue;
-        fileCache_[key] = clip;
-        byName[stem] = clip;
-    }
-    if (byName.empty()) Log::Warning("no sound clips in the resources folder \"" + folder + "\"");
+    std::map<std::string, AudioClipPtr> generated;
+    if (auto it = registered_.find(folder); it != registered_.end()) generated = it->second;
     std::vector<AudioClipPtr> out;
-    for (auto& [name, clip] : byName) out.push_back(clip);
+    std::vector<ResourceFile> files;
+    if (Engine::Exists()) files = Engine::Get().resources().ListFolder(folder);
+    for (const ResourceFile& f : files) {
+        if (auto g = generated.find(f.name); g != generated.end()) {
+            out.push_back(g->second);
+            generated.erase(g);
+            continue;
+        }
+        if (!IsSoundFile(f.path)) continue;
+        auto cached = fileCache_.find(f.path);
+        AudioClipPtr clip = cached != fileCache_.end() ? cached->second : AudioClip::FromFile(f.path);
+        if (!clip) continue;
+        fileCache_[f.path] = clip;
+        out.push_back(clip);
+    }
+    for (auto& [name, clip] : generated) out.push_back(clip);
+    if (out.empty() && !files.empty()) Log::Warning("no sound clips in the resources folder \"" + folder + "\"");
     return out;
 }
 

@@ -1,7 +1,6 @@
 // Sound: the mixer in use, channels for sound sources, and clips loaded by
 // folder from the resources.
 #pragma once
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,15 +28,14 @@ public:
     int AllocateChannel();
     void ReleaseChannel(int channel);
 
-    /// Every clip in a resources folder ("Sound"), sorted by name. Files the
-    /// engine cannot read are skipped with a log line; an empty or missing
-    /// folder gives an empty list and one line.
+    /// Every clip in a resources folder ("Sound"), in the order the resources
+    /// list the folder (generated clips registered for the folder take the
+    /// place of same-named files; others follow by name). Files that cannot be
+    /// read are skipped with a log line; a missing folder gives an empty list.
     std::vector<AudioClipPtr> LoadAllClips(const std::string& folder);
     /// Generated clips registered under a folder: LoadAllClips returns them
     /// along with (and instead of same-named) files.
     void RegisterClip(const std::string& folder, AudioClipPtr clip);
-    /// Resources root used for folders (defaults to "resources" beside the working folder).
-    void SetResourceRoot(std::filesystem::path root) { root_ = std::move(root); }
 
 private:
     std::unique_ptr<Mixer> mixer_;
@@ -45,7 +43,6 @@ private:
     std::vector<int> freeChannels_;
     std::map<std::string, std::map<std::string, AudioClipPtr>> registered_;
     std::map<std::string, AudioClipPtr> fileCache_;
-    std::filesystem::path root_ = "resources";
 };
 
 }  // namespace pe
