@@ -6,7 +6,7 @@
 namespace {
 
 TEST(Utf16, RoundTripsEveryPlane) {
-    for (std::string s : {"", "plain ascii", "成功获得奖励", "cell 🦠 and 𝄞", std::string("nul\0inside", 10)}) {
+    for (const std::string& s : std::vector<std::string>{"", "plain ascii", "成功获得奖励", "cell 🦠 and 𝄞", std::string("nul\0inside", 10)}) {
         EXPECT_EQ(host::Utf16ToUtf8(host::Utf8ToUtf16(s)), s);
     }
     EXPECT_EQ(host::Utf8ToUtf16("🦠"), (std::u16string{char16_t(0xD83E), char16_t(0xDDA0)}));
