@@ -325,8 +325,8 @@ TEST_F(EnemyControllerTest, HeadingChangesEveryFourSecondsAndAtWalls) {
     EnemyController* e = MakeEnemy(1);
     EXPECT_FLOAT_EQ(e->randomLimitTime, 4);
     // The countdown falls by one a second and is refilled at each draw.
-    const float expected[] = {3, 2, 1, 4, 3, 2, 1, 4};
-    for (float left : expected) {
+    const float countdown[] = {3, 2, 1, 4, 3, 2, 1, 4};
+    for (float left : countdown) {
         engine.RunSeconds(1.0, 0.05);
         EXPECT_FLOAT_EQ(e->randomLimitTime, left);
     }
