@@ -1,9 +1,11 @@
 #include "game/input/Joystick.h"
 
+#if __has_include("engine/ui/events.h")  // until the interface module is merged
+
 #include <algorithm>
 
 #include "engine/ui/events.h"
-#include "game/data/GameUtil.h"
+#include "game/player/PlayerLinks.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -14,7 +16,7 @@ namespace pe {
 namespace {
 
 bool GateOpen() {
-    if (!GameUtil::GetInstance()->isCanStartGame) return false;
+    if (!player_links::CanStartGame()) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }
@@ -67,3 +69,4 @@ void Joystick::FixedUpdate() {
 }
 
 }  // namespace pe
+#endif

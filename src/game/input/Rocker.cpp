@@ -1,12 +1,14 @@
 #include "game/input/Rocker.h"
 
+#if __has_include("engine/ui/events.h")  // until the interface module is merged
+
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/ui/image.h"
-#include "game/data/GameUtil.h"
+#include "engine/ui/graphic.h"
+#include "game/player/PlayerLinks.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -31,7 +33,7 @@ std::string VectorText(const Vec3& v) {
 
 // Steering waits for the start of play and stops while dead or evolving.
 bool GateOpen() {
-    if (!GameUtil::GetInstance()->isCanStartGame) return false;
+    if (!player_links::CanStartGame()) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }
@@ -87,3 +89,4 @@ void Rocker::FixedUpdate() {
 }
 
 }  // namespace pe
+#endif

@@ -1,6 +1,6 @@
 #include "game/player/Game.h"
+#include "game/player/PlayerLinks.h"
 
-#include "game/data/DataSave.h"
 
 namespace pe {
 
@@ -9,8 +9,7 @@ void Game::Awake() { instance = this; }
 void Game::Start() { ShowMap(); }
 
 void Game::ShowMap() {
-    DataSave& save = *DataSave::getInstance();
-    const bool secondMap = save.GetIntVal(save.currentLev) > 8;
+    const bool secondMap = player_links::SavedLevelByKey() > 8;
     map_1->SetActive(!secondMap);
     map_2->SetActive(secondMap);
 }

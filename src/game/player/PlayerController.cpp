@@ -9,19 +9,18 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "game/player/PhysicsStandIn.h"
 #include "engine/render/camera.h"
-#include "engine/render/skinned_mesh_renderer.h"
-#include "game/data/DataSave.h"
+#include "engine/render/renderer.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/EnemyPool.h"
-#include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
+#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
+
+namespace L = player_links;
 
 std::string FloatText(float v) {
     char buf[32];
@@ -48,7 +47,7 @@ void PlayerController::OnEnable() {
     playerHP = 3;
     flickerTimes = 6;
     ApplySkinMaterial(isInvincible ? 1 : 0);
-    playerName = LevelLabel(DataSave::getInstance()->GetCurrentLevel());
+    playerName = LevelLabel(L::SavedLevel());
     UIManager::_instance->UpdateSpeiesBtnInfo();
 }
 
@@ -77,10 +76,10 @@ void PlayerController::Start() {
     if (!box) throw MissingReferenceError("the creature has no box collider");
     playerHeight = box->bounds().size.y * o->localScale().y;
 
-    if (expParent->childCount() == 0) InstancePool::Instance->WarmPool(expTemplate.Get(), 10, expParent.Get(), false);
+    if (expParent->childCount() == 0) L::WarmPool(expTemplate.Get(), 10, expParent.Get(), false);
     if (bubbleParent->childCount() == 0) {
-        InstancePool::Instance->WarmPool(bubbleTemplate.Get(), 10, bubbleParent.Get(), false);
-        InstancePool::Instance->WarmPool(enemyDieParticle.Get(), 5, bubbleParent.Get(), false);
+        L::WarmPool(bubbleTemplate.Get(), 10, bubbleParent.Get(), false);
+        L::WarmPool(enemyDieParticle.Get(), 5, bubbleParent.Get(), false);
     }
 
     playerBeginPosY = o->position().y;
@@ -118,7 +117,7 @@ void PlayerController::Move(const Vec3& direction) {
     angleOfLine = std::atan2(n.x, n.z) * 180.0f / std::numbers::pi_v<float>;
     const Quat heading = QuatAngleAxis(angleOfLine, Vec3(0, 1, 0));
     o->SetRotation(glm::slerp(o->rotation(), heading, std::min(1.0f, dt * turnSpeed)));
-    EnemyPool::instance->JudgeIsOutRange();
+    L::JudgeIsOutRange();
 }
 
 void PlayerController::ResetRun() { isCanMove = true; }

@@ -4,22 +4,18 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "game/player/PhysicsStandIn.h"
 #include "engine/render/camera.h"
-#include "engine/tween/tween.h"
-#include "game/data/DataSave.h"
-#include "game/data/GameUtil.h"
-#include "game/enemies/EnemyPool.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
-#include "game/pools/InstancePool.h"
-#include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
+#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
+
+namespace L = player_links;
 
 struct ExpRow {
     std::string_view name;
@@ -45,12 +41,11 @@ bool IsSwallowedWhole(std::string_view name) {
 
 // Contacts count only in play: started, not dead, not evolving.
 bool InPlay() {
-    if (!GameUtil::GetInstance()->isCanStartGame) return false;
+    if (!L::CanStartGame()) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }
 
-AudioManager& Audio() { return *AudioManager::_instance; }
 
 // The gain label rises to its height and goes back to its pool.
 constexpr float kLabelRise = 2.0f;
@@ -81,7 +76,7 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
 }
 
 void PlayerController::Bounce() {
-    Audio().PlayEffectAudio(GameUtil::GetInstance()->PENGZHUANG_NAME);
+    L::PlayEffectAudio(L::PENGZHUANG_NAME);
     const Vec3 v = rigi->velocity();
     rigi->SetVelocity(Vec3(v.x, v.y, 8));
     isCanMove = false;
@@ -90,18 +85,17 @@ void PlayerController::Bounce() {
 void PlayerController::OnTriggerEnter(Collider* other) {
     if (!isCanEatEnemy || !InPlay() || !isMoving) return;
     Object* enemy = other->gameObject();
-    GameUtil& g = *GameUtil::GetInstance();
-    if (enemy->CompareTag("Enemy_Little")) {
+        if (enemy->CompareTag("Enemy_Little")) {
         isCanEatEnemy = false;
         Log::Info("碰到敌人" + enemy->name());
         if (IsSwallowedWhole(enemy->name())) {
             Log::Info("1111");
-            Audio().PlayEffectAudio(g.EATYINGYANG_NAME);
+            L::PlayEffectAudio(L::EATYINGYANG_NAME);
             PlayEatSoundEffect();
-            Audio().PhoneVibrate(80);
-            EnemyPool::instance->JudgeIsDie(enemy);
+            L::PhoneVibrate(80);
+            L::JudgeIsDie(enemy);
             const int amount = GetExp(enemy->name());
-            ShowExp(enemy->position(), g.isGetDoubleExp ? amount * 2 : amount);
+            ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
             ShowBubble(enemy->position(), false);
             isCanEatEnemy = true;
         } else {
@@ -128,14 +122,13 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 
 void PlayerController::KillAttackEnemy() {
     Log::Info("回收敌人展示经验");
-    GameUtil& g = *GameUtil::GetInstance();
-    Audio().PlayEffectAudio(g.EAT_NAME);
+        L::PlayEffectAudio(L::EAT_NAME);
     PlayEatSoundEffect();
-    Audio().PhoneVibrate(80);
+    L::PhoneVibrate(80);
     Object* enemy = willKillEnemy.Get();
-    EnemyPool::instance->JudgeIsDie(enemy);
+    L::JudgeIsDie(enemy);
     const int amount = GetExp(enemy->name());
-    ShowExp(enemy->position(), g.isGetDoubleExp ? amount * 2 : amount);
+    ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
     ShowBubble(enemy->position(), enemyDieIsLarger);
     isCanEatEnemy = true;
 }
@@ -143,18 +136,15 @@ void PlayerController::KillAttackEnemy() {
 int PlayerController::GetExp(const std::string& enemyName) {
     const ExpAward* award = FindExpAward(enemyName);
     if (!award) return 1;
-    DataSave::getInstance()->SetGetExpValue(award->exp);
+    L::AddSavedExp(award->exp);
     if (award->orbs >= 0) expPointNum = award->orbs;
     return award->exp;
 }
 
 void PlayerController::PlayEatSoundEffect() {
     if (eatIndex < 0 || eatIndex > 5) return;
-    GameUtil& g = *GameUtil::GetInstance();
-    const std::string* chain[6] = {&g.DELETE_1NAME, &g.DELETE_2NAME, &g.DELETE_3NAME,
-                                   &g.DELETE_4NAME, &g.DELETE_5NAME, &g.DELETE_6NAME};
-    const int index = eatIndex;
-    Audio().PlayEffectAudio_1(*chain[index]);
+        const int index = eatIndex;
+    L::PlayEffectAudio_1(L::DeleteName(index));
     isCanCountTime = true;
     eatInterVal = 2;
     eatIndex = index == 5 ? 0 : index + 1;
@@ -163,13 +153,13 @@ void PlayerController::PlayEatSoundEffect() {
 
 void PlayerController::ShowExp(const Vec3& position, int amount) {
     Object* label =
-        InstancePool::Instance->CreateObject(expTemplate.Get(), expParent.Get(), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+        L::CreateObject(expTemplate.Get(), expParent.Get(), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
     const Vec3 screen = camera->WorldToScreenPoint(position);
     label->SetPosition(Vec3(screen.x, screen.y, 0));
     // The label rises and returns to its pool; the label's own component
     // (digits and the level-up check) takes this over when it exists.
     Ref<Object> handle = label;
-    DOLocalMoveY(label, kLabelRise, kLabelRiseSeconds).SetAutoKill(true).OnComplete([handle] {
+    L::TweenLocalY(label, kLabelRise, kLabelRiseSeconds, [handle] {
         if (PlayerController* pc = instance.TryGet())
             if (Object* l = handle.TryGet()) pc->ReleaseExpUI(l);
     });
@@ -177,25 +167,25 @@ void PlayerController::ShowExp(const Vec3& position, int amount) {
     ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
 }
 
-void PlayerController::ReleaseExpUI(Object* label) { InstancePool::Instance->ReleaseObject(label); }
+void PlayerController::ReleaseExpUI(Object* label) { L::ReleaseObject(label); }
 
 void PlayerController::ShowBubble(const Vec3& p, bool isLarger) {
     Object* tmpl = isLarger ? enemyDieParticle.Get() : bubbleTemplate.Get();
     const Vec3 at = isLarger ? Vec3(p.x, p.y - 10, p.z) : p;
-    Object* copy = InstancePool::Instance->CreateObject(tmpl, bubbleParent.Get(), at, Quat(1, 0, 0, 0));
+    Object* copy = L::CreateObject(tmpl, bubbleParent.Get(), at, Quat(1, 0, 0, 0));
     StartCoroutine(ReleaseBubble(copy));
 }
 
 Coroutine PlayerController::ReleaseBubble(Ref<Object> bubble) {
     co_await WaitForSeconds(4);
-    InstancePool::Instance->ReleaseObject(bubble.Get());
+    L::ReleaseObject(bubble.Get());
 }
 
 void PlayerController::RealeaseAllBubble() {
     // Released copies stay under the container, so a snapshot visits each once.
     const auto children = bubbleParent->children();
     for (const auto& child : children)
-        if (child->activeSelf()) InstancePool::Instance->ReleaseObject(child.get());
+        if (child->activeSelf()) L::ReleaseObject(child.get());
 }
 
 bool PlayerController::JudgeIsHarm(const std::string& enemyName) { return enemyName == "Sphere(Clone)"; }

@@ -2,16 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/tween/tween.h"
-#include "game/data/DataSave.h"
-#include "game/data/SpeciesTypes.h"
 #include "game/player/CamerFollow.h"
-#include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
+#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
+
+namespace L = player_links;
 
 Camera& MainCamera() {
     Camera* c = Camera::main();
@@ -25,7 +24,7 @@ void PlayerPool::Awake() { instance = this; }
 
 void PlayerPool::OnEnable() { CreatePlayer(); }
 
-void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(DataSave::getInstance()->GetCurrentLevel())); }
+void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(L::SavedLevel())); }
 
 void PlayerPool::Update() {
     // The camera follows the tweened value only while the tween is under way.
@@ -33,8 +32,8 @@ void PlayerPool::Update() {
 }
 
 void PlayerPool::CreatePlayer() {
-    const int level = DataSave::getInstance()->GetCurrentLevel();
-    Object* tmpl = SpeciesTypes::_instance->GetTemplateByPlayerType(static_cast<Species>(level));
+    const int level = L::SavedLevel();
+    Object* tmpl = L::PlayerTemplate(level);
     Object* player = GetPlayer(tmpl, beginPos, Quat(1, 0, 0, 0));
     currentPlayer = player;
     player->SetLocalScale(Vec3(0));
@@ -48,7 +47,7 @@ void PlayerPool::CreatePlayer() {
         }
     }
 
-    DOScale(player, Vec3(GetPlayerSpeciesScale()), 1.0f).OnComplete([] {
+    L::TweenScale(player, GetPlayerSpeciesScale(), 1.0f, [] {
         UIManager& u = *UIManager::_instance;
         u.isUpLevel = false;
         u.ShowSpeiesInfo();
@@ -65,7 +64,7 @@ void PlayerPool::ClearPlayer() {
 }
 
 Object* PlayerPool::GetPlayer(Object* tmpl, const Vec3& position, const Quat& rotation) {
-    return InstancePool::Instance->CreateObject(tmpl, gameObject(), position, rotation);
+    return L::CreateObject(tmpl, gameObject(), position, rotation);
 }
 
 float PlayerPool::SpeciesScaleForLevel(int level) {
@@ -75,7 +74,7 @@ float PlayerPool::SpeciesScaleForLevel(int level) {
     return kScale[level];
 }
 
-float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(DataSave::getInstance()->GetCurrentLevel()); }
+float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(L::SavedLevel()); }
 
 int PlayerPool::FovIndexForLevel(int level) {
     switch (level) {
@@ -88,9 +87,8 @@ int PlayerPool::FovIndexForLevel(int level) {
 }
 
 void PlayerPool::ChangeCameraFOV() {
-    targetFOV = fovValueArr[FovIndexForLevel(DataSave::getInstance()->GetCurrentLevel())];
-    DOFloat(
-        this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; });
+    targetFOV = fovValueArr[FovIndexForLevel(L::SavedLevel())];
+    L::TweenFloat(this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; });
 }
 
 void PlayerPool::PlayShengJiTeXiao() {
@@ -100,6 +98,6 @@ void PlayerPool::PlayShengJiTeXiao() {
     }
 }
 
-void PlayerPool::ReleasePlayer(Object* copy) { InstancePool::Instance->ReleaseObject(copy); }
+void PlayerPool::ReleasePlayer(Object* copy) { L::ReleaseObject(copy); }
 
 }  // namespace pe
