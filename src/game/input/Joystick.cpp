@@ -1,7 +1,5 @@
 #include "game/input/Joystick.h"
 
-#if __has_include("engine/ui/events.h")  // until the interface module is merged
-
 #include <algorithm>
 
 #include "engine/ui/events.h"
@@ -69,4 +67,3 @@ void Joystick::FixedUpdate() {
 }
 
 }  // namespace pe
-#endif

@@ -3,13 +3,16 @@
 // offset from the pad centre steers the creature with (-dy, 0, dx).
 #pragma once
 #include "engine/core/engine.h"
+#include "engine/ui/events.h"
 
 namespace pe {
 
 class PlayerController;
-struct PointerEventData;
-
-class Joystick : public Behaviour<Joystick> {
+class Joystick : public Behaviour<Joystick>,
+                 public IPointerDownHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
     PE_COMPONENT(Joystick)
 public:
     /// The most recently created joystick (PointDownJoystick forwards to it).
@@ -35,10 +38,10 @@ public:
     void FixedUpdate() override;
 
     // Interface pointer events on the pad.
-    void OnPointerDown(PointerEventData& eventData);
-    void OnBeginDrag(PointerEventData& eventData);
-    void OnDrag(PointerEventData& eventData);
-    void OnEndDrag(PointerEventData& eventData);
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
 
     // The same, by screen position (pixels, origin bottom-left).
     void PointerDownAt(const Vec2& screen);

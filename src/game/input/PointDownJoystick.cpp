@@ -1,7 +1,5 @@
 #include "game/input/PointDownJoystick.h"
 
-#if __has_include("engine/ui/events.h")  // until the interface module is merged
-
 #include "engine/ui/events.h"
 #include "game/input/Joystick.h"
 
@@ -19,4 +17,3 @@ void PointDownJoystick::PointerDownAt(const Vec2& screen) {
 }
 
 }  // namespace pe
-#endif

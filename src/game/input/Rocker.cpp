@@ -1,7 +1,5 @@
 #include "game/input/Rocker.h"
 
-#if __has_include("engine/ui/events.h")  // until the interface module is merged
-
 #include <algorithm>
 #include <cstdio>
 
@@ -89,4 +87,3 @@ void Rocker::FixedUpdate() {
 }
 
 }  // namespace pe
-#endif
