@@ -11,8 +11,8 @@ namespace {
 pe::Object* PanelChild(const char* name, pe::Object* parent, pe::Vec2 size, pe::Vec2 position) {
     pe::Object* o = pe::Object::Create(name, parent);
     pe::RectTransform* rt = o->AddRectTransform();
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
     return o;
 }
 
