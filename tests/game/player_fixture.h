@@ -21,7 +21,7 @@
 namespace pe::testing_player {
 
 class PlayerScene : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Log::SetStderr(false);
         player_links::standIn().Reset();
@@ -57,7 +57,9 @@ protected:
         shield->SetActive(false);
         t->AddComponent<BoxCollider>()->size = Vec3(1, 2, 1);
         t->AddComponent<Rigidbody>();
-        t->AddComponent<Animator>(BuildCreatureAnimator());
+        CreatureMotion motion;
+        motion.attackEvent = "KillAttackEnemy";
+        t->AddComponent<Animator>(BuildCreatureAnimator(motion));
         t->AddComponent<AnimationScript_Player>();
         auto* pc = t->AddComponent<PlayerController>();
         pc->expTemplate = labelTemplate;

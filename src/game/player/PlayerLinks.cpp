@@ -160,8 +160,9 @@ void TweenScale(Object* o, float target, float seconds, std::function<void()> on
     Run(o, o->localScale().x, target, seconds, [h](float v) { h->SetLocalScale(Vec3(v)); }, std::move(onComplete));
 }
 
-void TweenFloat(Component* owner, float from, float to, float seconds, std::function<void(float)> setter) {
-    Run(owner->gameObject(), from, to, seconds, std::move(setter), nullptr);
+void TweenFloat(Component* owner, float from, float to, float seconds, std::function<void(float)> setter,
+                std::function<void()> onComplete) {
+    Run(owner->gameObject(), from, to, seconds, std::move(setter), std::move(onComplete));
 }
 
 void TweenLocalY(Object* o, float y, float seconds, std::function<void()> onComplete) {

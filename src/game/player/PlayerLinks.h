@@ -53,7 +53,8 @@ void JudgeIsDie(Object* enemy);
 /// Tweens the object's uniform local scale to `target` over `seconds`; dies with the object.
 void TweenScale(Object* o, float target, float seconds, std::function<void()> onComplete);
 /// Tweens a float from `from` to `to` over `seconds` through `setter`; dies with the owner.
-void TweenFloat(Component* owner, float from, float to, float seconds, std::function<void(float)> setter);
+void TweenFloat(Component* owner, float from, float to, float seconds, std::function<void(float)> setter,
+                std::function<void()> onComplete = nullptr);
 /// Tweens the object's local y to `y` over `seconds`; dies with the object.
 void TweenLocalY(Object* o, float y, float seconds, std::function<void()> onComplete);
 

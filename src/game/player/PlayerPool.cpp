@@ -88,7 +88,13 @@ int PlayerPool::FovIndexForLevel(int level) {
 
 void PlayerPool::ChangeCameraFOV() {
     targetFOV = fovValueArr[FovIndexForLevel(L::SavedLevel())];
-    L::TweenFloat(this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; });
+    // The frame tick stops copying once the value reaches the target, so the
+    // last step of the tween would never reach the camera: it is put there on completion.
+    L::TweenFloat(
+        this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; },
+        [this] {
+            if (Camera* c = Camera::main()) c->fieldOfView = targetFOV;
+        });
 }
 
 void PlayerPool::PlayShengJiTeXiao() {
