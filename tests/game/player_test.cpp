@@ -2,6 +2,8 @@
 // tag, the experience table, the eat chain and the animation states.
 #include <cmath>
 
+#include "game/player/AnimationScript_Enemy.h"
+#include "game/player/Game.h"
 #include "player_fixture.h"
 
 namespace pe::testing_player {
@@ -494,6 +496,50 @@ TEST_F(PlayerTest, AnimationStatesSetTheRunParameterAndFireTriggersOnce) {
     // The newest creature owns the instance.
     auto* second = SpawnPlayer();
     EXPECT_EQ(AnimationScript_Player::instance.TryGet(), second->GetComponent<AnimationScript_Player>());
+}
+
+}  // namespace
+}  // namespace pe::testing_player
+
+namespace pe::testing_player {
+namespace {
+
+TEST_F(PlayerTest, NewEnemyRunsAndAReusedCopyKeepsRunning) {
+    Object* t = Object::CreateTemplate("FishEnemy_1");
+    t->AddComponent<Animator>(BuildCreatureAnimator());
+    t->AddComponent<AnimationScript_Enemy>();
+    Object* e = Instantiate(t);
+    Animator& a = *e->GetComponent<Animator>();
+    EXPECT_TRUE(a.GetBool("IsEnemyRun"));
+    EXPECT_FALSE(a.GetBool("IsRun"));
+    e->SetActive(false);
+    e->SetActive(true);
+    EXPECT_TRUE(a.GetBool("IsEnemyRun"));
+    EXPECT_EQ(e->GetComponent<AnimationScript_Enemy>()->currentState, AnimationEnemyState::Run);
+}
+
+TEST_F(PlayerTest, MapOfTheSavedLevelAndTheOneWaySwitch) {
+    Object* m1 = Object::Create("map_1");
+    Object* m2 = Object::Create("map_2");
+    auto* game = Object::Create("Game")->AddComponent<Game>();
+    game->map_1 = m1;
+    game->map_2 = m2;
+    engine.Frame(0.001);  // first frame shows the map of level 0
+    EXPECT_TRUE(m1->activeSelf());
+    EXPECT_FALSE(m2->activeSelf());
+    game->ChangeMap();
+    EXPECT_FALSE(m1->activeSelf());
+    EXPECT_TRUE(m2->activeSelf());
+    game->ChangeMap();  // already on map 2: nothing changes
+    EXPECT_FALSE(m1->activeSelf());
+    EXPECT_TRUE(m2->activeSelf());
+    L::standIn().level = 8;
+    game->ShowMap();
+    EXPECT_TRUE(m1->activeSelf());
+    L::standIn().level = 9;
+    game->ShowMap();
+    EXPECT_FALSE(m1->activeSelf());
+    EXPECT_TRUE(m2->activeSelf());
 }
 
 }  // namespace
