@@ -32,9 +32,13 @@ protected:
     }
     void TearDown() override { enemy_links::standIn() = enemy_links::StandIn{}; }
 
-    Object* AddSpecies(int species, const std::string& name) {
+    // Enemies stand still unless a test wants them to walk, so that positions
+    // read later are the placement positions.
+    Object* AddSpecies(int species, const std::string& name, float moveSpeed = 0) {
         Object* t = Object::CreateTemplate(name);
-        t->AddComponent<EnemyController>()->speciesName = species;
+        auto* c = t->AddComponent<EnemyController>();
+        c->speciesName = species;
+        c->moveSpeed = moveSpeed;
         enemy_links::standIn().templates[species] = t;
         return t;
     }
@@ -296,7 +300,7 @@ TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
 class EnemyControllerTest : public EnemyPoolTest {
 protected:
     EnemyController* MakeEnemy(int species, const std::string& templateTag = "Untagged") {
-        Object* t = AddSpecies(species, "Enemy");
+        Object* t = AddSpecies(species, "Enemy", 3);
         t->SetTag(templateTag);
         Object* copy = Instantiate(t, Vec3(0, 76.19362f, 0), Quat(1, 0, 0, 0));
         return copy->GetComponent<EnemyController>();
