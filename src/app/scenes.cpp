@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/ads/ad_manager_object.h"
+#include "game/ads/ad_manager.h"
 #include "desktop/runtime.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
@@ -34,6 +36,7 @@ std::filesystem::path ExecutableDir() {
 
 bool ConfigureHost(pe::Engine& engine, const Options& o) {
     const bool domestic = o.flavour == "domestic";
+    game::DefaultADManagerSettings().Locale_area = game::MarketOfFlavour(o.flavour);
     if (o.host == "scripted") {
         host::ScriptedHostSettings s;
         s.ggtype = o.adMode;
