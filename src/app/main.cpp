@@ -1,7 +1,89 @@
-#include "engine/core/engine.h"
+// primordial: the game's executable. Picks the backends and the host, opens the
+// first scene and runs the loop (in a window, or headless at a fixed step).
+#include <cstdio>
+#include <memory>
 
-int main() {
-    pe::Engine engine;
-    engine.RunFrames(10);
+#include "app/options.h"
+#include "app/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scenario/scenario.h"
+
+namespace {
+
+constexpr double kHeadlessStep = 1.0 / 60.0;
+
+long FrameBudget(const app::Options& o, long fallback) {
+    if (o.frames) return *o.frames;
+    if (o.seconds) return static_cast<long>(*o.seconds / kHeadlessStep + 0.5);
+    return fallback;
+}
+
+int Finish(const pe::ScenarioPlayer& player) {
+    const pe::ScenarioResult& r = player.result();
+    if (r.failed()) {
+        std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "scenario passed (%lld frames)\n", static_cast<long long>(r.frames));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = 0;
+    auto options = app::ParseOptions(argc, argv, code);
+    if (!options) return code;
+    const app::Options& o = *options;
+
+    pe::EngineSettings settings;
+    settings.seed = o.seed;
+    settings.screenWidth = o.width;
+    settings.screenHeight = o.height;
+    pe::Engine engine(settings);
+    if (!app::ConfigureEngine(engine, o)) return 1;
+
+    app::RegisterScenes(engine);
+    const std::string first = o.scene.empty() ? app::DefaultFirstScene() : o.scene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "primordial: no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<pe::ScenarioPlayer> scenario;
+    if (!o.scenario.empty()) {
+        std::string error;
+        auto parsed = pe::LoadScenario(o.scenario, error);
+        if (!parsed) {
+            std::fprintf(stderr, "primordial: %s\n", error.c_str());
+            return 2;
+        }
+        scenario = std::make_unique<pe::ScenarioPlayer>(engine, std::move(*parsed), kHeadlessStep);
+    }
+    engine.LoadSceneNow(first);
+
+    if (o.headless) {
+        if (o.screenshots.size()) pe::Log::Info("screenshots need a window; skipped in a headless run");
+        const long budget = FrameBudget(o, scenario ? -1 : 600);
+        for (long i = 0; budget < 0 || i < budget; ++i) {
+            if (scenario && !scenario->BeforeFrame()) break;
+            engine.Frame(kHeadlessStep);
+            if (scenario) scenario->AfterFrame();
+        }
+        return scenario ? Finish(*scenario) : 0;
+    }
+
+    bool started = false;
+    long frames = 0;
+    const long budget = FrameBudget(o, -1);
+    const int rc = app::RunInWindow(engine, o, [&](pe::Engine&) {
+        if (budget >= 0 && frames++ >= budget) return false;
+        if (!scenario) return true;
+        if (started) scenario->AfterFrame();
+        started = true;
+        return scenario->BeforeFrame();
+    });
+    if (rc != 0) return rc;
+    return scenario ? Finish(*scenario) : 0;
 }

@@ -1,12 +1,14 @@
 // RGBA colours (display values, 0..1 per channel; HDR values above 1 allowed)
 // and the HSV conversions the glow effects use.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace pe {
 
 struct Color {
-    float r = 0, g = 0, b = 0, a = 1;
+    float r = 1, g = 1, b = 1, a = 1;  // white: no tint
 
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
@@ -24,6 +26,13 @@ struct Color {
     static constexpr Color green() { return Color(0, 1, 0, 1); }
     static constexpr Color blue() { return Color(0, 0, 1, 1); }
     static constexpr Color gray() { return Color(0.5f, 0.5f, 0.5f, 1); }
+    static constexpr Color yellow() { return Color(1, 0.92f, 0.016f, 1); }
+    /// From 0xRRGGBBAA.
+    static constexpr Color FromRGBA(uint32_t rgba) {
+        return Color(((rgba >> 24) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f, ((rgba >> 8) & 0xff) / 255.0f,
+                     (rgba & 0xff) / 255.0f);
+    }
+    Vec4 vec() const { return Vec4(r, g, b, a); }
     /// From 0..255 channels.
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
