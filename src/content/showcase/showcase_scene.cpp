@@ -61,7 +61,7 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
 
     auto m = std::make_shared<Mesh>();
     m->name = "Fish";
-    const int rings = detail >= 2 ? 28 : 9, segments = detail >= 2 ? 24 : 10;
+    const int rings = detail >= 2 ? 28 : 10, segments = detail >= 2 ? 24 : 12;
     const float maxRadius = length * 0.16f;
     // Body of revolution, squeezed sideways.
     for (int r = 0; r <= rings; ++r) {
