@@ -56,7 +56,9 @@ TEST(CreatureModels, EveryMeshIsWellFormed) {
             ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f) << "vertex " << v;
             for (int k = 0; k < 4; ++k) {
                 ASSERT_GE(w[k], 0.0f);
-                if (w[k] > 0) ASSERT_LT(m.boneIndices[v][k], bones);
+                if (w[k] > 0) {
+                    ASSERT_LT(m.boneIndices[v][k], bones);
+                }
             }
             for (int k = 0; k < 4; ++k) ASSERT_TRUE(m.colors[v][k] >= 0.0f && m.colors[v][k] <= 1.0f);
         }
@@ -127,8 +129,12 @@ TEST(CreatureModels, SkeletonIsASpineFromHeadToTail) {
             return w;
         };
         // (Unless a claw, leg or tentacle with its own bone sticks out furthest.)
-        if (m.boneWeights[front].z < 0.5f) EXPECT_GT(weightOf(front, 0), 0.5f);
-        if (m.boneWeights[back].z < 0.5f) EXPECT_GT(weightOf(back, spine - 1), 0.5f);
+        if (m.boneWeights[front].z < 0.5f) {
+            EXPECT_GT(weightOf(front, 0), 0.5f);
+        }
+        if (m.boneWeights[back].z < 0.5f) {
+            EXPECT_GT(weightOf(back, spine - 1), 0.5f);
+        }
     }
 }
 
