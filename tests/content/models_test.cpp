@@ -108,6 +108,11 @@ TEST(CreatureModels, SkeletonIsASpineFromHeadToTail) {
             EXPECT_GE(s.bones[i].parent, 0) << s.bones[i].name;
             EXPECT_LT(s.bones[i].parent, static_cast<int>(i)) << "parents first: " << s.bones[i].name;
         }
+        // The animation clips find the spine as bone 0 and each next bone whose
+        // parent is the one before; extra bones must not extend that chain.
+        int chain = 1;
+        while (chain < static_cast<int>(s.bones.size()) && s.bones[chain].parent == chain - 1) ++chain;
+        EXPECT_EQ(chain, spine);
         for (int i = 0; i < spine; ++i) {
             EXPECT_EQ(s.Find("spine" + std::to_string(i)), i);
             if (i > 0) {
