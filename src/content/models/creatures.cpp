@@ -541,7 +541,7 @@ void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
         }, 6, 12));
     }
     // Tail curling up and forward with a stinger.
-    const int tail = b.AddBone("tail", ModelBuilder::Spine(4), Vec3(0, 0.02f, -0.27f));
+    const int tail = b.AddBone("tail", ModelBuilder::Spine(3), Vec3(0, 0.02f, -0.27f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {
@@ -620,8 +620,8 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
         }
         b.Add(Tube(pts, rad, Solid(Hex(0xe8a89c)), 5));
     }
-    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(4), Vec3(0.03f, 0, -0.16f));
-    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(4), Vec3(-0.03f, 0, -0.16f));
+    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(3), Vec3(0.03f, 0, -0.16f));
+    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(3), Vec3(-0.03f, 0, -0.16f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {
