@@ -197,6 +197,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr) {
 }
 
 GLuint SceneRenderer::UploadTexture(const TexturePtr& tex) {
+    // Rows arrive top first; the 3D pass samples with v measured from the top too.
     if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
         tex->pixels().size() < static_cast<size_t>(tex->width()) * tex->height() * 4)
         return 0;
@@ -208,12 +209,8 @@ GLuint SceneRenderer::UploadTexture(const TexturePtr& tex) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows are stored from the top; upload them flipped so v grows upwards as meshes expect.
-    const size_t row = static_cast<size_t>(tex->width()) * 4;
-    std::vector<uint8_t> flipped(tex->pixels().size());
-    for (int y = 0; y < tex->height(); ++y)
-        std::memcpy(&flipped[static_cast<size_t>(tex->height() - 1 - y) * row], &tex->pixels()[static_cast<size_t>(y) * row], row);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -23,6 +23,7 @@ namespace pe {
 
 class Object;
 class Collider;
+struct ControllerColliderHit;
 class Coroutine;
 class CoroutineHandle;
 
@@ -50,6 +51,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider*) {}
+    /// A character mover on this object ran into a solid collider during its Move.
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
     /// A report from the host addressed to this object; return true when handled.

@@ -199,7 +199,9 @@ void Engine::Frame(double realSeconds) {
 
 void Engine::PhysicsTicks() {
     accumulator_ += deltaTime_;
-    const double step = settings_.fixedStep;
+    // Frame times arrive as floats: compare in the same precision, or frames of
+    // exactly one step would now and then run no tick.
+    const double step = static_cast<float>(settings_.fixedStep);
     while (accumulator_ >= step - 1e-9) {
         accumulator_ -= step;
         inFixed_ = true;

@@ -1,0 +1,374 @@
+// Physics on the plane: contacts after the step, triggers, the character
+// mover, teleports, velocity and drag, bounds, rescaled and switched-off colliders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+using namespace pe;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records contacts as "<receiver>.<hook>:<other>" and can act on them.
+class ContactProbe : public Behaviour<ContactProbe> {
+    PE_COMPONENT(ContactProbe)
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        lastCollision = c;
+        Record("Collision", c.other->name());
+        if (onContact) onContact(this);
+    }
+    void OnTriggerEnter(Collider* other) override {
+        Record("Trigger", other->gameObject()->name());
+        if (onContact) onContact(this);
+    }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        lastHit = hit;
+        Record("Hit", hit.gameObject->name());
+    }
+    std::function<void(ContactProbe*)> onContact;
+    Collision lastCollision;
+    ControllerColliderHit lastHit;
+
+private:
+    void Record(const char* kind, const std::string& other) {
+        if (g_events) g_events->push_back(name() + "." + kind + ":" + other);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+    // One physics tick per frame.
+    void Ticks(int n) { engine.RunFrames(n, 0.02); }
+
+    Object* Wall(const std::string& name, Vec3 pos, Vec3 size) {
+        Object* o = Object::Create(name);
+        o->SetTag("Wall");
+        o->SetPosition(pos);
+        o->AddComponent<BoxCollider>()->size = size;
+        return o;
+    }
+    Object* Ball(const std::string& name, Vec3 pos, float radius = 0.5f) {
+        Object* o = Object::Create(name);
+        o->SetPosition(pos);
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<SphereCollider>()->radius = radius;
+        o->AddComponent<ContactProbe>();
+        return o;
+    }
+    // The player's shape: a body with a box and a trigger box on a child.
+    Object* Player(Vec3 pos) {
+        Object* p = Object::Create("player");
+        p->SetTag("Player");
+        p->SetPosition(pos);
+        p->AddComponent<Rigidbody>();
+        p->AddComponent<BoxCollider>();
+        p->AddComponent<ContactProbe>();
+        Object* sense = Object::Create("sense", p);
+        auto* t = sense->AddComponent<BoxCollider>();
+        t->isTrigger = true;
+        t->size = Vec3(1.4f);
+        return p;
+    }
+    // An enemy's shape: a character mover with a box.
+    Object* Enemy(const std::string& name, Vec3 pos) {
+        Object* e = Object::Create(name);
+        e->SetTag("Enemy_Little");
+        e->SetPosition(pos);
+        e->AddComponent<CharacterController>()->radius = 0.4f;
+        e->AddComponent<BoxCollider>();
+        e->AddComponent<ContactProbe>();
+        return e;
+    }
+
+    Engine engine;
+    std::vector<std::string> events;
+};
+
+size_t Count(const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); }
+
+TEST_F(PhysicsTest, SolidContactReachesBothSidesOnceAfterTheStep) {
+    Wall("wall", Vec3(3, 0, 0), Vec3(1, 1, 10))->AddComponent<ContactProbe>();
+    Object* ball = Ball("ball", Vec3(0, 2, 0));
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(5, 0, 0));
+    // Components see the contact only after a step, never during FixedUpdate.
+    Ticks(60);
+    const auto got = Take();
+    EXPECT_EQ(Count(got, "ball.Collision:wall"), 1u);
+    EXPECT_EQ(Count(got, "wall.Collision:ball"), 1u);
+    EXPECT_EQ(got.size(), 2u);
+    // Stopped by the wall at its face (x = 2.5 minus the radius), height kept.
+    EXPECT_NEAR(ball->position().x, 2.0f, 0.05f);
+    EXPECT_FLOAT_EQ(ball->position().y, 2.0f);
+    const Collision& c = ball->GetComponent<ContactProbe>()->lastCollision;
+    EXPECT_NEAR(c.normal.x, -1.0f, 1e-3f);  // from the wall towards the ball
+    EXPECT_NEAR(c.point.x, 2.5f, 0.05f);
+    EXPECT_EQ(c.collider.Get(), c.other->GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsTest, TriggerLetsBodiesThroughAndReportsOnlyTriggers) {
+    struct Case {
+        bool trigger;
+        float endX;          // where the ball ends after a second
+        const char* event;   // what the ball hears
+    };
+    for (const Case& tc : {Case{true, 5.0f, "ball.Trigger:gate"}, Case{false, 2.0f, "ball.Collision:gate"}}) {
+        SCOPED_TRACE(tc.trigger ? "trigger" : "solid");
+        Object* gate = Wall("gate", Vec3(3, 0, 0), Vec3(1, 1, 10));
+        gate->GetComponent<BoxCollider>()->isTrigger = tc.trigger;
+        Object* ball = Ball("ball", Vec3(0, 0, 0));
+        ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(5, 0, 0));
+        Ticks(50);
+        const auto got = Take();
+        EXPECT_EQ(got, std::vector<std::string>{tc.event});
+        EXPECT_NEAR(ball->position().x, tc.endX, 0.06f);
+        Destroy(gate);
+        Destroy(ball);
+        Ticks(1);
+    }
+}
+
+TEST_F(PhysicsTest, PlayerTouchingAMoverGetsSolidAndTriggerOnBothSides) {
+    Object* player = Player(Vec3(0, 75, 0));
+    Object* enemy = Enemy("enemy", Vec3(5, 76, 0));
+    Ticks(2);
+    EXPECT_TRUE(Take().empty());
+    // Game code moves the player by its transform (a teleport of its body).
+    player->SetPosition(Vec3(4.1f, 75, 0));
+    Ticks(3);
+    const auto got = Take();
+    EXPECT_EQ(Count(got, "player.Collision:enemy"), 1u);
+    EXPECT_EQ(Count(got, "player.Trigger:enemy"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Collision:player"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Trigger:sense"), 1u);
+    EXPECT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+    // The enemy is immovable for the player: it is pushed out, the enemy stays.
+    EXPECT_FLOAT_EQ(enemy->position().x, 5.0f);
+    EXPECT_LT(player->position().x, 4.05f);
+    EXPECT_FLOAT_EQ(player->position().y, 75.0f);
+    // Staying in touch reports nothing more.
+    Ticks(10);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, PairsRemovedByAnEarlierHandlerAreSkipped) {
+    enum class Removal { Destroy, Deactivate };
+    for (Removal removal : {Removal::Destroy, Removal::Deactivate}) {
+        SCOPED_TRACE(removal == Removal::Destroy ? "destroy" : "deactivate");
+        Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 20));
+        Object* a = Ball("a", Vec3(0, 0, -3));
+        Object* b = Ball("b", Vec3(0, 0, 3));
+        // Both hit the wall in the same step; whoever hears first removes the other.
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            self->GetComponent<Rigidbody>()->SetVelocity(Vec3(4, 0, 0));
+            Ref<Object> partner(other);
+            self->GetComponent<ContactProbe>()->onContact = [partner, removal](ContactProbe*) {
+                if (Object* o = partner.TryGet(); o && o->activeInHierarchy()) {
+                    if (removal == Removal::Destroy) Destroy(o);
+                    else o->SetActive(false);
+                }
+            };
+        }
+        Ticks(40);
+        const auto got = Take();
+        ASSERT_EQ(got.size(), 1u) << ::testing::PrintToString(got);
+        EXPECT_TRUE(got[0] == "a.Collision:wall" || got[0] == "b.Collision:wall");
+        for (auto& o : std::vector(engine.activeScene().roots())) Destroy(o.get());
+        Ticks(1);
+    }
+}
+
+TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
+    Object* wall = Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 20));
+    Object* e = Enemy("enemy", Vec3(0, 76, 0));
+    auto* cc = e->GetComponent<CharacterController>();
+    Ticks(1);
+    // Diagonally into the wall: x stops at the face, z keeps going.
+    CollisionFlags flags = CollisionFlags::None;
+    for (int i = 0; i < 30; ++i) flags = cc->Move(Vec3(0.1f, 0, 0.1f));
+    EXPECT_TRUE(flags & CollisionFlags::Sides);
+    EXPECT_NEAR(e->position().x, 1.5f - 0.4f, 0.01f);
+    EXPECT_NEAR(e->position().z, 3.0f, 0.01f);
+    EXPECT_FLOAT_EQ(e->position().y, 76.0f);
+    const auto got = Take();
+    EXPECT_GE(Count(got, "enemy.Hit:wall"), 1u);
+    EXPECT_EQ(got.size(), Count(got, "enemy.Hit:wall"));
+    const ControllerColliderHit& hit = e->GetComponent<ContactProbe>()->lastHit;
+    EXPECT_EQ(hit.gameObject.Get(), wall);
+    EXPECT_TRUE(hit.gameObject->CompareTag("Wall"));
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.x, 1.5f, 0.01f);
+    ASSERT_EQ(cc->lastHits().size(), 1u);
+    // Moving away is free and reports nothing.
+    EXPECT_EQ(cc->Move(Vec3(-0.5f, 0, 0)), CollisionFlags::None);
+    EXPECT_NEAR(e->position().x, 0.6f, 0.01f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(cc->lastHits().empty());
+}
+
+TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
+    Wall("wall", Vec3(0, 0, 0), Vec3(4, 1, 4));
+    Object* e = Enemy("enemy", Vec3(0.5f, 0, 0));
+    Ticks(1);
+    auto* cc = e->GetComponent<CharacterController>();
+    for (int i = 0; i < 40; ++i) cc->Move(Vec3(0.1f, 0, 0));
+    EXPECT_NEAR(e->position().x, 4.5f, 1e-3f);
+    // Back into it from outside: stopped at its face.
+    Take();
+    cc->Move(Vec3(-3, 0, 0));
+    EXPECT_NEAR(e->position().x, 2.4f, 0.01f);
+    EXPECT_EQ(Take(), std::vector<std::string>{"enemy.Hit:wall"});
+}
+
+TEST_F(PhysicsTest, MoversIgnoreTriggersAndTheirOwnColliders) {
+    Object* zone = Wall("zone", Vec3(2, 0, 0), Vec3(1, 1, 10));
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    Object* e = Enemy("enemy", Vec3(0, 0, 0));
+    e->GetComponent<BoxCollider>()->size = Vec3(3);  // larger than its own circle
+    Ticks(1);
+    e->GetComponent<CharacterController>()->Move(Vec3(4, 0, 0));
+    EXPECT_NEAR(e->position().x, 4.0f, 1e-4f);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyKeepingItsVelocity) {
+    Object* ball = Ball("ball", Vec3(0, 1, 0));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetVelocity(Vec3(1, 0, 0));
+    Ticks(1);
+    EXPECT_NEAR(ball->position().x, 0.02f, 1e-4f);
+    ball->SetPosition(Vec3(10, 3, 10));
+    Ticks(1);
+    EXPECT_NEAR(ball->position().x, 10.02f, 1e-4f);
+    EXPECT_NEAR(ball->position().z, 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball->position().y, 3.0f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+    // A teleport into a wall is resolved by the step and reported.
+    Wall("wall", Vec3(20, 0, 10), Vec3(1, 1, 1));
+    Ticks(1);
+    ball->SetPosition(Vec3(19.8f, 3, 10));
+    Ticks(5);
+    EXPECT_EQ(Take(), std::vector<std::string>{"ball.Collision:wall"});
+    EXPECT_LT(ball->position().x, 19.5f);
+}
+
+TEST_F(PhysicsTest, VelocityAndDrag) {
+    Object* still = Ball("still", Vec3(0, 0, 0));
+    Object* damped = Ball("damped", Vec3(10, 0, 0));
+    // Set before the bodies exist (before any step): kept and used.
+    still->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 5, 8));
+    auto* drb = damped->GetComponent<Rigidbody>();
+    drb->drag = 2;
+    drb->SetVelocity(Vec3(0, 0, 8));
+    EXPECT_EQ(still->GetComponent<Rigidbody>()->velocity(), Vec3(0, 0, 8));
+    Ticks(50);  // one second
+    EXPECT_NEAR(still->position().z, 8.0f, 0.01f);
+    EXPECT_NEAR(still->GetComponent<Rigidbody>()->velocity().z, 8.0f, 1e-4f);
+    // Damping v' = -2v: about 8 e^-2 after a second, about (8 - that) / 2 travelled.
+    EXPECT_NEAR(drb->velocity().z, 8 * std::exp(-2.0f), 0.1f);
+    EXPECT_NEAR(damped->position().z, (8 - 8 * std::exp(-2.0f)) / 2, 0.15f);
+    EXPECT_FLOAT_EQ(damped->position().x, 10.0f);
+}
+
+TEST_F(PhysicsTest, BoxBoundsFollowTransformAndLossyScale) {
+    Object* parent = Object::Create("parent");
+    parent->SetLocalScale(Vec3(2));
+    Object* o = Object::Create("box", parent);
+    o->SetPosition(Vec3(1, 10, 0));
+    o->SetEulerAngles(Vec3(0, 90, 0));
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = Vec3(1, 2, 3);
+    box->center = Vec3(0, 0.5f, 0);
+    const Bounds b = box->bounds();
+    EXPECT_NEAR(b.center.x, 1, 1e-4f);
+    EXPECT_NEAR(b.center.y, 11, 1e-4f);  // centre raised by 0.5 x scale 2
+    // Turned a quarter: the z side lies along x.
+    EXPECT_NEAR(b.size().x, 6, 1e-4f);
+    EXPECT_NEAR(b.size().y, 4, 1e-4f);
+    EXPECT_NEAR(b.size().z, 2, 1e-4f);
+    EXPECT_TRUE(b.Contains(Vec3(3.9f, 12.9f, 0.9f)));
+    EXPECT_FALSE(b.Contains(Vec3(4.1f, 11, 0)));
+}
+
+TEST_F(PhysicsTest, CollidersFollowScaleWithoutRepeatingTheContact) {
+    Object* wall = Wall("wall", Vec3(0, 0, 0), Vec3(1, 1, 1));
+    wall->SetLocalScale(Vec3(0));
+    Object* ball = Ball("ball", Vec3(1.2f, 0, 0));
+    Ticks(3);
+    EXPECT_TRUE(Take().empty());  // a zero-sized collider touches nothing
+    // Growing in, step after step, while the ball touches it: one contact.
+    for (int i = 1; i <= 20; ++i) {
+        wall->SetLocalScale(Vec3(1.0f + 0.05f * i));
+        Ticks(1);
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"ball.Collision:wall"}));
+    // Pushed out by the grown wall (half size 1, radius 0.5).
+    EXPECT_GT(ball->position().x, 1.45f);
+}
+
+TEST_F(PhysicsTest, InactiveAndDestroyedCollidersLeaveTheWorld) {
+    Object* wall = Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 10));
+    Object* e = Enemy("enemy", Vec3(0, 0, 0));
+    auto* cc = e->GetComponent<CharacterController>();
+    Ticks(1);
+    EXPECT_EQ(engine.physics().bodyCount(), 2u);
+    wall->SetActive(false);
+    Ticks(1);
+    EXPECT_EQ(engine.physics().bodyCount(), 1u);
+    cc->Move(Vec3(3, 0, 0));
+    EXPECT_NEAR(e->position().x, 3.0f, 1e-4f);
+    cc->Move(Vec3(-3, 0, 0));
+    wall->SetActive(true);
+    Ticks(1);
+    cc->Move(Vec3(3, 0, 0));
+    EXPECT_NEAR(e->position().x, 1.1f, 0.01f);
+    // Inactive movers do not move.
+    e->SetActive(false);
+    EXPECT_EQ(cc->Move(Vec3(-1, 0, 0)), CollisionFlags::None);
+    EXPECT_NEAR(e->position().x, 1.1f, 0.01f);
+    Destroy(wall);
+    Destroy(e);
+    Ticks(1);
+    EXPECT_EQ(engine.physics().bodyCount(), 0u);
+    EXPECT_EQ(engine.physics().colliderCount(), 0u);
+}
+
+TEST_F(PhysicsTest, CopiesOfATemplateCollideOnTheirOwn) {
+    Object* tmpl = Object::CreateTemplate("Fish");
+    tmpl->AddComponent<CharacterController>();
+    tmpl->AddComponent<BoxCollider>();
+    tmpl->AddComponent<ContactProbe>();
+    Object* player = Player(Vec3(0, 0, 0));
+    Object* copy = Instantiate(Ref<Object>(tmpl), Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    Ticks(1);
+    EXPECT_EQ(engine.physics().bodyCount(), 2u);  // the template is not simulated
+    player->SetPosition(Vec3(4.2f, 0, 0));
+    Ticks(2);
+    const auto got = Take();
+    EXPECT_EQ(Count(got, "Fish(Clone).Collision:player"), 1u);
+    EXPECT_EQ(Count(got, "player.Trigger:Fish(Clone)"), 1u);
+    (void)copy;
+}
+
+TEST_F(PhysicsTest, HandlerErrorsAreLoggedAndTheOtherSideStillHears) {
+    ScopedLogCapture logs;
+    Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 10))->AddComponent<ContactProbe>();
+    Object* ball = Ball("ball", Vec3(0, 0, 0));
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(5, 0, 0));
+    ball->GetComponent<ContactProbe>()->onContact = [](ContactProbe*) { throw MissingReferenceError("gone"); };
+    Ticks(30);
+    EXPECT_EQ(Count(Take(), "wall.Collision:ball"), 1u);
+    EXPECT_TRUE(logs.Contains("error in ContactProbe.OnCollisionEnter on \"ball\": gone"));
+}
+
+}  // namespace
