@@ -194,7 +194,8 @@ TEST(CreatureModels, SpeciesDifferPairwise) {
 
 TEST(CreatureModels, PlayerCreaturesStandOutFromTheirEnemyTwins) {
     // The player's species that also swim as enemies keep the silhouette but not the colours.
-    const std::pair<int, int> twins[] = {{0, 1}, {1, 2}, {4, 5}, {9, 9}, {12, 13}, {17, 19}};
+    // Level L is the species its size tags call equal: L + 1 on the first map, L + 3 on the second.
+    const std::pair<int, int> twins[] = {{0, 1}, {1, 2}, {4, 5}, {8, 9}, {9, 12}, {13, 16}, {18, 21}};
     for (auto [level, species] : twins) {
         SCOPED_TRACE("level " + std::to_string(level));
         const CreatureModel p = BuildPlayerModel(level), e = BuildEnemyModel(species);

@@ -25,11 +25,13 @@ constexpr Kind kEnemyKinds[kEnemySpecies] = {
     Kind::Orca,      Kind::Whale,    Kind::Puffer,
 };
 
+// The player at level L is the size of the species the enemies' size tags call
+// its equal there: the cells up to the sea scorpion, then the fish up to the whale.
 constexpr Kind kPlayerKinds[kPlayerLevels] = {
-    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,     Kind::FatCell,
-    Kind::HalfFish,  Kind::SnailCell,  Kind::ShrimpCell, Kind::TadpoleCell, Kind::SeaScorpion,
-    Kind::Shrimp,    Kind::Sardine,    Kind::Clownfish, Kind::Tropical,  Kind::Lionfish,
-    Kind::Tuna,      Kind::Swordfish,  Kind::Shark,     Kind::Orca,
+    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,    Kind::FatCell,
+    Kind::HalfFish,  Kind::SnailCell,  Kind::ShrimpCell, Kind::SeaScorpion, Kind::Sardine,
+    Kind::Clownfish, Kind::Tropical,   Kind::Lionfish,  Kind::Tuna,     Kind::Swordfish,
+    Kind::Manta,     Kind::Shark,      Kind::Orca,      Kind::Whale,
 };
 
 const char* KindName(Kind k) {
