@@ -5,7 +5,9 @@
 
 #include "content/ads/ad_manager_object.h"
 #include "game/ads/ad_manager.h"
+#include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
+#include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
 #include "host/desktop_host.h"
@@ -102,6 +104,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     res.SetDataPath(exeDir.string());
 
     if (!ConfigureHost(engine, o)) return false;
+    pe::desktop::InstallImageDecoder();
 
     if (!o.date.empty() && !engine.clock().SetDate(o.date)) {
         std::fprintf(stderr, "primordial: --date %s is not a valid date\n", o.date.c_str());
@@ -122,6 +125,8 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
     w.height = o.height;
     w.fullscreen = o.fullscreen;
     w.screenshots = o.screenshots;
+    pe::desktop::InstallInterfaceBackend();
+    pe::desktop::InstallAudio(engine);
     return pe::desktop::RunWindowed(engine, w, std::move(perFrame));
 }
 
