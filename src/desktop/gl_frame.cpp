@@ -67,9 +67,9 @@ bool FramePipeline::Init(int samples) {
     return scene_.Init();
 }
 
-void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* overlay) {
+void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* overlay, bool toWindow) {
     if (!multisampled_.Ensure(width, height, samples_) && !multisampled_.Ensure(width, height, 0)) return;
-    if (!resolved_.Ensure(width, height, 0)) return;
+    if (!toWindow && !resolved_.Ensure(width, height, 0)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer());
     scene_.Render(engine.render(), width, height);
     if (overlay) {
@@ -82,31 +82,27 @@ void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* o
         glDisable(GL_BLEND);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : resolved_.framebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void FramePipeline::PresentToWindow(int windowWidth, int windowHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, resolved_.width(), resolved_.height(), 0, 0, windowWidth, windowHeight,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = width;
+    height_ = height;
+    inWindow_ = toWindow;
 }
 
 std::vector<uint8_t> FramePipeline::ReadPixels() const {
-    std::vector<uint8_t> out(static_cast<size_t>(resolved_.width()) * resolved_.height() * 4);
+    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
     if (out.empty()) return out;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, inWindow_ ? 0 : resolved_.framebuffer());
+    if (inWindow_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, resolved_.width(), resolved_.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return out;
 }
 
 bool FramePipeline::SavePng(const std::string& path) const {
-    const int w = resolved_.width(), h = resolved_.height();
+    const int w = width_, h = height_;
     std::vector<uint8_t> pixels = ReadPixels();
     if (pixels.empty()) {
         pe::Log::Error("screenshot " + path + " failed: nothing rendered yet");
@@ -134,7 +130,7 @@ bool FramePipeline::SavePng(const std::string& path) const {
 
 // --- OffscreenView ------------------------------------------------------------------
 
-std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* why) {
+std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* why, int samples) {
     GlContextOptions o;
     o.title = "offscreen";
     o.width = width;
@@ -148,7 +144,7 @@ std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std:
     v->context_ = std::move(ctx);
     v->width_ = width;
     v->height_ = height;
-    if (!v->pipeline_.Init()) {
+    if (!v->pipeline_.Init(samples)) {
         if (why) *why = "shaders cannot be built";
         return nullptr;
     }
@@ -161,11 +157,11 @@ OffscreenView::~OffscreenView() {
     // Members go in reverse order: the pipeline before the context.
 }
 
-void OffscreenView::Render(Engine& engine, OverlayPass* overlay) {
+void OffscreenView::Render(Engine& engine, OverlayPass* overlay, bool readBack) {
     context_->MakeCurrent();
     engine.SetScreenSize(width_, height_);
     pipeline_.Render(engine, width_, height_, overlay);
-    pixels_ = pipeline_.ReadPixels();
+    if (readBack) pixels_ = pipeline_.ReadPixels();
 }
 
 Color OffscreenView::Pixel(int x, int y) const {

@@ -53,32 +53,34 @@ class FramePipeline {
 public:
     /// Needs a current context; false when the shaders cannot be built.
     bool Init(int samples = 4);
-    /// Draws the 3D pass of `engine` and the overlay (when given) into the resolved image.
-    void Render(Engine& engine, int width, int height, OverlayPass* overlay);
-    /// Copies the resolved image to the window's framebuffer.
-    void PresentToWindow(int windowWidth, int windowHeight);
-    /// The resolved image as RGBA bytes, rows from the bottom.
+    /// Draws the 3D pass of `engine` and the overlay (when given), then resolves the
+    /// samples into the pipeline's own image, or straight into the window's back buffer.
+    void Render(Engine& engine, int width, int height, OverlayPass* overlay, bool toWindow = false);
+    /// The last resolved image as RGBA bytes, rows from the bottom.
     std::vector<uint8_t> ReadPixels() const;
     /// Saves the resolved image as PNG; false (with a log line) on failure.
     bool SavePng(const std::string& path) const;
-    int width() const { return resolved_.width(); }
-    int height() const { return resolved_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
     SceneRenderer& scene() { return scene_; }
 
 private:
     SceneRenderer scene_;
     RenderTarget multisampled_, resolved_;
     int samples_ = 4;
+    int width_ = 0, height_ = 0;
+    bool inWindow_ = false;
 };
 
 /// A hidden window rendering into an image of a fixed size (tests, tools).
 class OffscreenView {
 public:
     /// nullptr (with `why` filled) when no display or GL 3.3 context is available.
-    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr);
+    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr, int samples = 4);
     ~OffscreenView();
-    /// Sets the engine's screen size to the view's, renders one image of its world.
-    void Render(Engine& engine, OverlayPass* overlay = nullptr);
+    /// Sets the engine's screen size to the view's, renders one image of its world
+    /// and, with readBack, reads its pixels.
+    void Render(Engine& engine, OverlayPass* overlay = nullptr, bool readBack = true);
     /// A pixel of the last image, (0, 0) at the bottom-left.
     Color Pixel(int x, int y) const;
     const std::vector<uint8_t>& pixels() const { return pixels_; }

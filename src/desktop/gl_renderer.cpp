@@ -178,12 +178,9 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr) {
     g.center = (mn + mx) * 0.5f;
     g.radius = glm::length(mx - mn) * 0.5f;
     const GLsizeiptr vbytes = static_cast<GLsizeiptr>(scratch_.size() * sizeof(float));
-    if (n > g.vertexCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, vbytes, scratch_.data(), GL_DYNAMIC_DRAW);
-        g.vertexCapacity = n;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, scratch_.data());
-    }
+    // Fresh storage each time: a draw still queued with the old data never stalls the update.
+    glBufferData(GL_ARRAY_BUFFER, vbytes, scratch_.data(), GL_DYNAMIC_DRAW);
+    g.vertexCapacity = n;
     if (!sameOwner || mesh.indices.size() != static_cast<size_t>(g.indexCount) || g.indexCapacity == 0) {
         // Indices rarely change for a mesh (skinning keeps them); upload when they may have.
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),

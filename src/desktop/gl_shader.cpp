@@ -69,13 +69,18 @@ void main() {
         float ndl = dot(n, l);
         // Half-wrapped diffuse keeps the dark side readable.
         float diffuse = max((ndl + 0.25) / 1.25, 0.0);
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        float spec = 0.0;
+        if (uGloss > 0.02) {
+            vec3 h = normalize(l + v);
+            spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
+        }
+        float rim = 1.0 - max(dot(n, v), 0.0);
+        rim = rim * rim * rim;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.5 + (uAmbient + uLightColor) * rim * 0.12;
     }
     rgb += uEmission + vec3(uFlash);
+    // Fog per fragment: large floor triangles would smear a per-vertex fog.
     if (uFogParams.x > 0.5) {
         float d = length(uCameraPos - vWorldPos);
         float f;

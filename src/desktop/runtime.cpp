@@ -38,8 +38,7 @@ public:
     void RenderFrame() override {
         int w = 0, h = 0;
         ctx_.DrawableSize(w, h);
-        pipeline_.Render(engine_, w, h, overlay_);
-        pipeline_.PresentToWindow(w, h);
+        pipeline_.Render(engine_, w, h, overlay_, true);
         rendered_ = true;
     }
     bool TakeRendered() { return std::exchange(rendered_, false); }
