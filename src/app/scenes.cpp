@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "content/ads/ad_manager_object.h"
+#include "content/showcase/showcase_scene.h"
 #include "game/ads/ad_manager.h"
 #include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
@@ -115,6 +116,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 
 void RegisterScenes(pe::Engine& engine) {
     engine.RegisterScene("game", [] { pe::Object::Create("Main Camera"); });
+    pe::content::RegisterShowcaseScene(engine);
 }
 
 std::string DefaultFirstScene() { return "game"; }
