@@ -161,6 +161,26 @@ TEST_F(PhysicsTest, PlayerTouchingAMoverGetsSolidAndTriggerOnBothSides) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(PhysicsTest, MoverWalkingIntoThePlayerStopsAndBothSidesHearIt) {
+    Player(Vec3(0, 75, 0));
+    Object* enemy = Enemy("enemy", Vec3(3, 76, 0));
+    enemy->GetComponent<BoxCollider>()->size = Vec3(0.6f);  // inside its circle
+    Ticks(1);
+    auto* cc = enemy->GetComponent<CharacterController>();
+    for (int i = 0; i < 25; ++i) cc->Move(Vec3(-0.1f, 0, 0));
+    // Blocked by the player's solid box (not its trigger): 0.5 + radius 0.4 from the centre.
+    EXPECT_NEAR(enemy->position().x, 0.9f, 0.01f);
+    auto got = Take();
+    EXPECT_GE(Count(got, "enemy.Hit:player"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Hit:sense"), 0u);
+    Ticks(2);
+    got = Take();
+    EXPECT_EQ(Count(got, "player.Collision:enemy"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Collision:player"), 1u);
+    EXPECT_EQ(Count(got, "player.Trigger:enemy"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Trigger:sense"), 1u);
+}
+
 TEST_F(PhysicsTest, PairsRemovedByAnEarlierHandlerAreSkipped) {
     enum class Removal { Destroy, Deactivate };
     for (Removal removal : {Removal::Destroy, Removal::Deactivate}) {
