@@ -222,7 +222,9 @@ TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
     EXPECT_FLOAT_EQ(e->position().y, 76.0f);
     const auto got = Take();
     EXPECT_GE(Count(got, "enemy.Hit:wall"), 1u);
-    EXPECT_EQ(got.size(), Count(got, "enemy.Hit:wall"));
+    // Sliding along it is one touch: one solid contact.
+    EXPECT_EQ(Count(got, "enemy.Collision:wall"), 1u);
+    EXPECT_EQ(got.size(), Count(got, "enemy.Hit:wall") + 1);
     const ControllerColliderHit& hit = e->GetComponent<ContactProbe>()->lastHit;
     EXPECT_EQ(hit.gameObject.Get(), wall);
     EXPECT_TRUE(hit.gameObject->CompareTag("Wall"));
@@ -234,6 +236,10 @@ TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
     EXPECT_NEAR(e->position().x, 0.6f, 0.01f);
     EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(cc->lastHits().empty());
+    // Back into it: a new touch.
+    cc->Move(Vec3(1, 0, 0));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enemy.Hit:wall", "enemy.Collision:wall"}));
+    EXPECT_NEAR(e->GetComponent<ContactProbe>()->lastCollision.normal.x, -1.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
@@ -247,7 +253,7 @@ TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
     Take();
     cc->Move(Vec3(-3, 0, 0));
     EXPECT_NEAR(e->position().x, 2.4f, 0.01f);
-    EXPECT_EQ(Take(), std::vector<std::string>{"enemy.Hit:wall"});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enemy.Hit:wall", "enemy.Collision:wall"}));
 }
 
 TEST_F(PhysicsTest, MoversIgnoreTriggersAndTheirOwnColliders) {
