@@ -1,5 +1,7 @@
 #include "desktop/ui_renderer.h"
 
+#include <climits>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
@@ -364,9 +366,11 @@ void UiRenderer::DrawList(const pe::DrawList& list, int w, int h) {
 void UiRenderer::Draw(int w, int h) {
     if (!impl_ || !Engine::Exists()) return;
     Engine& e = Engine::Get();
+    // The game's canvases, then the GUI pass, then the host's overlay on top of both.
     pe::DrawList list;
-    e.ui().BuildDrawList(list);
+    e.ui().BuildDrawList(list, INT_MIN, UISystem::kHostOverlayOrder - 1);
     for (const auto& c : e.gui().drawList().commands()) list.commands().push_back(c);
+    e.ui().BuildDrawList(list, UISystem::kHostOverlayOrder, INT_MAX);
     DrawList(list, w, h);
 }
 

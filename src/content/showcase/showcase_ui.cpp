@@ -1,5 +1,8 @@
 #include "content/showcase/showcase_ui.h"
 
+#include "content/ads/ad_manager_object.h"
+#include "game/ads/ad_manager.h"
+
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -134,7 +137,7 @@ void BuildShowcaseInterface() {
     ui::AddText(sub, "Eat the small ones, grow, evolve", 44, kPanelEdge);
 
     // The button, bottom right.
-    Object* btn = ui::CreateElement("ShowcaseButton", canvas, Vec2(-120, 120), Vec2(400, 160), Vec2(1, 0), Vec2(1, 0));
+    Object* btn = ui::CreateElement("ShowcaseButton", canvas, Vec2(-120, 200), Vec2(400, 160), Vec2(1, 0), Vec2(1, 0));
     Image* btnImage = ui::AddImage(btn, button);
     btnImage->type = Image::Type::Sliced;
     Button* b = ui::AddButton(btn, [] { Log::Info("showcase button clicked"); });
@@ -142,6 +145,19 @@ void BuildShowcaseInterface() {
     b->spriteState.pressedSprite = buttonPressed;
     Object* label = ui::CreateElement("Label", btn, Vec2(0), Vec2(380, 140));
     ui::AddText(label, "开始 Start", 56, Color::white(), TextAnchor::MiddleCenter, FontStyle::Bold);
+
+    // A rewarded video through the advert bridge, as the game asks for one.
+    game::CreateADManager();
+    Object* video = ui::CreateElement("ShowcaseVideoButton", canvas, Vec2(-120, 400), Vec2(400, 120), Vec2(1, 0),
+                                      Vec2(1, 0));
+    ui::AddImage(video, button)->type = Image::Type::Sliced;
+    ui::AddButton(video, [] {
+        if (!game::ADManager::_instance) return;
+        game::ADManager::_instance->showVideo([] { Log::Info("showcase video rewarded"); },
+                                              [] { Log::Info("showcase video not rewarded"); });
+    });
+    ui::AddText(ui::CreateElement("Label", video, Vec2(0), Vec2(380, 110)), "视频 Video", 48, Color::white(),
+                TextAnchor::MiddleCenter, FontStyle::Bold);
 
     // Something moving in the world with a GUI-pass label above it.
     Object* mover = Object::Create("ShowcaseOrbiter");
