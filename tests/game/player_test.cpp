@@ -254,6 +254,16 @@ TEST_F(PlayerTest, NutrientPelletIsSwallowedWithoutAnAttack) {
     EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 0);   // released after 4 s
 }
 
+TEST_F(PlayerTest, GainLabelGoesBackToItsPoolWhenTheCreatureIsGoneBeforeItHasRisen) {
+    auto* pc = SpawnPlayer();
+    pc->ShowExp(Vec3(296, 76.19362f, 275), 5);
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 1);
+    Destroy(pc->gameObject());  // a rebuild of the run
+    engine.RunSeconds(1.3);
+    EXPECT_EQ(ActiveChildren("ExpParent", "ExpLabel"), 0);
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 0);
+}
+
 TEST_F(PlayerTest, SmallCreatureIsKilledWithBubbleAndDeathEffectsThenTwoDeathEffects) {
     auto* pc = SpawnPlayer();
     pc->isMoving = true;
