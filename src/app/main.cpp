@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/scenes.h"
+#include "desktop/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scenario/scenario.h"
@@ -19,15 +20,8 @@ long FrameBudget(const app::Options& o, long fallback) {
     return fallback;
 }
 
-int Finish(const pe::ScenarioPlayer& player) {
-    const pe::ScenarioResult& r = player.result();
-    if (r.failed()) {
-        std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "scenario passed (%lld frames)\n", static_cast<long long>(r.frames));
-    return 0;
-}
+// The runner has logged how the scenario went.
+int Finish(const pe::ScenarioPlayer& player) { return player.result().failed() ? 1 : 0; }
 
 }  // namespace
 
@@ -74,6 +68,11 @@ int main(int argc, char** argv) {
         return scenario ? Finish(*scenario) : 0;
     }
 
+    if (scenario)
+        scenario->screenshot = [](const std::string& path) {
+            pe::desktop::RequestScreenshot(path);
+            return true;
+        };
     bool started = false;
     long frames = 0;
     const long budget = FrameBudget(o, -1);

@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "content/ads/ad_manager_object.h"
+#include "content/showcase/showcase_scene.h"
 #include "game/ads/ad_manager.h"
+#include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
+#include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
 #include "host/desktop_host.h"
@@ -102,6 +105,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     res.SetDataPath(exeDir.string());
 
     if (!ConfigureHost(engine, o)) return false;
+    pe::desktop::InstallImageDecoder();
 
     if (!o.date.empty() && !engine.clock().SetDate(o.date)) {
         std::fprintf(stderr, "primordial: --date %s is not a valid date\n", o.date.c_str());
@@ -112,6 +116,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 
 void RegisterScenes(pe::Engine& engine) {
     engine.RegisterScene("game", [] { pe::Object::Create("Main Camera"); });
+    pe::content::RegisterShowcaseScene(engine);
 }
 
 std::string DefaultFirstScene() { return "game"; }
@@ -122,6 +127,10 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
     w.height = o.height;
     w.fullscreen = o.fullscreen;
     w.screenshots = o.screenshots;
+    // A scenario runs in simulated time, in a window as headless.
+    if (!o.scenario.empty()) w.fixedFrameSeconds = 1.0 / 60.0;
+    pe::desktop::InstallInterfaceBackend();
+    pe::desktop::InstallAudio(engine);
     return pe::desktop::RunWindowed(engine, w, std::move(perFrame));
 }
 

@@ -1,5 +1,7 @@
 #include "desktop/runtime.h"
 
+#include <utility>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -135,6 +137,12 @@ bool ParseScreenshotSpec(const std::string& spec, std::pair<std::string, double>
     return true;
 }
 
+namespace {
+std::vector<std::string> g_requestedShots;
+}  // namespace
+
+void RequestScreenshot(const std::string& path) { g_requestedShots.push_back(path); }
+
 int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool(Engine&)> perFrame) {
     GlContextOptions co;
     co.title = options.title;
@@ -176,6 +184,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
             engine.Frame(dt);
             elapsed += dt;
             if (renderer.TakeRendered()) {
+                for (const std::string& path : std::exchange(g_requestedShots, {}))
+                    if (pipeline.SavePng(path)) Log::Info("screenshot written: " + path);
                 while (nextShot < shots.size() && elapsed >= shots[nextShot].second) {
                     if (pipeline.SavePng(shots[nextShot].first)) Log::Info("screenshot written: " + shots[nextShot].first);
                     ++nextShot;
@@ -183,9 +193,12 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
             }
             ctx->Swap();
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / frequency;
+            dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : static_cast<double>(now - last) / frequency;
             last = now;
         }
+        // Screenshots asked for after the last frame show that frame.
+        for (const std::string& path : std::exchange(g_requestedShots, {}))
+            if (pipeline.SavePng(path)) Log::Info("screenshot written: " + path);
         engine.SetFrameRenderer(nullptr);
         overlay.reset();
         ctx->MakeCurrent();

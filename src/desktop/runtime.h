@@ -22,7 +22,12 @@ struct WindowOptions {
     bool vsync = true;
     int msaaSamples = 4;
     std::string title = "Primordial";
+    /// Seconds each frame advances; 0 runs on real time (scenarios use a fixed step).
+    double fixedFrameSeconds = 0;
 };
+
+/// Writes a PNG of the next drawn frame (scenarios call it). Ignored without a window.
+void RequestScreenshot(const std::string& path);
 
 /// Parses "FILE@SECONDS" into `out`; false when it is malformed.
 bool ParseScreenshotSpec(const std::string& spec, std::pair<std::string, double>& out);

@@ -369,7 +369,7 @@ void DesktopHost::Build() {
         AddImage(ring, pe::art::Ring(340, 14, kAccent, "host_ring"))->raycastTarget = false;
         pe::Object* count = CreateElement("Countdown", p, {0, 40}, {340, 340});
         w.videoCount = AddText(count, "", 170, pe::Color::white(), pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
-        pe::Object* hint = CreateElement("Hint", p, {0, -240}, {1600, 90});
+        pe::Object* hint = CreateElement("Hint", p, {0, -190}, {1600, 90});
         w.videoHint = AddText(hint, Say("看完视频即可获得奖励", "Watch to the end for your reward"), 44, kSoft);
         pe::Object* bar = CreateElement("Bar", p, {0, 120}, {1200, 26}, {0.5f, 0}, {0.5f, 0.5f});
         Sliced(bar, w.roundButton, kCard);
@@ -404,7 +404,7 @@ void DesktopHost::Build() {
     }
     // Toast: a pill above the banner; it does not take the pointer.
     {
-        pe::Object* t = CreateElement("Toast", root, {0, 230}, {600, 96}, {0.5f, 0}, {0.5f, 0});
+        pe::Object* t = CreateElement("Toast", root, {0, 175}, {600, 96}, {0.5f, 0}, {0.5f, 0});
         pe::Image* back = Sliced(t, w.roundPill, pe::Color(0.05f, 0.06f, 0.09f, 0.88f));
         back->raycastTarget = false;
         w.toastBack = back;

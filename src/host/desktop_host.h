@@ -13,6 +13,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/host/bridge.h"
+#include "engine/ui/ui_system.h"
 #include "host/host_call.h"
 
 namespace pe {
@@ -29,7 +30,7 @@ struct DesktopHostSettings {
     float videoSeconds = 5;      ///< Length of a rewarded video.
     bool videosFail = false;     ///< Every rewarded video fails to load.
     float toastSeconds = 2;      ///< How long a toast stays before it fades.
-    int sortingOrder = 30000;    ///< The overlay canvas's order (above the game's canvases).
+    int sortingOrder = pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn after the GUI pass).
     /// The native image advert's data sent for "showNativeImage_self(Id)".
     std::string nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
     /// Runs when the game asks the host to exit (nothing when empty).

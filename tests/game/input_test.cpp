@@ -10,8 +10,6 @@
 namespace pe::testing_player {
 namespace {
 
-namespace L = player_links;
-
 class RockerTest : public PlayerScene {
 public:
     void SetUp() override {
@@ -44,7 +42,9 @@ TEST_F(RockerTest, PressZoneEndsJustBeforeFiveHundredBySixHundred) {
         engine.input().PointerDown(c.press);
         Tick();
         EXPECT_EQ(rocker->isCanMoveRocker, c.inside) << c.press.x << "," << c.press.y;
-        if (c.inside) EXPECT_EQ(pad()->position(), Vec3(c.press, 0));
+        if (c.inside) {
+            EXPECT_EQ(pad()->position(), Vec3(c.press, 0));
+        }
         engine.input().PointerUp(c.press);
         Tick();
     }
@@ -103,14 +103,14 @@ TEST_F(RockerTest, GateHoldsSteeringAndAHeldFingerResumesFromTheSamePress) {
     engine.input().PointerDown(Vec2(100, 100));
     Tick();
     for (auto close : {+[](RockerTest& t) { t.ui->isDie = true; }, +[](RockerTest& t) { t.ui->isUpLevel = true; },
-                       +[](RockerTest&) { L::standIn().canStartGame = false; }}) {
+                       +[](RockerTest&) { GameUtil::GetInstance().isCanStartGame = false; }}) {
         close(*this);
         const Vec3 start = pc->gameObject()->position();
         engine.input().PointerMove(Vec2(160, 100));
         Tick();
         EXPECT_EQ(pc->gameObject()->position(), start);
         ui->isDie = ui->isUpLevel = false;
-        L::standIn().canStartGame = true;
+        GameUtil::GetInstance().isCanStartGame = true;
     }
     Tick();
     EXPECT_EQ(rocker->beginPos, Vec3(100, 100, 0));

@@ -1,21 +1,36 @@
 // A tiny game scene for the player tests: a main camera, the interface
-// controller, the containers of labels and bubbles, a spawner and camera
-// follower, and player/label/bubble/death templates.
+// controller, the saved progress in the engine's in-memory settings store, the
+// template table with player/label/bubble/death templates, the instance pool,
+// the enemy population (one empty enemy kind), the sound player on the null
+// mixer, the containers of labels and bubbles, a spawner and camera follower.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/data/species_types.h"
+#include "game/enemies/EnemyPool.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/CamerFollow.h"
-#include "game/player/PhysicsStandIn.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerLinks.h"
-#include "game/player/PlayerLinksStandIn.h"
 #include "game/player/PlayerPool.h"
+#include "game/pools/instance_pool.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
 
 namespace pe::testing_player {
@@ -24,13 +39,31 @@ class PlayerScene : public ::testing::Test {
 public:
     void SetUp() override {
         Log::SetStderr(false);
-        player_links::standIn().Reset();
-        auto& s = player_links::standIn();
+        DataSave::ResetInstance();
+        GameUtil::ResetInstance();
+        GameUtil::GetInstance().isCanStartGame = true;  // play has started
 
         Object* cam = Object::Create("Main Camera");
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<Camera>();
         camera->fieldOfView = 31;
+
+        // The pool loads the catalogue when created (no resources here: it logs
+        // that); every level then lists one enemy kind with no quota.
+        Object::Create("InstancePool")->AddComponent<InstancePool>();
+        std::string levels;
+        for (int l = 0; l < 20; ++l) levels += (l ? "," : "") + std::string(R"({"enemyDataArr":[{"enemyIndex":0,"enemyDensity":0}]})");
+        GameUtil::GetInstance().speiesData = JsonValue::Parse("[" + levels + "]");
+
+        // Every sound the creature plays, as short generated clips; three
+        // sources: music, effects, second effects.
+        for (const std::string* name : {&GameUtil::EAT_NAME, &GameUtil::EATYINGYANG_NAME, &GameUtil::PENGZHUANG_NAME,
+                                        &GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME, &GameUtil::DELETE_3NAME,
+                                        &GameUtil::DELETE_4NAME, &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME})
+            engine.audio().RegisterClip("Sound", AudioClip::FromSamples(*name, std::vector<int16_t>(50, 100), 1000));
+        Object* sound = Object::Create("AudioManager");
+        for (int i = 0; i < 3; ++i) sound->AddComponent<AudioSource>();
+        audio = sound->AddComponent<AudioManager>();
 
         ui = Object::Create("UI")->AddComponent<UIManager>();
         Object::Create("ExpParent");
@@ -43,7 +76,22 @@ public:
         normal = std::make_shared<Material>();
         invincible = std::make_shared<Material>();
 
-        for (int level = 0; level < 19; ++level) s.playerTemplates.push_back(MakePlayerTemplate(level));
+        types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
+        for (int level = 0; level < 19; ++level) types->speciesTypes_Player.push_back(MakePlayerTemplate(level));
+        types->speciesTypes_Enemy.push_back(Object::CreateTemplate("Filler"));
+        enemies = Object::Create("EnemyPool")->AddComponent<EnemyPool>();
+
+        // The scene's spawner, kept inactive so that it spawns nothing itself;
+        // SpawnPlayer hands it each creature, as the enemies find the player there.
+        Object* spawnerObject = Object::Create("Spawner");
+        spawnerObject->SetActive(false);
+        spawner = spawnerObject->AddComponent<PlayerPool>();
+        PlayerPool::instance = spawner;
+    }
+
+    void TearDown() override {
+        DataSave::ResetInstance();
+        GameUtil::ResetInstance();
     }
 
     // A creature template: skin child with a skinned renderer, shield child,
@@ -69,20 +117,37 @@ public:
         return t;
     }
 
+    Object* PlayerTemplate(int level) { return types->speciesTypes_Player.at(static_cast<size_t>(level)).Get(); }
+    static void SetLevel(int level) { DataSave::getInstance().SetCurrentLevel(level); }
+    static int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
+    static int SavedExp() { return DataSave::getInstance().GetExpValue(); }
+
     // A live creature of the saved level, through the instance pool, after its first frame.
     PlayerController* SpawnPlayer() {
-        Object* p = player_links::CreateObject(player_links::PlayerTemplate(player_links::SavedLevel()), nullptr,
-                                               Vec3(295, 75.1977f, 275), Quat(1, 0, 0, 0));
+        Object* p = InstancePool::CreateObject(PlayerTemplate(SavedLevel()), nullptr, Vec3(295, 75.1977f, 275),
+                                               Quat(1, 0, 0, 0));
+        spawner->currentPlayer = p;
         engine.Frame(0.001);  // first frame, no physics tick
         return p->GetComponent<PlayerController>();
     }
 
-    // An enemy copy with a name, a size tag and a trigger-side collider.
+    // A live enemy of the population (after the first frame, which builds it):
+    // a pooled copy named `name` ("FishEnemy_1(Clone)" is a copy of
+    // "FishEnemy_1") with a size tag and a box collider.
     Collider* MakeEnemy(const std::string& name, const std::string& tag, Vec3 at = Vec3(296, 76.19362f, 275)) {
-        Object* e = Object::Create(name);
+        const std::string suffix = "(Clone)";
+        const bool isCopy = name.size() > suffix.size() && name.ends_with(suffix);
+        const std::string base = isCopy ? name.substr(0, name.size() - suffix.size()) : name;
+        Ref<Object>& tmpl = enemyTemplates[base];
+        if (!tmpl.IsAlive()) {
+            tmpl = Object::CreateTemplate(base);
+            tmpl->AddComponent<BoxCollider>();
+        }
+        Object* e = InstancePool::CreateObject(tmpl, enemies->gameObject(), at, Quat(1, 0, 0, 0));
+        if (!isCopy) e->SetName(name);
         e->SetTag(tag);
-        e->SetPosition(at);
-        return e->AddComponent<BoxCollider>();
+        enemies->enemyList.push_back(e);
+        return e->GetComponent<BoxCollider>();
     }
 
     static Collision Touch(Collider* c) { return Collision{c->gameObject(), c, Vec3(0), Vec3(0)}; }
@@ -94,13 +159,32 @@ public:
         return n;
     }
 
+    // Sounds started on the sound player's effect sources, oldest first:
+    // (0, clip) on the first effect source, (1, clip) on the second.
+    std::vector<std::pair<int, std::string>> Sounds() {
+        const int first = static_cast<AudioSource*>(audio->effectAudioSource.Get())->channel();
+        const int second = static_cast<AudioSource*>(audio->effectAudioSource_1.Get())->channel();
+        std::vector<std::pair<int, std::string>> out;
+        for (const NullMixer::Played& p : engine.audio().nullMixer()->played()) {
+            if (p.channel == first && first >= 0) out.emplace_back(0, p.clip);
+            if (p.channel == second && second >= 0) out.emplace_back(1, p.clip);
+        }
+        return out;
+    }
+    void ForgetSounds() { engine.audio().nullMixer()->ClearRecord(); }
+
     Engine engine;
     Camera* camera = nullptr;
     UIManager* ui = nullptr;
+    AudioManager* audio = nullptr;
     CamerFollow* follow = nullptr;
+    SpeciesTypes* types = nullptr;
+    EnemyPool* enemies = nullptr;
+    PlayerPool* spawner = nullptr;
     Object* labelTemplate = nullptr;
     Object* bubbleTemplate = nullptr;
     Object* dieTemplate = nullptr;
+    std::map<std::string, Ref<Object>> enemyTemplates;
     std::shared_ptr<Material> normal, invincible;
 };
 

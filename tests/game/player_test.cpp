@@ -9,8 +9,6 @@
 namespace pe::testing_player {
 namespace {
 
-namespace L = player_links;
-
 using PlayerTest = PlayerScene;
 
 // --- spawning, grow-in and the camera -------------------------------------------
@@ -37,7 +35,7 @@ TEST_F(PlayerTest, SpawnPlacesCreatureAtScaleZeroAndGrowsItInOverOneSecond) {
 }
 
 TEST_F(PlayerTest, FieldOfViewEasesToTheLevelStepOverThreeSeconds) {
-    L::standIn().level = 18;
+    SetLevel(18);
     auto* pool = Object::Create("PlayerPool")->AddComponent<PlayerPool>();
     EXPECT_FLOAT_EQ(pool->targetFOV, 65);
     EXPECT_FLOAT_EQ(pool->defaultFOVValue, 31);  // the camera's value at creation
@@ -67,7 +65,7 @@ TEST_F(PlayerTest, ScaleAndFieldOfViewTablesByLevel) {
 
 TEST_F(PlayerTest, SpawnDuringEvolutionPlaysBothLevelUpEffects) {
     ScopedLogCapture log;
-    Object* t = L::PlayerTemplate(0);
+    Object* t = PlayerTemplate(0);
     Object::Create("LeveUp", t)->SetActive(false);
     Object::Create("shengji", t)->SetActive(false);
     ui->isUpLevel = true;
@@ -85,8 +83,7 @@ TEST_F(PlayerTest, ClearPlayerDestroysTheCreatureAndARespawnUsesTheSpawnPoint) {
     Ref<Object> first = pool->currentPlayer;
     first->SetPosition(Vec3(10, 75.1977f, 10));  // where it died
     pool->ClearPlayer();
-    L::standIn().pools.clear();  // the rebuild forgets the pools first
-    L::standIn().handedOut.clear();
+    InstancePool::Instance->RealeaseAllSpace();  // the rebuild forgets the pools first
     pool->CreatePlayer();
     engine.Frame(0.001);
     EXPECT_FALSE(first.IsAlive());
@@ -94,7 +91,7 @@ TEST_F(PlayerTest, ClearPlayerDestroysTheCreatureAndARespawnUsesTheSpawnPoint) {
 }
 
 TEST_F(PlayerTest, SpawnAtALevelOutsideTheTableMakesNoCreature) {
-    L::standIn().level = 19;
+    SetLevel(19);
     ScopedLogCapture log;
     auto* pool = Object::Create("PlayerPool")->AddComponent<PlayerPool>();
     EXPECT_FALSE(pool->currentPlayer.IsAlive());
@@ -147,7 +144,7 @@ TEST_F(PlayerTest, FirstFrameFindsItsPartsWarmsPoolsAndOpensEatingAndSteering) {
 }
 
 TEST_F(PlayerTest, FirstFrameWithoutBoxColliderNeverOpensEatingOrSteering) {
-    Object* t = L::PlayerTemplate(0);
+    Object* t = PlayerTemplate(0);
     Destroy(t->GetComponent<BoxCollider>());
     engine.Frame(0.001);
     ScopedLogCapture log;
@@ -165,7 +162,7 @@ TEST_F(PlayerTest, ActivationResetsHealthPicksSkinAndLabelsTheLevel) {
     for (const Case& c : {Case{0, "LV.1"}, Case{8, "LV.9"}, Case{9, "LV.1"}, Case{17, "LV.9"}, Case{18, "LV.10"}})
         EXPECT_EQ(PlayerController::LevelLabel(c.level), c.label) << "level " << c.level;
 
-    L::standIn().level = 8;
+    SetLevel(8);
     auto* pc = SpawnPlayer();
     EXPECT_EQ(pc->playerName, "LV.9");
     auto* skin = pc->skinMeshObj->GetComponent<SkinnedMeshRenderer>();
@@ -185,13 +182,20 @@ TEST_F(PlayerTest, MoveGlidesAlongTheDirectionAndTurnsTowardsIt) {
     Object* p = pc->gameObject();
     engine.Frame(0.02);  // frame time 0.02 s
     const Vec3 start = p->position();
+    // Each move takes back the enemies left out of range (15 units at level 0).
+    Collider* far = MakeEnemy("FishEnemy_1(Clone)", "Enemy_Little", start + Vec3(20, 0, 0));
+    Collider* near = MakeEnemy("FishEnemy_1(Clone)", "Enemy_Little", start + Vec3(10, 0, 0));
 
     pc->Move(Vec3(0));
     EXPECT_FALSE(pc->isMoving);
     EXPECT_EQ(p->position(), start);
+    EXPECT_TRUE(far->gameObject()->activeSelf());  // no move, no sweep
 
     pc->Move(Vec3(-100, 0, 0));
     EXPECT_TRUE(pc->isMoving);
+    EXPECT_FALSE(far->gameObject()->activeSelf());
+    EXPECT_TRUE(near->gameObject()->activeSelf());
+    EXPECT_EQ(enemies->enemyList.size(), 1u);
     EXPECT_NEAR(glm::distance(p->position(), start + Vec3(-3 * 0.02f, 0, 0)), 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pc->angleOfLine, -90.0f);
     // Turning is gradual: one step turns by the factor dt * turnSpeed = 0.3.
@@ -199,7 +203,11 @@ TEST_F(PlayerTest, MoveGlidesAlongTheDirectionAndTurnsTowardsIt) {
     EXPECT_NEAR(firstTurn, 27.0f, 0.5f);
     for (int i = 0; i < 40; ++i) pc->Move(Vec3(-1, 0, 0));
     EXPECT_NEAR(glm::dot(p->forward(), Vec3(-1, 0, 0)), 1.0f, 1e-4f);
-    EXPECT_EQ(L::standIn().outRangeChecks, 41);
+    // The creature has drifted 0.84 units towards -x: the near enemy is out of range now.
+    near->gameObject()->SetPosition(p->position() + Vec3(15.5f, 0, 0));
+    pc->Move(Vec3(-1, 0, 0));
+    EXPECT_FALSE(near->gameObject()->activeSelf());
+    EXPECT_TRUE(enemies->enemyList.empty());
 
     pc->moveSpeed = 6;  // the speed boost doubles the glide
     const Vec3 before = p->position();
@@ -216,19 +224,44 @@ TEST_F(PlayerTest, NutrientPelletIsSwallowedWithoutAnAttack) {
     ScopedLogCapture log;
     pc->OnTriggerEnter(pellet);
     EXPECT_FALSE(pellet->gameObject()->activeSelf());
-    ASSERT_EQ(L::standIn().eaten.size(), 1u);
-    EXPECT_EQ(L::SavedExp(), 5);
+    EXPECT_TRUE(enemies->enemyList.empty());  // taken out of the population and back to its pool
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(enemyTemplates["YingYangEnemy"]), 0);
+    EXPECT_EQ(SavedExp(), 5);
     EXPECT_EQ(pc->expPointNum, 1);
     EXPECT_TRUE(pc->isCanEatEnemy);
     EXPECT_FALSE(pc->enemyDieIsLarger);
     EXPECT_TRUE(log.Contains("1111"));
-    EXPECT_EQ(L::standIn().sounds[0], (std::pair<int, std::string>{0, "eatYingYang"}));
-    EXPECT_EQ(L::standIn().sounds[1], (std::pair<int, std::string>{1, "delete_1"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<int, std::string>>{{0, "eatYingYang"}, {1, "delete_1"}}));
     EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 1);
     EXPECT_EQ(ActiveChildren("ExpParent", "ExpLabel"), 1);
-    engine.RunSeconds(4.1);
+
+    // The gain label starts at the screen point of the pellet and rises to local height 2 in 1.2 s.
+    Object* label = nullptr;
+    for (auto& ch : Find("ExpParent")->children())
+        if (ch->activeSelf()) label = ch.get();
+    ASSERT_NE(label, nullptr);
+    const Vec3 screen = camera->WorldToScreenPoint(Vec3(296, 76.19362f, 275));
+    EXPECT_EQ(label->position(), Vec3(screen.x, screen.y, 0));
+    engine.RunSeconds(0.6);
+    EXPECT_TRUE(label->activeSelf());
+    EXPECT_NE(label->localPosition().y, screen.y);
+    engine.RunSeconds(0.65);
+    EXPECT_FALSE(label->activeSelf());  // risen and back in its pool
+    EXPECT_FLOAT_EQ(label->localPosition().y, 2.0f);
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 0);
+    EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 1);
+    engine.RunSeconds(2.85);
     EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 0);   // released after 4 s
-    EXPECT_EQ(ActiveChildren("ExpParent", "ExpLabel"), 0);    // the label rose and went back
+}
+
+TEST_F(PlayerTest, GainLabelGoesBackToItsPoolWhenTheCreatureIsGoneBeforeItHasRisen) {
+    auto* pc = SpawnPlayer();
+    pc->ShowExp(Vec3(296, 76.19362f, 275), 5);
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 1);
+    Destroy(pc->gameObject());  // a rebuild of the run
+    engine.RunSeconds(1.3);
+    EXPECT_EQ(ActiveChildren("ExpParent", "ExpLabel"), 0);
+    EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 0);
 }
 
 TEST_F(PlayerTest, SmallCreatureIsKilledWithBubbleAndDeathEffectsThenTwoDeathEffects) {
@@ -239,8 +272,8 @@ TEST_F(PlayerTest, SmallCreatureIsKilledWithBubbleAndDeathEffectsThenTwoDeathEff
     pc->OnTriggerEnter(prey);
     EXPECT_TRUE(log.Contains("回收敌人展示经验"));
     EXPECT_FALSE(prey->gameObject()->activeSelf());
-    EXPECT_EQ(L::SavedExp(), 20);
-    EXPECT_EQ(L::standIn().sounds[0].second, "eat");
+    EXPECT_EQ(SavedExp(), 20);
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<int, std::string>>{{0, "eat"}, {1, "delete_1"}}));
     EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 1);
     EXPECT_EQ(ActiveChildren("BubbleParent", "EnemyDie"), 1);
     EXPECT_TRUE(pc->enemyDieIsLarger);
@@ -249,7 +282,9 @@ TEST_F(PlayerTest, SmallCreatureIsKilledWithBubbleAndDeathEffectsThenTwoDeathEff
     EXPECT_GT(pc->gameObject()->forward().x, 0.9f);
     // The death effect sits 10 units below the prey.
     for (auto& ch : Find("BubbleParent")->children())
-        if (ch->activeSelf() && ch->name().rfind("EnemyDie", 0) == 0) EXPECT_FLOAT_EQ(ch->position().y, 66.19362f);
+        if (ch->activeSelf() && ch->name().rfind("EnemyDie", 0) == 0) {
+            EXPECT_FLOAT_EQ(ch->position().y, 66.19362f);
+        }
 
     pc->OnTriggerEnter(MakeEnemy("BaoZiEnemy_3(Clone)", "Enemy_Little"));
     EXPECT_EQ(ActiveChildren("BubbleParent", "EnemyDie"), 3);
@@ -265,7 +300,8 @@ TEST_F(PlayerTest, TriggerContactsThatEatNothing) {
         {"not steering", [](PlayerTest&, PlayerController* pc) { pc->isMoving = false; }, "Enemy_Little"},
         {"evolving", [](PlayerTest& t, PlayerController*) { t.ui->isUpLevel = true; }, "Enemy_Little"},
         {"dead", [](PlayerTest& t, PlayerController*) { t.ui->isDie = true; }, "Enemy_Little"},
-        {"before start", [](PlayerTest&, PlayerController*) { L::standIn().canStartGame = false; }, "Enemy_Little"},
+        {"before start", [](PlayerTest&, PlayerController*) { GameUtil::GetInstance().isCanStartGame = false; },
+         "Enemy_Little"},
         {"eating locked", [](PlayerTest&, PlayerController* pc) { pc->isCanEatEnemy = false; }, "Enemy_Little"},
         {"equal, not invincible", [](PlayerTest&, PlayerController*) {}, "Enemy_Equal"},
         {"larger, not invincible", [](PlayerTest&, PlayerController*) {}, "Enemy_Larger"},
@@ -276,13 +312,14 @@ TEST_F(PlayerTest, TriggerContactsThatEatNothing) {
         pc->isMoving = true;
         pc->isCanEatEnemy = true;
         ui->isUpLevel = ui->isDie = false;
-        L::standIn().canStartGame = true;
+        GameUtil::GetInstance().isCanStartGame = true;
         c.setUp(*this, pc);
         Collider* e = MakeEnemy("FishEnemy_1(Clone)", c.tag);
         pc->OnTriggerEnter(e);
         EXPECT_TRUE(e->gameObject()->activeSelf()) << c.what;
-        EXPECT_EQ(L::SavedExp(), 0) << c.what;
+        EXPECT_EQ(SavedExp(), 0) << c.what;
     }
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(PlayerTest, InvincibleCreatureAttacksEqualAndLargerAndTheStrikeKills) {
@@ -298,7 +335,8 @@ TEST_F(PlayerTest, InvincibleCreatureAttacksEqualAndLargerAndTheStrikeKills) {
     pc->GetComponent<Animator>()->Step(0.0f);
     engine.RunSeconds(1.0);
     EXPECT_FALSE(big->gameObject()->activeSelf());
-    EXPECT_EQ(L::SavedExp(), 100);
+    EXPECT_EQ(SavedExp(), 100);
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<int, std::string>>{{0, "eat"}, {1, "delete_1"}}));
     EXPECT_TRUE(pc->isCanEatEnemy);
 }
 
@@ -322,7 +360,7 @@ TEST_F(PlayerTest, EqualCreatureBouncesAndBlocksSteeringForOneSecond) {
     EXPECT_TRUE(log.Contains("弹开"));
     EXPECT_EQ(pc->rigi->velocity(), Vec3(1.5f, 0, 8));
     EXPECT_FALSE(pc->isCanMove);
-    EXPECT_EQ(L::standIn().sounds.back().second, "PengZhuang");
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<int, std::string>>{{0, "PengZhuang"}}));
     EXPECT_EQ(pc->playerHP, 3);  // equals never hurt
 
     engine.Frame(0.02);  // the body carries the creature meanwhile
@@ -395,13 +433,13 @@ TEST_F(PlayerTest, ExperienceTableSavesTheAwardAndSetsTheOrbs) {
         pc->expPointNum = 7;
         EXPECT_EQ(pc->GetExp(c.name), c.exp) << c.name;
         saved += c.exp;
-        EXPECT_EQ(L::SavedExp(), saved) << c.name;
+        EXPECT_EQ(SavedExp(), saved) << c.name;
         EXPECT_EQ(pc->expPointNum, c.orbs < 0 ? 7 : c.orbs) << c.name;
     }
     // Unlisted names (exact comparison) pay 1 and save nothing.
     for (const char* name : {"FishEnemy_5", "fishenemy_5(Clone)", "Sphere(Clone)", ""}) {
         EXPECT_EQ(pc->GetExp(name), 1) << name;
-        EXPECT_EQ(L::SavedExp(), saved) << name;
+        EXPECT_EQ(SavedExp(), saved) << name;
         EXPECT_EQ(pc->expPointNum, 7) << name;
     }
 }
@@ -409,23 +447,23 @@ TEST_F(PlayerTest, ExperienceTableSavesTheAwardAndSetsTheOrbs) {
 TEST_F(PlayerTest, DoubleExperienceDoublesOnlyTheLabel) {
     auto* pc = SpawnPlayer();
     pc->isMoving = true;
-    L::standIn().doubleExp = true;
+    GameUtil::GetInstance().isGetDoubleExp = true;
     pc->OnTriggerEnter(MakeEnemy("FishEnemy_5(Clone)", "Enemy_Little"));
-    EXPECT_EQ(L::SavedExp(), 40);
+    EXPECT_EQ(SavedExp(), 40);
     EXPECT_EQ(pc->expPointNum, 4);
 
     // A puffer after BaoZiEnemy_9 flies the previous orb count again.
     pc->GetExp("BaoZiEnemy_9(Clone)");
     pc->OnTriggerEnter(MakeEnemy("Fish_puffer(Clone)", "Enemy_Little"));
-    EXPECT_EQ(L::SavedExp(), 40 + 160 + 50);
+    EXPECT_EQ(SavedExp(), 40 + 160 + 50);
     EXPECT_EQ(pc->expPointNum, 6);
 }
 
 TEST_F(PlayerTest, EatChainClimbsWithinTwoSecondsAndRestartsAfterAPause) {
     auto* pc = SpawnPlayer();
-    auto chainSounds = [] {
+    auto chainSounds = [this] {
         std::vector<std::string> out;
-        for (auto& [channel, name] : L::standIn().sounds)
+        for (auto& [channel, name] : Sounds())
             if (channel == 1) out.push_back(name);
         return out;
     };
@@ -443,7 +481,7 @@ TEST_F(PlayerTest, EatChainClimbsWithinTwoSecondsAndRestartsAfterAPause) {
     EXPECT_EQ(chainSounds(), (std::vector<std::string>{"delete_1", "delete_2", "delete_3", "delete_1"}));
 
     // Six quick eats run the whole chain and wrap to the start.
-    L::standIn().sounds.clear();
+    ForgetSounds();
     pc->eatIndex = 0;
     for (int i = 0; i < 6; ++i) {
         pc->PlayEatSoundEffect();
@@ -533,10 +571,10 @@ TEST_F(PlayerTest, MapOfTheSavedLevelAndTheOneWaySwitch) {
     game->ChangeMap();  // already on map 2: nothing changes
     EXPECT_FALSE(m1->activeSelf());
     EXPECT_TRUE(m2->activeSelf());
-    L::standIn().level = 8;
+    SetLevel(8);
     game->ShowMap();
     EXPECT_TRUE(m1->activeSelf());
-    L::standIn().level = 9;
+    SetLevel(9);
     game->ShowMap();
     EXPECT_FALSE(m1->activeSelf());
     EXPECT_TRUE(m2->activeSelf());

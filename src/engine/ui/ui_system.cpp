@@ -90,10 +90,11 @@ void UISystem::LayOut() {
     for (Canvas* c : Canvases()) c->LayOut(e.screenWidth(), e.screenHeight());
 }
 
-void UISystem::BuildDrawList(DrawList& out) {
+void UISystem::BuildDrawList(DrawList& out, int minOrder, int maxOrder) {
     LayOut();
     std::vector<Graphic*> graphics;
     for (Canvas* c : Canvases()) {
+        if (c->sortingOrder < minOrder || c->sortingOrder > maxOrder) continue;
         graphics.clear();
         CollectGraphics(c->gameObject(), graphics);
         for (Graphic* g : graphics) g->Populate(out);

@@ -13,6 +13,7 @@
 // pointer moves; on release: up to the press target, a click when the release
 // happens over the same click handler that took the press, then end drag.
 #pragma once
+#include <climits>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,11 @@ public:
 
     /// Lays every canvas out over the current screen size.
     void LayOut();
-    /// Appends every active canvas's drawing, bottom canvas first.
-    void BuildDrawList(DrawList& out);
+    /// Appends the drawing of every active canvas whose sorting order lies in
+    /// [minOrder, maxOrder], bottom canvas first.
+    void BuildDrawList(DrawList& out, int minOrder = INT_MIN, int maxOrder = INT_MAX);
+    /// Canvases from this sorting order up are the host's overlay: drawn after the GUI pass.
+    static constexpr int kHostOverlayOrder = 30000;
     /// The raycast-target graphics under a screen point, topmost first.
     std::vector<Graphic*> RaycastAll(Vec2 screen);
     /// The topmost element hit, or nullptr.

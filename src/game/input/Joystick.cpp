@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/events.h"
-#include "game/player/PlayerLinks.h"
+#include "game/data/game_util.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -14,7 +14,7 @@ namespace pe {
 namespace {
 
 bool GateOpen() {
-    if (!player_links::CanStartGame()) return false;
+    if (!GameUtil::GetInstance().isCanStartGame) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
-#include "game/player/PlayerLinks.h"
+#include "game/data/game_util.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -31,7 +31,7 @@ std::string VectorText(const Vec3& v) {
 
 // Steering waits for the start of play and stops while dead or evolving.
 bool GateOpen() {
-    if (!player_links::CanStartGame()) return false;
+    if (!GameUtil::GetInstance().isCanStartGame) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }

@@ -1,6 +1,5 @@
 #include "game/player/Game.h"
-#include "game/player/PlayerLinks.h"
-
+#include "game/data/data_save.h"
 
 namespace pe {
 
@@ -9,7 +8,8 @@ void Game::Awake() { instance = this; }
 void Game::Start() { ShowMap(); }
 
 void Game::ShowMap() {
-    const bool secondMap = player_links::SavedLevelByKey() > 8;
+    DataSave& save = DataSave::getInstance();
+    const bool secondMap = save.GetIntVal(save.currentLev) > 8;
     map_1->SetActive(!secondMap);
     map_2->SetActive(secondMap);
 }

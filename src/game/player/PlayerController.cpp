@@ -9,18 +9,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/player/PhysicsStandIn.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/data/data_save.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyPool.h"
+#include "game/pools/instance_pool.h"
 #include "game/ui/UIManager.h"
-#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
-
-namespace L = player_links;
 
 std::string FloatText(float v) {
     char buf[32];
@@ -47,7 +48,7 @@ void PlayerController::OnEnable() {
     playerHP = 3;
     flickerTimes = 6;
     ApplySkinMaterial(isInvincible ? 1 : 0);
-    playerName = LevelLabel(L::SavedLevel());
+    playerName = LevelLabel(DataSave::getInstance().GetCurrentLevel());
     UIManager::_instance->UpdateSpeiesBtnInfo();
 }
 
@@ -76,10 +77,10 @@ void PlayerController::Start() {
     if (!box) throw MissingReferenceError("the creature has no box collider");
     playerHeight = box->bounds().size().y * o->localScale().y;
 
-    if (expParent->childCount() == 0) L::WarmPool(expTemplate.Get(), 10, expParent.Get(), false);
+    if (expParent->childCount() == 0) InstancePool::WarmPool(expTemplate, 10, expParent, false);
     if (bubbleParent->childCount() == 0) {
-        L::WarmPool(bubbleTemplate.Get(), 10, bubbleParent.Get(), false);
-        L::WarmPool(enemyDieParticle.Get(), 5, bubbleParent.Get(), false);
+        InstancePool::WarmPool(bubbleTemplate, 10, bubbleParent, false);
+        InstancePool::WarmPool(enemyDieParticle, 5, bubbleParent, false);
     }
 
     playerBeginPosY = o->position().y;
@@ -117,7 +118,7 @@ void PlayerController::Move(const Vec3& direction) {
     angleOfLine = std::atan2(n.x, n.z) * 180.0f / std::numbers::pi_v<float>;
     const Quat heading = QuatAngleAxis(angleOfLine, Vec3(0, 1, 0));
     o->SetRotation(glm::slerp(o->rotation(), heading, std::min(1.0f, dt * turnSpeed)));
-    L::JudgeIsOutRange();
+    EnemyPool::instance->JudgeIsOutRange();
 }
 
 void PlayerController::ResetRun() { isCanMove = true; }

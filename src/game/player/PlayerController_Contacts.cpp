@@ -4,18 +4,22 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "game/player/PhysicsStandIn.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/enemies/EnemyPool.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
+#include "game/pools/instance_pool.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
-#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
-
-namespace L = player_links;
 
 struct ExpRow {
     std::string_view name;
@@ -41,11 +45,19 @@ bool IsSwallowedWhole(std::string_view name) {
 
 // Contacts count only in play: started, not dead, not evolving.
 bool InPlay() {
-    if (!L::CanStartGame()) return false;
+    if (!GameUtil::GetInstance().isCanStartGame) return false;
     const UIManager& ui = *UIManager::_instance;
     return !ui.isDie && !ui.isUpLevel;
 }
 
+// The eat chain's sounds, by position in the chain.
+const std::string* const kChainSounds[6] = {&GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME, &GameUtil::DELETE_3NAME,
+                                            &GameUtil::DELETE_4NAME, &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME};
+
+AudioManager& Audio() { return *AudioManager::_instance; }
+
+// The amount a gain label shows: doubled while the double-experience boost runs.
+int ShownAmount(int amount) { return GameUtil::GetInstance().isGetDoubleExp ? amount * 2 : amount; }
 
 // The gain label rises to its height and goes back to its pool.
 constexpr float kLabelRise = 2.0f;
@@ -76,7 +88,7 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
 }
 
 void PlayerController::Bounce() {
-    L::PlayEffectAudio(L::PENGZHUANG_NAME);
+    Audio().PlayEffectAudio(GameUtil::PENGZHUANG_NAME);
     const Vec3 v = rigi->velocity();
     rigi->SetVelocity(Vec3(v.x, v.y, 8));
     isCanMove = false;
@@ -85,17 +97,17 @@ void PlayerController::Bounce() {
 void PlayerController::OnTriggerEnter(Collider* other) {
     if (!isCanEatEnemy || !InPlay() || !isMoving) return;
     Object* enemy = other->gameObject();
-        if (enemy->CompareTag("Enemy_Little")) {
+    if (enemy->CompareTag("Enemy_Little")) {
         isCanEatEnemy = false;
         Log::Info("碰到敌人" + enemy->name());
         if (IsSwallowedWhole(enemy->name())) {
             Log::Info("1111");
-            L::PlayEffectAudio(L::EATYINGYANG_NAME);
+            Audio().PlayEffectAudio(GameUtil::EATYINGYANG_NAME);
             PlayEatSoundEffect();
-            L::PhoneVibrate(80);
-            L::JudgeIsDie(enemy);
+            Audio().PhoneVibrate(80);
+            EnemyPool::instance->JudgeIsDie(enemy);
             const int amount = GetExp(enemy->name());
-            ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
+            ShowExp(enemy->position(), ShownAmount(amount));
             ShowBubble(enemy->position(), false);
             isCanEatEnemy = true;
         } else {
@@ -122,13 +134,13 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 
 void PlayerController::KillAttackEnemy() {
     Log::Info("回收敌人展示经验");
-        L::PlayEffectAudio(L::EAT_NAME);
+    Audio().PlayEffectAudio(GameUtil::EAT_NAME);
     PlayEatSoundEffect();
-    L::PhoneVibrate(80);
+    Audio().PhoneVibrate(80);
     Object* enemy = willKillEnemy.Get();
-    L::JudgeIsDie(enemy);
+    EnemyPool::instance->JudgeIsDie(enemy);
     const int amount = GetExp(enemy->name());
-    ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
+    ShowExp(enemy->position(), ShownAmount(amount));
     ShowBubble(enemy->position(), enemyDieIsLarger);
     isCanEatEnemy = true;
 }
@@ -136,15 +148,15 @@ void PlayerController::KillAttackEnemy() {
 int PlayerController::GetExp(const std::string& enemyName) {
     const ExpAward* award = FindExpAward(enemyName);
     if (!award) return 1;
-    L::AddSavedExp(award->exp);
+    DataSave::getInstance().SetGetExpValue(award->exp);
     if (award->orbs >= 0) expPointNum = award->orbs;
     return award->exp;
 }
 
 void PlayerController::PlayEatSoundEffect() {
     if (eatIndex < 0 || eatIndex > 5) return;
-        const int index = eatIndex;
-    L::PlayEffectAudio_1(L::DeleteName(index));
+    const int index = eatIndex;
+    Audio().PlayEffectAudio_1(*kChainSounds[index]);
     isCanCountTime = true;
     eatInterVal = 2;
     eatIndex = index == 5 ? 0 : index + 1;
@@ -152,40 +164,45 @@ void PlayerController::PlayEatSoundEffect() {
 }
 
 void PlayerController::ShowExp(const Vec3& position, int amount) {
-    Object* label =
-        L::CreateObject(expTemplate.Get(), expParent.Get(), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    Object* label = InstancePool::CreateObject(expTemplate, expParent, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
     const Vec3 screen = camera->WorldToScreenPoint(position);
     label->SetPosition(Vec3(screen.x, screen.y, 0));
-    // The label rises and returns to its pool; the label's own component
-    // (digits and the level-up check) takes this over when it exists.
+    // The label rises and goes back to its pool; the label's own component
+    // (digits and the level-up check) takes this over when it exists. The
+    // current creature gives it back; with none (between a clear and the next
+    // spawn) the pool takes it directly, so no label is left on screen.
     Ref<Object> handle = label;
-    L::TweenLocalY(label, kLabelRise, kLabelRiseSeconds, [handle] {
+    DOLocalMoveY(label, kLabelRise, kLabelRiseSeconds).OnComplete([handle] {
+        Object* l = handle.TryGet();
+        if (!l) return;
         if (PlayerController* pc = instance.TryGet())
-            if (Object* l = handle.TryGet()) pc->ReleaseExpUI(l);
+            pc->ReleaseExpUI(l);
+        else
+            InstancePool::ReleaseObject(handle);
     });
     UIManager& ui = *UIManager::_instance;
     ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
 }
 
-void PlayerController::ReleaseExpUI(Object* label) { L::ReleaseObject(label); }
+void PlayerController::ReleaseExpUI(Object* label) { InstancePool::ReleaseObject(label); }
 
 void PlayerController::ShowBubble(const Vec3& p, bool isLarger) {
     Object* tmpl = isLarger ? enemyDieParticle.Get() : bubbleTemplate.Get();
     const Vec3 at = isLarger ? Vec3(p.x, p.y - 10, p.z) : p;
-    Object* copy = L::CreateObject(tmpl, bubbleParent.Get(), at, Quat(1, 0, 0, 0));
+    Object* copy = InstancePool::CreateObject(tmpl, bubbleParent, at, Quat(1, 0, 0, 0));
     StartCoroutine(ReleaseBubble(copy));
 }
 
 Coroutine PlayerController::ReleaseBubble(Ref<Object> bubble) {
     co_await WaitForSeconds(4);
-    L::ReleaseObject(bubble.Get());
+    InstancePool::ReleaseObject(bubble);
 }
 
 void PlayerController::RealeaseAllBubble() {
     // Released copies stay under the container, so a snapshot visits each once.
     const auto children = bubbleParent->children();
     for (const auto& child : children)
-        if (child->activeSelf()) L::ReleaseObject(child.get());
+        if (child->activeSelf()) InstancePool::ReleaseObject(child.get());
 }
 
 bool PlayerController::JudgeIsHarm(const std::string& enemyName) { return enemyName == "Sphere(Clone)"; }

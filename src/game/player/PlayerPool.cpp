@@ -2,15 +2,18 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+#include "game/data/data_save.h"
+#include "game/data/species_types.h"
 #include "game/player/CamerFollow.h"
+#include "game/pools/instance_pool.h"
 #include "game/ui/UIManager.h"
-#include "game/player/PlayerLinks.h"
 
 namespace pe {
 
 namespace {
 
-namespace L = player_links;
+int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
 
 Camera& MainCamera() {
     Camera* c = Camera::main();
@@ -24,7 +27,7 @@ void PlayerPool::Awake() { instance = this; }
 
 void PlayerPool::OnEnable() { CreatePlayer(); }
 
-void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(L::SavedLevel())); }
+void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(SavedLevel())); }
 
 void PlayerPool::Update() {
     // The camera follows the tweened value only while the tween is under way.
@@ -32,8 +35,8 @@ void PlayerPool::Update() {
 }
 
 void PlayerPool::CreatePlayer() {
-    const int level = L::SavedLevel();
-    Object* tmpl = L::PlayerTemplate(level);
+    const int level = SavedLevel();
+    Object* tmpl = SpeciesTypes::_instance->GetTemplateByPlayerType(static_cast<Species>(level)).Get();
     Object* player = GetPlayer(tmpl, beginPos, Quat(1, 0, 0, 0));
     currentPlayer = player;
     player->SetLocalScale(Vec3(0));
@@ -47,7 +50,7 @@ void PlayerPool::CreatePlayer() {
         }
     }
 
-    L::TweenScale(player, GetPlayerSpeciesScale(), 1.0f, [] {
+    DOScale(player, GetPlayerSpeciesScale(), 1.0f).OnComplete([] {
         UIManager& u = *UIManager::_instance;
         u.isUpLevel = false;
         u.ShowSpeiesInfo();
@@ -64,7 +67,7 @@ void PlayerPool::ClearPlayer() {
 }
 
 Object* PlayerPool::GetPlayer(Object* tmpl, const Vec3& position, const Quat& rotation) {
-    return L::CreateObject(tmpl, gameObject(), position, rotation);
+    return InstancePool::CreateObject(tmpl, gameObject(), position, rotation);
 }
 
 float PlayerPool::SpeciesScaleForLevel(int level) {
@@ -74,7 +77,7 @@ float PlayerPool::SpeciesScaleForLevel(int level) {
     return kScale[level];
 }
 
-float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(L::SavedLevel()); }
+float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(SavedLevel()); }
 
 int PlayerPool::FovIndexForLevel(int level) {
     switch (level) {
@@ -87,12 +90,13 @@ int PlayerPool::FovIndexForLevel(int level) {
 }
 
 void PlayerPool::ChangeCameraFOV() {
-    targetFOV = fovValueArr[FovIndexForLevel(L::SavedLevel())];
+    targetFOV = fovValueArr[FovIndexForLevel(SavedLevel())];
+    const float from = MainCamera().fieldOfView;
     // The frame tick stops copying once the value reaches the target, so the
     // last step of the tween would never reach the camera: it is put there on completion.
-    L::TweenFloat(
-        this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; },
-        [this] {
+    DOFloat(
+        Ref<Component>(this), [from] { return from; }, [this](float v) { defaultFOVValue = v; }, targetFOV, 3.0f)
+        .OnComplete([this] {
             if (Camera* c = Camera::main()) c->fieldOfView = targetFOV;
         });
 }
@@ -104,6 +108,6 @@ void PlayerPool::PlayShengJiTeXiao() {
     }
 }
 
-void PlayerPool::ReleasePlayer(Object* copy) { L::ReleaseObject(copy); }
+void PlayerPool::ReleasePlayer(Object* copy) { InstancePool::ReleaseObject(copy); }
 
 }  // namespace pe
