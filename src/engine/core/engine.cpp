@@ -158,6 +158,9 @@ void Engine::Frame(double realSeconds) {
     gameTime_ += deltaTime_;
     ++frameCount_;
 
+    // Meshes drawn for one frame are recorded from here to the render step.
+    render_->BeginFrame();
+
     // 2. host reports
     host_->Tick(unscaledDeltaTime_);
     for (auto& report : host_->reports().TakeAll()) DeliverReport(report);
@@ -183,7 +186,6 @@ void Engine::Frame(double realSeconds) {
     tweens_->Advance(deltaTime_, unscaledDeltaTime_);
 
     // 9. render: the GUI pass runs headless too (it is game logic that draws)
-    render_->BeginFrame();
     gui_->BeginPass();
     Dispatch("OnGUI", [](Component* c) { c->OnGUI(); });
     gui_->EndPass();

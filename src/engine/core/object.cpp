@@ -234,7 +234,10 @@ Vec3 Object::TransformPoint(const Vec3& local) const { return Vec3(localToWorldM
 Vec3 Object::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
 
 RectTransform* Object::AddRectTransform() {
-    if (!rect_) rect_ = std::make_shared<RectTransform>();
+    if (!rect_) {
+        rect_ = std::make_shared<RectTransform>();
+        rect_->object_ = this;
+    }
     return rect_.get();
 }
 
@@ -269,7 +272,10 @@ struct CloneRun : detail::CloneContext {
         o->localRotation_ = src->localRotation_;
         o->localScale_ = src->localScale_;
         o->parent_ = parent;
-        if (src->rect_) o->rect_ = std::make_shared<RectTransform>(*src->rect_);
+        if (src->rect_) {
+            o->rect_ = std::make_shared<RectTransform>(*src->rect_);
+            o->rect_->object_ = o.get();
+        }
         objects[src] = o.get();
         for (auto& ch : src->children_)
             if (!ch->destroyRequested_) o->children_.push_back(CopyTree(ch.get(), o.get()));

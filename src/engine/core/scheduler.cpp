@@ -38,7 +38,7 @@ void Scheduler::RunDueCalls(double now) {
     // fell behind run once per pass.
     std::vector<size_t> due;
     for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && calls_[i].due <= now + 1e-9) due.push_back(i);
+        if (!calls_[i].cancelled && calls_[i].due <= now + 1e-6) due.push_back(i);
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
         return calls_[a].order < calls_[b].order;
@@ -145,8 +145,8 @@ void Scheduler::ResumeDue(double gameNow, double realNow) {
         const auto& w = r.handle.promise().wait;
         switch (w.kind) {
             case CoroutineWait::Kind::NextFrame: return r.frameStarted < frame;
-            case CoroutineWait::Kind::GameSeconds: return w.until <= gameNow + 1e-9;
-            case CoroutineWait::Kind::RealSeconds: return w.until <= realNow + 1e-9;
+            case CoroutineWait::Kind::GameSeconds: return w.until <= gameNow + 1e-6;
+            case CoroutineWait::Kind::RealSeconds: return w.until <= realNow + 1e-6;
             case CoroutineWait::Kind::Async: return !w.operation || w.operation->isDone();
             default: return false;
         }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +15,12 @@ namespace pe {
 
 /// One argument of a host call: a Java String or a Java int.
 using HostArg = std::variant<std::string, int32_t>;
+
+/// A host call that could not be made: the class or method is missing, the
+/// arguments do not fit, or the host raised. Hosts throw it from their calls.
+struct HostCallError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// A report from the host to the scene object `object`, method `method`.
 struct HostReport {
@@ -37,6 +44,7 @@ private:
 
 /// What the game may ask of its host. Implementations: scripted (tests),
 /// desktop (a player on a desktop) and JNI (the Android application).
+/// Calls are made on the main thread; a failing call throws HostCallError.
 class HostBridge {
 public:
     virtual ~HostBridge() = default;

@@ -1,14 +1,72 @@
-// What the 3D pass draws this frame: cameras, mesh renderers, one-frame meshes.
+// What the 3D pass draws this frame: the enabled cameras, lights and renderers
+// (they register themselves while enabled), the scene's ambient light and fog,
+// and meshes drawn for one frame only. The core only records; a backend draws.
 #pragma once
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace pe {
+
+class Camera;
+class Light;
+class Renderer;
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+/// Scene-wide lighting settings.
+struct RenderSettings {
+    Color ambientLight = Color(0.32f, 0.36f, 0.42f, 1);
+    bool fog = false;
+    FogMode fogMode = FogMode::Linear;
+    Color fogColor = Color(0.5f, 0.5f, 0.5f, 1);
+    float fogStartDistance = 0;   ///< World units from the camera (linear fog).
+    float fogEndDistance = 300;   ///< World units from the camera (linear fog).
+    float fogDensity = 0.01f;     ///< Exponential fogs.
+};
+
+/// One mesh drawn for the current frame only.
+struct MeshDraw {
+    MeshPtr mesh;
+    Mat4 matrix{1};
+    MaterialPtr material;
+    int layer = 0;
+};
 
 class RenderWorld {
 public:
     RenderWorld();
     ~RenderWorld();
-    /// Drops the meshes drawn for the last frame only.
+    /// Drops the meshes drawn for the last frame only (the engine calls it at the start of each frame).
     void BeginFrame();
+
+    RenderSettings settings;
+
+    /// Draws `mesh` with `matrix` (model to world) and `material` in this frame only.
+    /// Missing meshes or materials are ignored.
+    void DrawMesh(MeshPtr mesh, const Mat4& matrix, MaterialPtr material, int layer = 0);
+    const std::vector<MeshDraw>& frameDraws() const { return frameDraws_; }
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    // Registration (components call these while enabled).
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Light* l);
+    void Remove(Light* l);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+
+private:
+    std::vector<MeshDraw> frameDraws_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<Renderer*> renderers_;
 };
 
 }  // namespace pe

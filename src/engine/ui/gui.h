@@ -1,7 +1,86 @@
-// The immediate-mode GUI pass (labels and textures in screen rectangles).
+// The immediate-mode GUI pass: components draw labels and textures from their
+// OnGUI hook in screen rectangles with the origin at the top-left (y grows
+// downwards), in screen pixels. Draws are recorded per frame and drawn by the
+// backend above the canvases.
+//
+// GUI::color tints everything drawn after it is set; it is reset to white at
+// the start of each pass. GUI::skin() styles are shared: changes made to them
+// (say, the label font size) stay until changed again (one skin per engine).
 #pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/draw_list.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/ui_types.h"
 
 namespace pe {
+
+struct RectOffset {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int horizontal() const { return left + right; }
+    int vertical() const { return top + bottom; }
+};
+
+struct GUIStyleState {
+    Color textColor = Color::white();
+    TexturePtr background;
+};
+
+/// What a label or box shows: text, an image, or both (image first).
+struct GUIContent {
+    std::string text;
+    TexturePtr image;
+    GUIContent() = default;
+    GUIContent(std::string t) : text(std::move(t)) {}
+    GUIContent(const char* t) : text(t) {}
+    GUIContent(TexturePtr img) : image(std::move(img)) {}
+};
+
+class GUIStyle {
+public:
+    /// Pixels; 0 uses the default size (14).
+    int fontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    GUIStyleState normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    RectOffset padding{2, 2, 1, 2};
+    bool wordWrap = false;
+
+    static constexpr int kDefaultFontSize = 14;
+    float pixelSize() const { return static_cast<float>(fontSize > 0 ? fontSize : kDefaultFontSize); }
+    /// Size the content needs with this style: the image's pixel size and/or
+    /// the text's measured size (image and text side by side), plus the padding.
+    Vec2 CalcSize(const GUIContent& content) const;
+};
+
+struct GUISkin {
+    GUIStyle label;
+    GUIStyle box;
+};
+
+class GUI {
+public:
+    /// Tint for everything drawn after it is set (reset to white each pass).
+    static inline Color color = Color::white();
+    static GUISkin& skin();
+    /// Draws text in a rectangle (top-left origin).
+    static void Label(const Rect& position, std::string_view text);
+    static void Label(const Rect& position, std::string_view text, const GUIStyle& style);
+    static void Label(const Rect& position, const GUIContent& content, const GUIStyle& style);
+    /// Draws a texture stretched over the rectangle.
+    static void DrawTexture(const Rect& position, const TexturePtr& texture);
+    /// A box: the box style's background (or a translucent panel) with a label.
+    static void Box(const Rect& position, std::string_view text);
+};
+
+/// The window's size in pixels.
+class Screen {
+public:
+    static int width();
+    static int height();
+};
 
 class GuiSystem {
 public:
@@ -10,6 +89,17 @@ public:
     /// Starts collecting this frame's GUI draws.
     void BeginPass();
     void EndPass();
+    bool inPass() const { return inPass_; }
+    /// This frame's draws (screen pixels, origin bottom-left like every draw list).
+    const DrawList& drawList() const { return list_; }
+    DrawList& drawList() { return list_; }
+    /// The skin GUI::skin() returns while this engine runs.
+    GUISkin& skin() { return skin_; }
+
+private:
+    DrawList list_;
+    GUISkin skin_;
+    bool inPass_ = false;
 };
 
 }  // namespace pe

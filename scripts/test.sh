@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build
+# and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Tests that draw run under a virtual X server (Xvfb) when no display is set.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+
+run_ctest() {
+  local dir="$1"
+  local cmd=(ctest --test-dir "$dir" --output-on-failure -j "${PRIMORDIAL_JOBS:-$(nproc)}")
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "${cmd[@]}"
+  else
+    "${cmd[@]}"
+  fi
+}
+
+echo "== build (RelWithDebInfo)"
+"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRIMORDIAL_BENCH=ON
+echo "== tests"
+run_ctest "$root/build/test"
+
+if [ "${PRIMORDIAL_SKIP_SANITIZERS:-0}" != "1" ]; then
+  echo "== build (address and undefined behaviour sanitizers)"
+  "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPRIMORDIAL_SANITIZE=ON -DPRIMORDIAL_BENCH=OFF
+  echo "== tests under sanitizers"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+  run_ctest "$root/build/sanitize"
+fi

@@ -1,0 +1,19 @@
+// Wiring of the executable: the engine's services, the scenes, the window.
+#pragma once
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+/// Save folder, log file, resources, settings store, clock and host from the options.
+bool ConfigureEngine(pe::Engine& engine, const Options& options);
+/// Registers every scene of the game.
+void RegisterScenes(pe::Engine& engine);
+/// The scene the game opens when none is asked for.
+std::string DefaultFirstScene();
+/// Runs the engine in a window until it closes; returns the exit code.
+int RunInWindow(pe::Engine& engine, const Options& options);
+
+}  // namespace app

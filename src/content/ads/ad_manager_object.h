@@ -1,0 +1,32 @@
+// The scene object "ADManager" with its advert test panel "Canvas_AD", as every
+// scene that talks to the host holds it. The first one created lives for the
+// rest of the run; later ones remove themselves.
+#pragma once
+#include <string>
+
+#include "game/ads/ad_callback.h"
+
+namespace pe {
+class Object;
+}
+
+namespace game {
+
+/// The values the scene sets on the advert manager.
+struct ADManagerSettings {
+    gnhw Locale_area = gnhw::EN;  ///< Market of the build.
+    bool hasMore = false;         ///< The host offers its "more" page.
+    bool isApplication = false;   ///< Leave the start logo alone, hide "more".
+    bool hasInsert_Seconds = true;  ///< Periodic interstitial of overseas builds.
+    int startAdtime = 0;          ///< Activations before on-activation interstitials.
+    std::string calssl = "com.game.common.NimbusMainActivity";  ///< The host's Java class.
+};
+
+/// The settings CreateADManager uses when given none (the executable sets the flavour here).
+ADManagerSettings& DefaultADManagerSettings();
+
+/// Creates the "ADManager" object with its test panel in the scene being built
+/// (or the active scene) and returns it.
+pe::Object* CreateADManager(const ADManagerSettings& settings = DefaultADManagerSettings());
+
+}  // namespace game

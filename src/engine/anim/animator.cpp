@@ -1,0 +1,332 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/render/renderer.h"
+
+namespace pe {
+
+namespace {
+
+std::unordered_map<int, std::string>& HashNames() {
+    static std::unordered_map<int, std::string> names;
+    return names;
+}
+
+std::string NameOfHash(int hash) {
+    auto it = HashNames().find(hash);
+    return it != HashNames().end() ? it->second : "#" + std::to_string(hash);
+}
+
+}  // namespace
+
+// --- controller -------------------------------------------------------------------
+
+void AnimatorController::AddBool(const std::string& name, bool defaultValue) {
+    const int h = Animator::StringToHash(name);
+    std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
+    parameters_.push_back({name, h, AnimatorParameterType::Bool, defaultValue});
+}
+
+void AnimatorController::AddTrigger(const std::string& name) {
+    const int h = Animator::StringToHash(name);
+    std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
+    parameters_.push_back({name, h, AnimatorParameterType::Trigger, false});
+}
+
+int AnimatorController::AddState(const std::string& name, ClipPtr clip, float speed) {
+    states_.push_back({name, std::move(clip), speed});
+    return static_cast<int>(states_.size()) - 1;
+}
+
+AnimatorTransition& AnimatorController::AddTransition(int from, int to, std::vector<AnimatorCondition> conditions) {
+    AnimatorTransition t;
+    t.from = from;
+    t.to = to;
+    t.conditions = std::move(conditions);
+    transitions_.push_back(std::move(t));
+    return transitions_.back();
+}
+
+AnimatorTransition& AnimatorController::AddAnyStateTransition(int to, std::vector<AnimatorCondition> conditions) {
+    return AddTransition(-1, to, std::move(conditions));
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const AnimatorParameter* AnimatorController::FindParameter(int hash) const {
+    for (auto& p : parameters_)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
+AnimatorCondition If(const std::string& name) { return {Animator::StringToHash(name), true}; }
+AnimatorCondition IfNot(const std::string& name) { return {Animator::StringToHash(name), false}; }
+
+AnimatorControllerPtr BuildCreatureAnimator(const CreatureMotion& m) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("IsRun");
+    c->AddBool("IsEnemyRun");
+    c->AddTrigger("IsAttack");
+    c->AddTrigger("IsHit");
+    const int idle = c->AddState("Idle", m.cell ? MakePulseClip(m, 1.0f) : MakeIdleClip(m));
+    const int run = c->AddState("Run", m.cell ? MakePulseClip(m, 2.0f) : MakeSwimClip(m));
+    const int attack = c->AddState("Attack", MakeAttackClip(m));
+    const int hit = c->AddState("Hit", MakeHitClip(m));
+    c->AddAnyStateTransition(attack, {If("IsAttack")}).duration = 0.05f;
+    c->AddAnyStateTransition(hit, {If("IsHit")}).duration = 0.05f;
+    c->AddTransition(idle, run, {If("IsRun")}).duration = 0.25f;
+    c->AddTransition(idle, run, {If("IsEnemyRun")}).duration = 0.25f;
+    c->AddTransition(run, idle, {IfNot("IsRun"), IfNot("IsEnemyRun")}).duration = 0.3f;
+    for (int from : {attack, hit}) {
+        for (const char* runParam : {"IsRun", "IsEnemyRun"}) {
+            auto& t = c->AddTransition(from, run, {If(runParam)});
+            t.hasExitTime = true;
+            t.exitTime = 1.0f;
+            t.duration = 0.15f;
+        }
+        auto& t = c->AddTransition(from, idle, {IfNot("IsRun"), IfNot("IsEnemyRun")});
+        t.hasExitTime = true;
+        t.exitTime = 1.0f;
+        t.duration = 0.15f;
+    }
+    return c;
+}
+
+// --- animator ----------------------------------------------------------------------
+
+Animator::Animator(const Animator& other)
+    : Behaviour<Animator>(other),
+      speed(other.speed),
+      controller_(other.controller_),
+      values_(other.values_),
+      state_(other.state_),
+      stateTime_(other.stateTime_),
+      next_(other.next_),
+      nextTime_(other.nextTime_),
+      fadeTime_(other.fadeTime_),
+      fadeDuration_(other.fadeDuration_) {}
+
+int Animator::StringToHash(std::string_view name) {
+    // FNV-1a: stable across runs and platforms.
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    const int hash = static_cast<int>(h);
+    HashNames().try_emplace(hash, std::string(name));
+    return hash;
+}
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    controller_ = std::move(controller);
+    values_.clear();
+    state_ = -1;
+    next_ = -1;
+    stateTime_ = nextTime_ = fadeTime_ = fadeDuration_ = 0;
+    if (!controller_) return;
+    for (auto& p : controller_->parameters()) values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
+    if (!controller_->states().empty())
+        state_ = std::clamp(controller_->entryState, 0, static_cast<int>(controller_->states().size()) - 1);
+}
+
+int Animator::ParamIndex(int hash) const {
+    if (!controller_) return -1;
+    const auto& params = controller_->parameters();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].hash == hash) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    const int i = ParamIndex(hash);
+    if (i < 0) {
+        Log::Warning("Animator: parameter \"" + NameOfHash(hash) + "\" does not exist");
+        return;
+    }
+    values_[i] = value;
+}
+
+bool Animator::GetBool(int hash) const {
+    const int i = ParamIndex(hash);
+    return i >= 0 && values_[i];
+}
+
+void Animator::SetTrigger(int hash) { SetBool(hash, true); }
+
+void Animator::ResetTrigger(int hash) {
+    const int i = ParamIndex(hash);
+    if (i >= 0) values_[i] = false;
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+    const int i = ParamIndex(hash);
+    return i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger && values_[i];
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string kNone;
+    if (!controller_ || state_ < 0) return kNone;
+    return controller_->states()[state_].name;
+}
+
+void Animator::AddEventListener(const std::string& eventName, std::function<void()> handler) {
+    if (handler) listeners_[eventName].push_back(std::move(handler));
+}
+
+void Animator::RemoveEventListeners(const std::string& eventName) { listeners_.erase(eventName); }
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (auto& c : t.conditions) {
+        const int i = ParamIndex(c.hash);
+        if (i < 0) return false;
+        if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) {
+            if (!values_[i]) return false;
+        } else if (values_[i] != c.value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorTransition& t) {
+    for (auto& c : t.conditions) {
+        const int i = ParamIndex(c.hash);
+        if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = false;
+    }
+}
+
+void Animator::StartTransition(const AnimatorTransition& t) {
+    ConsumeTriggers(t);
+    if (t.duration <= 0) {
+        state_ = t.to;
+        stateTime_ = 0;
+        next_ = -1;
+        return;
+    }
+    next_ = t.to;
+    nextTime_ = 0;
+    fadeTime_ = 0;
+    fadeDuration_ = t.duration;
+}
+
+void Animator::RaiseEvent(const std::string& name) {
+    auto it = listeners_.find(name);
+    if (it == listeners_.end()) return;
+    // A copy: a handler may add or remove listeners.
+    const auto handlers = it->second;
+    for (auto& h : handlers) Engine::Get().Guard(this, "AnimationEvent " + name, h);
+}
+
+void Animator::AdvanceClip(int state, float& time, float dt, bool raiseEvents) {
+    const AnimatorState& s = controller_->states()[state];
+    const float before = time;
+    time += dt * s.speed;
+    if (!raiseEvents || !s.clip || s.clip->events.empty()) return;
+    const float len = std::max(1e-4f, s.clip->length);
+    for (auto& e : s.clip->events) {
+        if (s.clip->loop) {
+            // Every crossing of the event's moment in any cycle.
+            const float k0 = std::floor((before - e.time) / len);
+            const float k1 = std::floor((time - e.time) / len);
+            int crossings = static_cast<int>(k1 - k0);
+            if (before == 0 && e.time == 0) ++crossings;
+            for (int k = 0; k < crossings; ++k) RaiseEvent(e.name);
+        } else {
+            if ((before < e.time && time >= e.time) || (before == 0 && e.time == 0 && time > 0)) RaiseEvent(e.name);
+        }
+    }
+}
+
+void Animator::Step(float seconds) {
+    if (!controller_ || state_ < 0) return;
+    const float dt = std::max(0.0f, seconds * speed);
+    if (next_ < 0) {
+        const AnimatorTransition* chosen = nullptr;
+        const float len = controller_->states()[state_].clip ? controller_->states()[state_].clip->length : 1.0f;
+        const float normalized = stateTime_ / std::max(1e-4f, len);
+        auto eligible = [&](const AnimatorTransition& t) {
+            if (t.to < 0 || t.to >= static_cast<int>(controller_->states().size())) return false;
+            if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
+            if (t.hasExitTime && normalized < t.exitTime) return false;
+            return ConditionsHold(t);
+        };
+        for (auto& t : controller_->transitions())
+            if (t.from < 0 && eligible(t)) {
+                chosen = &t;
+                break;
+            }
+        if (!chosen)
+            for (auto& t : controller_->transitions())
+                if (t.from == state_ && eligible(t)) {
+                    chosen = &t;
+                    break;
+                }
+        if (chosen) StartTransition(*chosen);
+    }
+    AdvanceClip(state_, stateTime_, dt, true);
+    if (next_ >= 0) {
+        AdvanceClip(next_, nextTime_, dt, true);
+        fadeTime_ += dt;
+        if (fadeTime_ >= fadeDuration_) {
+            state_ = next_;
+            stateTime_ = nextTime_;
+            next_ = -1;
+        }
+    }
+    ApplyPose();
+}
+
+namespace {
+
+void SampleState(const AnimatorState& s, float time, const Skeleton& skel, Pose& pose, ClipExtras& extras) {
+    pose.Reset(skel.bones.size());
+    extras = {};
+    if (!s.clip) return;
+    float t = time;
+    if (s.clip->loop) t = std::fmod(time, std::max(1e-4f, s.clip->length));
+    else t = std::min(time, s.clip->length);
+    s.clip->Sample(t, skel, pose, extras);
+}
+
+}  // namespace
+
+void Animator::ApplyPose() {
+    Object* o = gameObject();
+    if (!o) return;
+    static const Skeleton kNoBones;
+    thread_local Pose other;
+    for (SkinnedMeshRenderer* r : o->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        const Skeleton& skel = r->skeleton ? *r->skeleton : kNoBones;
+        Pose& pose = r->pose();
+        ClipExtras extras, otherExtras;
+        SampleState(controller_->states()[state_], stateTime_, skel, pose, extras);
+        if (next_ >= 0) {
+            const float w = fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+            SampleState(controller_->states()[next_], nextTime_, skel, other, otherExtras);
+            for (size_t i = 0; i < pose.rotations.size(); ++i) {
+                pose.rotations[i] = glm::slerp(pose.rotations[i], other.rotations[i], w);
+                pose.offsets[i] = glm::mix(pose.offsets[i], other.offsets[i], w);
+            }
+            pose.rootOffset = glm::mix(pose.rootOffset, other.rootOffset, w);
+            pose.rootScale = glm::mix(pose.rootScale, other.rootScale, w);
+            extras.flash = extras.flash + (otherExtras.flash - extras.flash) * w;
+        }
+        r->flash = extras.flash;
+    }
+}
+
+void Animator::Update() { Step(Time::deltaTime()); }
+
+}  // namespace pe

@@ -1,0 +1,170 @@
+// The animator: boolean parameters and triggers by hashed name, a small state
+// graph whose states play procedural clips, cross-fades between states, and
+// named events raised at moments of a clip.
+//
+// The graph (AnimatorController) is authored once per template and shared by
+// its copies; parameters, the current state and its time belong to each
+// animator. Each frame the animator:
+//   1. unless it is cross-fading, takes the first transition (from the current
+//      state, then from any state) whose conditions all hold and whose exit
+//      time, if it has one, has passed; triggers it used are consumed
+//   2. advances the state's time (and the fade), raising the events it passed
+//   3. samples the clips into the pose of every SkinnedMeshRenderer on its
+//      object and its children
+//
+// Events: handlers are registered by name on each animator, for example
+//   animator->AddEventListener("KillAttackEnemy", [this] { KillAttackEnemy(); });
+// They run in the engine's error guard. Handlers are not copied with the
+// animator (a copy's handlers are registered by the copy's own components).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/clip.h"
+#include "engine/core/component.h"
+
+namespace pe {
+
+class SkinnedMeshRenderer;
+
+enum class AnimatorParameterType { Bool, Trigger };
+
+struct AnimatorParameter {
+    std::string name;
+    int hash = 0;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    bool defaultValue = false;
+};
+
+/// A condition on a parameter: a bool equal to `value`, or a trigger that is set.
+struct AnimatorCondition {
+    int hash = 0;
+    bool value = true;
+};
+
+struct AnimatorTransition {
+    int from = -1;  ///< State index, -1 for any state.
+    int to = 0;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f;      ///< Normalised time (1 = the end of the clip) before which it cannot fire.
+    float duration = 0.15f;     ///< Cross-fade seconds.
+    bool canTransitionToSelf = false;  ///< For any-state transitions into the current state.
+};
+
+struct AnimatorState {
+    std::string name;
+    ClipPtr clip;
+    float speed = 1.0f;
+};
+
+class AnimatorController {
+public:
+    /// Adds a parameter (a second one of the same name replaces the first).
+    void AddBool(const std::string& name, bool defaultValue = false);
+    void AddTrigger(const std::string& name);
+    /// Adds a state and returns its index; the first state added is the entry state.
+    int AddState(const std::string& name, ClipPtr clip, float speed = 1.0f);
+    /// Adds a transition; returns it for further settings.
+    AnimatorTransition& AddTransition(int from, int to, std::vector<AnimatorCondition> conditions = {});
+    AnimatorTransition& AddAnyStateTransition(int to, std::vector<AnimatorCondition> conditions = {});
+
+    int FindState(std::string_view name) const;
+    const AnimatorParameter* FindParameter(int hash) const;
+    const std::vector<AnimatorState>& states() const { return states_; }
+    const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+    const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
+    int entryState = 0;
+
+private:
+    std::vector<AnimatorParameter> parameters_;
+    std::vector<AnimatorState> states_;
+    std::vector<AnimatorTransition> transitions_;
+};
+
+using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
+
+/// Bool true / false and trigger conditions by parameter name.
+AnimatorCondition If(const std::string& name);
+AnimatorCondition IfNot(const std::string& name);
+
+/// The standard creature graph:
+///   parameters "IsRun", "IsEnemyRun" (bools), "IsAttack", "IsHit" (triggers)
+///   states "Idle" (entry), "Run", "Attack", "Hit"
+///   Idle -> Run when "IsRun" or "IsEnemyRun"; Run -> Idle when neither
+///   any state -> Attack on "IsAttack", any state -> Hit on "IsHit"
+///   Attack / Hit -> Run or Idle at their end, by the run parameters
+/// Cells pulse instead of swaying and swimming.
+AnimatorControllerPtr BuildCreatureAnimator(const CreatureMotion& motion = {});
+
+class Animator : public Behaviour<Animator> {
+    PE_COMPONENT(Animator)
+public:
+    Animator() = default;
+    explicit Animator(AnimatorControllerPtr controller) { SetController(std::move(controller)); }
+    Animator(const Animator& other);
+
+    /// The engine's hash of a parameter name (stable across runs).
+    static int StringToHash(std::string_view name);
+
+    /// Uses this graph; parameters take their defaults and the entry state starts.
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& controller() const { return controller_; }
+
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int hash, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int hash) const;
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int hash);
+    /// True while the trigger is set and not yet consumed by a transition.
+    bool IsTriggerSet(int hash) const;
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
+
+    /// Multiplies the playback rate.
+    float speed = 1.0f;
+
+    /// Current state's name ("" without a graph) and its time in seconds.
+    const std::string& currentStateName() const;
+    int currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }
+    /// True while cross-fading into another state.
+    bool isInTransition() const { return next_ >= 0; }
+    /// The state being faded into (-1 when none).
+    int nextState() const { return next_; }
+
+    /// Registers a handler for a named clip event.
+    void AddEventListener(const std::string& eventName, std::function<void()> handler);
+    void RemoveEventListeners(const std::string& eventName);
+
+    /// Advances by `seconds` (the engine calls it each frame with the frame time).
+    void Step(float seconds);
+
+    void Update() override;
+
+private:
+    int ParamIndex(int hash) const;
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    void ConsumeTriggers(const AnimatorTransition& t);
+    void StartTransition(const AnimatorTransition& t);
+    void AdvanceClip(int state, float& time, float dt, bool raiseEvents);
+    void RaiseEvent(const std::string& name);
+    void ApplyPose();
+
+    AnimatorControllerPtr controller_;
+    std::vector<bool> values_;  // per controller parameter
+    int state_ = -1;
+    float stateTime_ = 0;
+    int next_ = -1;
+    float nextTime_ = 0;
+    float fadeTime_ = 0, fadeDuration_ = 0;
+    std::map<std::string, std::vector<std::function<void()>>> listeners_;
+};
+
+}  // namespace pe

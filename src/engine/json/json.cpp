@@ -1,0 +1,126 @@
+#include "engine/json/json.h"
+
+namespace pe {
+
+JsonValue JsonValue::Parse(std::string_view text) {
+    try {
+        auto root = std::make_shared<const JsonTree>(JsonTree::parse(text.begin(), text.end()));
+        const JsonTree* node = root.get();
+        return JsonValue(std::move(root), node, "", "");
+    } catch (const JsonTree::parse_error& e) {
+        throw JsonParseError("JSON parse error at byte " + std::to_string(e.byte) + ": " + e.what(), e.byte);
+    }
+}
+
+JsonValue JsonValue::FromRaw(JsonTree value) {
+    auto root = std::make_shared<const JsonTree>(std::move(value));
+    const JsonTree* node = root.get();
+    return JsonValue(std::move(root), node, "", "");
+}
+
+const JsonTree& JsonValue::Node() const {
+    if (!node_) throw MissingReferenceError("the JSON value holds nothing");
+    return *node_;
+}
+
+void JsonValue::TypeError(const char* wanted) const {
+    const std::string where = path_.empty() ? "the JSON document" : "JSON value under \"" + name() + "\"";
+    throw JsonTypeError(where + (path_.empty() ? "" : " (" + path_ + ")") + " is not " + wanted + ": " +
+                        Node().dump());
+}
+
+int JsonValue::Count() const {
+    const auto& n = Node();
+    return n.is_array() || n.is_object() ? static_cast<int>(n.size()) : 0;
+}
+
+JsonValue JsonValue::operator[](int index) const {
+    const auto& n = Node();
+    if (!n.is_array()) TypeError("an array");
+    if (index < 0 || static_cast<size_t>(index) >= n.size())
+        throw IndexOutOfRangeError("JSON index " + std::to_string(index) + " out of range (" +
+                                   std::to_string(n.size()) + " elements" + (path_.empty() ? "" : " in " + path_) +
+                                   ")");
+    return JsonValue(root_, &n[static_cast<size_t>(index)], path_ + "[" + std::to_string(index) + "]",
+                     std::to_string(index));
+}
+
+JsonValue JsonValue::operator[](std::string_view key) const {
+    const auto& n = Node();
+    const std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    if (!n.is_object())
+        throw JsonTypeError("JSON value " + (path_.empty() ? std::string("at the top") : path_) +
+                            " is not an object; cannot read key \"" + std::string(key) + "\"");
+    auto it = n.find(key);
+    if (it == n.end()) throw MissingKeyError("JSON key \"" + std::string(key) + "\" not found (" + childPath + ")");
+    return JsonValue(root_, &*it, childPath, std::string(key));
+}
+
+bool JsonValue::Has(std::string_view key) const {
+    const auto& n = Node();
+    return n.is_object() && n.contains(key);
+}
+
+std::vector<std::string> JsonValue::Keys() const {
+    std::vector<std::string> out;
+    const auto& n = Node();
+    if (n.is_object())
+        for (auto it = n.begin(); it != n.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+int64_t JsonValue::AsInt64() const {
+    const auto& n = Node();
+    if (n.is_number_integer()) return n.get<int64_t>();
+    if (n.is_number_unsigned() && n.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)) return n.get<int64_t>();
+    TypeError("an integer");
+}
+
+int32_t JsonValue::AsInt() const {
+    const auto& n = Node();
+    if (n.is_number_integer()) {
+        if (n.is_number_unsigned()) {
+            if (n.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return n.get<int32_t>();
+        } else {
+            const int64_t v = n.get<int64_t>();
+            if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+        }
+        TypeError("a 32-bit integer");
+    }
+    TypeError("an integer");
+}
+
+double JsonValue::AsDouble() const {
+    const auto& n = Node();
+    if (!n.is_number()) TypeError("a number");
+    return n.get<double>();
+}
+
+bool JsonValue::AsBool() const {
+    const auto& n = Node();
+    if (!n.is_boolean()) TypeError("a boolean");
+    return n.get<bool>();
+}
+
+std::string JsonValue::AsString() const {
+    const auto& n = Node();
+    if (!n.is_string()) TypeError("a string");
+    return n.get<std::string>();
+}
+
+std::string JsonValue::AsText() const {
+    const auto& n = Node();
+    return n.is_string() ? n.get<std::string>() : n.dump();
+}
+
+std::string JsonValue::Dump() const { return Node().dump(); }
+
+namespace json_detail {
+void RequireObject(const JsonValue& v) {
+    if (!v.IsObject())
+        throw JsonTypeError("JSON value " + (v.path().empty() ? std::string("at the top") : "under \"" + v.name() + "\" (" + v.path() + ")") +
+                            " is not an object: " + v.Dump());
+}
+}  // namespace json_detail
+
+}  // namespace pe

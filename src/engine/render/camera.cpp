@@ -1,0 +1,57 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/render_world.h"
+
+namespace pe {
+
+Camera* Camera::main() {
+    if (!Engine::Exists()) return nullptr;
+    const auto& cams = Engine::Get().render().cameras();
+    for (Camera* c : cams)
+        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
+    return cams.empty() ? nullptr : cams.front();
+}
+
+int Camera::pixelWidth() const { return Engine::Exists() ? Engine::Get().screenWidth() : 1; }
+int Camera::pixelHeight() const { return Engine::Exists() ? Engine::Get().screenHeight() : 1; }
+float Camera::aspect() const {
+    const int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Object* o = gameObject();
+    if (!o) return Mat4(1);
+    // Camera space with +z forward, then z flipped for OpenGL's -z forward.
+    const Mat4 world = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+Mat4 Camera::projectionMatrix(float aspectRatio) const {
+    return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec4 view = viewMatrix() * Vec4(world, 1);
+    const float distance = -view.z;
+    const Vec4 clip = projectionMatrix() * view;
+    if (std::abs(clip.w) < 1e-12f) return Vec3(pixelWidth() * 0.5f, pixelHeight() * 0.5f, distance);
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    return Vec3((ndc.x * 0.5f + 0.5f) * pixelWidth(), (ndc.y * 0.5f + 0.5f) * pixelHeight(), distance);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
+    const Vec2 ndc(screen.x / w * 2 - 1, screen.y / h * 2 - 1);
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    // View space (OpenGL convention) at depth z.
+    const Vec3 view(ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z, -screen.z);
+    return Vec3(glm::inverse(viewMatrix()) * Vec4(view, 1));
+}
+
+void Camera::OnEnable() { Engine::Get().render().Add(this); }
+void Camera::OnDisable() { Engine::Get().render().Remove(this); }
+
+}  // namespace pe

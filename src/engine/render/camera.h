@@ -1,0 +1,46 @@
+// The 3D camera: a perspective view along its object's forward (+z) axis,
+// y up, x right. Screen points are pixels with the origin at the bottom-left
+// of the screen (the engine's screen size) and z the distance in world units
+// in front of the camera.
+#pragma once
+#include "engine/core/component.h"
+#include "engine/render/color.h"
+
+namespace pe {
+
+class Camera : public Behaviour<Camera> {
+    PE_COMPONENT(Camera)
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1);
+    /// Cameras draw in ascending depth order; the main camera is drawn alone when there is one.
+    float depth = 0;
+
+    /// The scene's main camera: the first enabled camera on an object tagged
+    /// "MainCamera", else the first enabled camera; nullptr when there is none.
+    static Camera* main();
+
+    /// A world point to the screen: x, y in pixels (origin bottom-left), z the
+    /// distance in front of the camera (negative behind it).
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    /// A screen point (pixels, z = distance in front) back to the world.
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    /// Screen size in pixels (the engine's).
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    /// World to view (OpenGL convention: the camera looks along -z of view space).
+    Mat4 viewMatrix() const;
+    /// Perspective projection for the given aspect (width / height).
+    Mat4 projectionMatrix(float aspect) const;
+    Mat4 projectionMatrix() const { return projectionMatrix(aspect()); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace pe

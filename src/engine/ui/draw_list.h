@@ -1,0 +1,54 @@
+// What the interface and the GUI pass ask the backend to draw this frame, in
+// order: textured triangles and text runs in screen pixels, origin bottom-left.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/texture.h"
+#include "engine/ui/ui_types.h"
+
+namespace pe {
+
+struct UIVertex {
+    Vec2 position;  ///< Screen pixels, origin bottom-left.
+    Vec2 uv;        ///< Texture coordinates, v from the top of the texture.
+    Color color;
+};
+
+struct DrawCommand {
+    enum class Kind { Triangles, Text };
+    Kind kind = Kind::Triangles;
+    // Triangles: every three vertices make one; a null texture draws plain colour.
+    TexturePtr texture;
+    std::vector<UIVertex> vertices;
+    // Text: laid out by the backend's font inside `rect` (screen pixels, origin bottom-left).
+    std::string text;
+    Rect rect;
+    float fontSize = 14;  ///< Pixels.
+    bool bold = false;
+    bool wrap = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    Color color;
+};
+
+class DrawList {
+public:
+    std::vector<DrawCommand>& commands() { return commands_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    void Clear() { commands_.clear(); }
+    bool empty() const { return commands_.empty(); }
+    /// Triangles with one texture; merged into the previous command when it has the same texture.
+    std::vector<UIVertex>& Triangles(const TexturePtr& texture);
+    /// An axis-aligned quad (screen pixels) with texture coordinates uv0 (bottom-left) to uv1 (top-right).
+    void AddQuad(const Rect& r, const TexturePtr& texture, Vec2 uv0, Vec2 uv1, const Color& color);
+    void AddText(DrawCommand text);
+
+private:
+    std::vector<DrawCommand> commands_;
+};
+
+/// Area covered by a list of triangles (for tests and checks).
+float TrianglesArea(const std::vector<UIVertex>& v);
+
+}  // namespace pe

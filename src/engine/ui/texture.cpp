@@ -1,0 +1,107 @@
+#include "engine/ui/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace pe {
+
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+Texture::Decoder& DecoderSlot() {
+    static Texture::Decoder d;
+    return d;
+}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : width_(std::max(0, width)), height_(std::max(0, height)), name_(std::move(name)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0), id_(g_nextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name) {
+    return std::make_shared<Texture>(width, height, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+    auto t = std::make_shared<Texture>(0, 0, std::move(name));
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        Log::Warning("texture \"" + t->name_ + "\": pixel data does not match its size; left empty");
+        return t;
+    }
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(rgba);
+    return t;
+}
+
+void Texture::SetDecoder(Decoder decoder) { DecoderSlot() = std::move(decoder); }
+bool Texture::HasDecoder() { return static_cast<bool>(DecoderSlot()); }
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string name) {
+    if (!DecoderSlot()) {
+        Log::Warning("picture \"" + name + "\" not decoded: no picture decoder in this run");
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!DecoderSlot()(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) {
+        Log::Warning("picture \"" + name + "\" could not be decoded");
+        return nullptr;
+    }
+    return FromPixels(w, h, std::move(rgba), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("picture " + path + " is missing");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return Decode(bytes, name);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, std::string name) {
+    Rect r = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())) : Rect();
+    return Create(std::move(texture), r, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, Rect rect, std::string name, Vec4 border) {
+    auto s = std::make_shared<Sprite>();
+    if (name.empty() && texture) name = texture->name();
+    s->name = std::move(name);
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->border = border;
+    return s;
+}
+
+Vec2 Sprite::UV(Vec2 n) const {
+    if (!texture || texture->width() == 0 || texture->height() == 0) return n;
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    return {(rect.x + n.x * rect.width) / tw, (rect.y + (1.0f - n.y) * rect.height) / th};
+}
+
+}  // namespace pe

@@ -1,0 +1,83 @@
+// Textures and sprites. A texture is an RGBA image in memory (8 bits a channel,
+// rows from the top); the backend uploads it and uploads it again when its
+// version changes. Pictures from files are decoded by a decoder the backend
+// installs (headless runs have none: loading logs one line and gives nullptr).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_types.h"
+
+namespace pe {
+
+class Texture {
+public:
+    /// A transparent image of the given size.
+    Texture(int width, int height, std::string name = "");
+    static std::shared_ptr<Texture> Create(int width, int height, std::string name = "");
+    /// From RGBA bytes (width * height * 4, rows from the top).
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                               std::string name = "");
+    /// Decodes an encoded picture (PNG, JPEG, WebP with the desktop decoder);
+    /// nullptr with one log line when it cannot be decoded.
+    static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string name);
+    /// Reads and decodes a picture file; nullptr with one log line on failure.
+    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+
+    /// Turns encoded bytes into RGBA pixels; returns false when it cannot.
+    using Decoder = std::function<bool(const std::vector<uint8_t>& bytes, int& width, int& height,
+                                       std::vector<uint8_t>& rgba)>;
+    /// Installs the process-wide picture decoder (the desktop backend does).
+    static void SetDecoder(Decoder decoder);
+    static bool HasDecoder();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    /// Pixel access; x from the left, y from the top. Out of range reads clear, writes nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    /// Writable pixels; call Apply() after changing them.
+    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    /// Marks the pixels changed (the backend uploads them again).
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+    /// Unique per texture for the process (the backend's cache key).
+    uint64_t id() const { return id_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    uint64_t id_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// A named part of a texture.
+class Sprite {
+public:
+    std::string name;
+    TexturePtr texture;
+    /// Texture pixels covered, origin top-left of the texture.
+    Rect rect;
+    /// Nine-slice borders in pixels: left, bottom, right, top (for sliced images).
+    Vec4 border{0};
+
+    /// A sprite over the whole texture (or `rect` of it); named after the texture when no name is given.
+    static std::shared_ptr<Sprite> Create(TexturePtr texture, std::string name = "");
+    static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, std::string name = "", Vec4 border = Vec4(0));
+    Vec2 size() const { return rect.size(); }
+    /// Texture coordinates (0 to 1, v from the top) of a point given in the sprite's 0..1 space with v from the bottom.
+    Vec2 UV(Vec2 normalized) const;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace pe

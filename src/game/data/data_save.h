@@ -1,0 +1,55 @@
+// DataSave: the saved progress (current level, experience gathered in it and
+// the unlock string), kept in the engine's settings store under three keys.
+// A process-wide singleton created on first use.
+#pragma once
+#include <memory>
+#include <string>
+
+class DataSave {
+public:
+    /// The single instance, created on first call.
+    static DataSave& getInstance();
+    /// Forgets the instance so the next getInstance starts afresh (tests only:
+    /// the game keeps it for the whole process).
+    static void ResetInstance();
+
+    /// Store a value under a key of the settings store.
+    void SaveIntVal(const std::string& key, int value);
+    void SaveFloatVal(const std::string& key, float value);
+    void SaveStringVal(const std::string& key, const std::string& value);
+    /// The stored integer; a missing key is first created holding 0.
+    int GetIntVal(const std::string& key);
+    /// The stored float; a missing key is first created holding 0.
+    float GetfloatVal(const std::string& key);
+    /// The stored string; a missing key is first created holding "".
+    std::string GetStringVal(const std::string& key);
+
+    /// Stores the current level (0 to 18; 19 right after the last species).
+    void SetCurrentLevel(int level);
+    /// Adds `amount` to the experience gathered at the current level.
+    void SetGetExpValue(int amount);
+    /// Marks the level at `index` unlocked and stores the unlock string (also
+    /// when the index is outside it and nothing changes).
+    void SetLevelUnLock(int index);
+    int GetCurrentLevel();
+    int GetExpValue();
+    /// The stored unlock string, or `levelUnLockState` while none is stored.
+    std::string GetLevelState();
+    /// True when the level at `index` is unlocked; IndexOutOfRangeError beyond the string.
+    bool GetLevelUnLockState(int index);
+    /// Experience gathered back to 0.
+    void ClearExpValue();
+    /// Level and experience back to 0; the unlock string stays.
+    void ClearAllData();
+
+    const std::string currentLev = "currentLev";    ///< Key of the current level.
+    const std::string getExpValue = "getExpValue";  ///< Key of the experience gathered.
+    const std::string levelUnLock = "levelUnLock";  ///< Key of the unlock string.
+    /// The unlock string used while the store has none (level 0 unlocked);
+    /// afterwards the last unlock string read.
+    std::string levelUnLockState = "1000000000000000000";
+
+private:
+    DataSave() = default;
+    static std::unique_ptr<DataSave> _instance;
+};
