@@ -1,0 +1,131 @@
+#include "game/enemies/EnemyController.h"
+
+#include "engine/core/time.h"
+#include "game/enemies/EnemyLinks.h"
+
+namespace pe {
+
+namespace L = enemy_links;
+
+namespace {
+
+// Labelled species: label, the level at which it is Equal, and the levels at
+// which it is Larger (-1 for none). Little at every other level.
+struct LabelledSpecies {
+    int species;
+    const char* label;
+    int equalAt;
+    int largerA, largerB;
+};
+
+constexpr LabelledSpecies kLabelled[] = {
+    {1, "LV.1", 0, -1, -1},   {2, "LV.2", 1, -1, -1},    {3, "LV.3", 2, 1, -1},     {4, "LV.4", 3, 2, -1},
+    {5, "LV.5", 4, 3, -1},    {6, "LV.6", 5, 4, -1},     {7, "LV.7", 6, 5, -1},     {8, "LV.8", 7, 5, 6},
+    {9, "LV.9", 8, 6, 7},     {12, "LV.1", 9, -1, -1},   {13, "LV.2", 10, 9, -1},   {14, "LV.3", 11, 10, -1},
+    {15, "LV.4", 12, 11, -1}, {16, "LV.5", 13, 11, 12},  {17, "LV.6", 14, 12, 13},  {18, "LV.7", 15, 13, 14},
+    {19, "LV.8", 16, 14, 15}, {20, "LV.9", 17, 15, 16},  {21, "LV.10", 18, 16, 17},
+};
+
+}  // namespace
+
+EnemyTagRule EnemyController::TagRule(int species, int level) {
+    switch (species) {
+        case 0: case 11: return {0, nullptr};   // pellets and small shrimps are always prey
+        case 10: case 22: return {3, nullptr};  // squid and pufferfish pause for an advert
+        default: break;
+    }
+    for (const auto& s : kLabelled) {
+        if (s.species != species) continue;
+        if (level == s.equalAt) return {1, s.label};
+        if (level == s.largerA || level == s.largerB) return {2, s.label};
+        // The whale is never prey: below level 16 it keeps its template's tag.
+        if (species == 21) return {-1, s.label};
+        return {0, s.label};
+    }
+    return {-1, nullptr};
+}
+
+const char* EnemyController::TagName(int type) {
+    switch (type) {
+        case 0: return kTagEnemyLittle;
+        case 1: return kTagEnemyEqual;
+        case 2: return kTagEnemyLarger;
+        case 3: return kTagEnemyAD;
+        default: return nullptr;
+    }
+}
+
+void EnemyController::Awake() { SetObjectTag(); }
+
+void EnemyController::SetObjectTag() {
+    const EnemyTagRule rule = TagRule(speciesName, L::SavedLevel());
+    if (rule.label) enemyName = rule.label;
+    SetTag(rule.type);
+}
+
+void EnemyController::SetTag(int type) {
+    if (const char* tag = TagName(type)) gameObject()->SetTag(tag);
+}
+
+void EnemyController::Start() {
+    if (speciesName != 0) enemyHeight = L::BoxColliderHeight(gameObject()) * gameObject()->localScale().y;
+}
+
+void EnemyController::OnEnable() {
+    RandomDirection();
+    randomLimitTime = randomTime;
+    StartCoroutine(Wait());
+}
+
+Coroutine EnemyController::Wait() {
+    for (;;) {
+        co_await WaitForSeconds(1.0f);
+        Timer();
+    }
+}
+
+void EnemyController::Timer() {
+    randomLimitTime -= 1;
+    if (randomLimitTime <= 0) {
+        RandomDirection();
+        randomLimitTime = randomTime;
+    }
+}
+
+void EnemyController::RandomDirection() {
+    const int k = L::RandomRange(0, static_cast<int>(directionArr.size()));
+    randomRotateNum = k;
+    L::TweenRotation(gameObject(), Vec3(0, static_cast<float>(-directionArr[k]), 0), 0.5f);
+}
+
+void EnemyController::Update() {
+    if (L::IsStopGame()) return;
+    L::MoveCharacter(gameObject(), gameObject()->forward() * Time::deltaTime() * moveSpeed);
+}
+
+void EnemyController::OnCollisionEnter(const Collision& collision) {
+    if (Object* other = collision.other.TryGet()) HandleContact(other->tag());
+}
+
+void EnemyController::HandleContact(const std::string& otherTag) {
+    if (otherTag == "Wall") {
+        RandomDirection();
+        randomLimitTime = randomTime;
+    } else if (otherTag == "Player") {
+        gameObject()->Rotate(Vec3(0, -90, 0), true);
+    }
+}
+
+void EnemyController::OnGUI() {
+    if (L::IsPlaySuspended() || speciesName == 0 || speciesName == 11) return;
+    worldPos = gameObject()->position() + Vec3(0, enemyHeight, 0);
+    Vec2 screen;
+    if (!L::WorldToScreenPoint(worldPos, screen)) return;
+    pos = Vec2(screen.x, L::ScreenHeight() - screen.y);
+    if (!L::LevelBackground(bloodSize, levelBgWidth)) return;
+    L::DrawLevelBackground(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth, bloodSize.y);
+    L::DrawLevelText(enemyName, pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y, static_cast<float>(levelBgWidth),
+                     bloodSize.y);
+}
+
+}  // namespace pe

@@ -1,0 +1,79 @@
+// EnemyController: the behaviour on every enemy template. Tags each copy as
+// smaller than, equal to or larger than the player (or as an advert creature)
+// from its species and the saved level, makes it wander (constant speed along
+// its facing, a new heading every few seconds and at walls, a quarter turn at
+// the player), and draws its level label above it in the GUI pass.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/engine.h"
+
+namespace pe {
+
+/// Size tags read by the player's contact logic.
+inline constexpr const char* kTagEnemyLittle = "Enemy_Little";
+inline constexpr const char* kTagEnemyEqual = "Enemy_Equal";
+inline constexpr const char* kTagEnemyLarger = "Enemy_Larger";
+inline constexpr const char* kTagEnemyAD = "Enemy_AD";
+
+/// The tag type and label of one species at one saved level.
+struct EnemyTagRule {
+    int type = -1;       ///< 0 Little, 1 Equal, 2 Larger, 3 AD, -1 no tag.
+    const char* label;   ///< "LV.n", or nullptr to keep the start value.
+};
+
+class EnemyController : public Behaviour<EnemyController> {
+    PE_COMPONENT(EnemyController)
+public:
+    /// Which enemy species this is (an EnemySpecies value), set on each template.
+    int speciesName = 0;
+    /// Forward speed in world units per second.
+    float moveSpeed = 3;
+    /// Timer ticks (seconds) between heading changes.
+    float randomTime = 4;
+    /// The label text.
+    std::string enemyName = "LV.3";
+    /// Height above the enemy's position at which the label is anchored.
+    float enemyHeight = 0;
+    /// Index into directionArr of the last heading drawn.
+    int randomRotateNum = 0;
+    /// Heading table in degrees.
+    std::array<int, 14> directionArr{20, 30, 50, 70, 90, 130, 150, -20, -30, -50, -70, -90, -130, -150};
+    /// Timer ticks left until the next heading change.
+    float randomLimitTime = 0;
+    // Working values of the label.
+    Vec3 worldPos{0};
+    Vec2 pos{0};
+    Vec2 bloodSize{0};
+    int levelBgWidth = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnGUI() override;
+
+    /// Reads the saved level and sets the label and the size tag.
+    void SetObjectTag();
+    /// Sets the size tag of type 0..3; other values set none.
+    void SetTag(int type);
+    /// One-second timer tick: a new heading when the countdown runs out.
+    void Timer();
+    /// Turns (over 0.5 s) to a heading drawn from directionArr.
+    void RandomDirection();
+    /// What a contact with an object of this tag does ("Wall", "Player").
+    void HandleContact(const std::string& otherTag);
+
+    /// The tag type and label of a species at a saved level.
+    static EnemyTagRule TagRule(int species, int level);
+    /// The scene tag of a tag type, or nullptr for none.
+    static const char* TagName(int type);
+
+private:
+    Coroutine Wait();
+};
+
+}  // namespace pe

@@ -1,0 +1,168 @@
+#include "game/enemies/EnemyPool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "game/enemies/EnemyLinks.h"
+
+namespace pe {
+
+namespace L = enemy_links;
+
+void EnemyPool::Awake() { instance = this; }
+
+void EnemyPool::Start() {
+    enemyList.clear();
+    enemyType.clear();
+    EnemyTypeDeal();
+    Log::Info("物种数据" + L::EnemyEntryDensityText(0));
+}
+
+EnemyDistances EnemyPool::DistancesForLevel(int level) {
+    switch (level) {
+        case 5: case 6: return {20, 30, 5};
+        case 7: case 8: return {40, 50, 5};
+        case 12: case 13: case 14: return {20, 30, 3};
+        case 15: case 16: return {40, 50, 5};
+        case 17: case 18: return {40, 50, 8};
+        default: return {10, 15, 3};  // 0-4, 9-11 and anything out of range
+    }
+}
+
+void EnemyPool::SureInside_OutSide() {
+    const EnemyDistances d = DistancesForLevel(L::SavedLevel());
+    distanceWithPlayer_Inside = d.inside;
+    distanceWithPlayer_Outside = d.outside;
+    limitDiatance = d.limit;
+}
+
+void EnemyPool::EnemyTypeDeal() {
+    SureInside_OutSide();
+    // The entry count is read again before every step, as the catalogue is
+    // read at each use.
+    for (int i = 0; i < L::EnemyEntryCount(); ++i) {
+        const int species = L::EnemyEntrySpecies(i);
+        const int density = L::EnemyEntryDensity(i);
+        CreateAllEnemy(species, 2 * density);
+        enemyType[i] = EnemyKind{species, density};
+    }
+    // Each rebuild adds a refill of its own; none is cancelled, so after k
+    // rebuilds the refill runs k times per period (quotas still hold).
+    InvokeRepeating("DistributeEnemy_Out", 0.01f, 0.05f, [this] { DistributeEnemy_Out(); });
+}
+
+void EnemyPool::CreateAllEnemy(int enemySpecies, int initNum) {
+    Object* tmpl = L::EnemyTemplate(enemySpecies);
+    CreateEnemyPool(tmpl, initNum);
+    for (int n = 0; GetPoolLength(tmpl) / 2 > n; ++n) DistributeEnemy_In(static_cast<float>(distanceWithPlayer_Inside), enemySpecies);
+}
+
+void EnemyPool::CreateEnemyPool(Object* tmpl, int size) { L::WarmPool(tmpl, size, gameObject(), false); }
+
+Object* EnemyPool::GetEnemy(Object* tmpl, const Vec3& pos, const Quat& rotation) {
+    return L::CreateObject(tmpl, gameObject(), pos, rotation);
+}
+
+void EnemyPool::ReleaseEnemy(Object* enemy) { L::ReleaseObject(enemy); }
+int EnemyPool::GetPoolLength(Object* tmpl) { return L::TemplatePoolLength(tmpl); }
+int EnemyPool::GetUsedPoolLength(Object* tmpl) { return L::UsedPoolLength(tmpl); }
+
+std::optional<Vec2> EnemyPool::QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u, float minDistance) {
+    if (glm::length(u) < minDistance) return std::nullopt;  // the quadrant is used up all the same
+    const float a = std::fabs(u.x), b = std::fabs(u.y);
+    switch (counter) {
+        case 1: return Vec2(centre.x + a, centre.z + b);
+        case 2: return Vec2(centre.x + a, centre.z - b);
+        case 3: return Vec2(centre.x - a, centre.z - b);
+        case 4: counter = 0; return Vec2(centre.x - a, centre.z + b);
+        default: counter = 0; return Vec2(centre.x + a, centre.z + b);
+    }
+}
+
+void EnemyPool::PlaceEnemy(int species, float R, float M) {
+    ++createAreaIndex;  // a rejected point uses up its quadrant all the same
+    playerPos = L::CurrentPlayer()->position();
+    const Vec2 u = L::InsideUnitCircle() * R;
+    const std::optional<Vec2> xz = QuadrantPoint(createAreaIndex, playerPos, u, M);
+    if (!xz) return;
+    Object* enemy = GetEnemy(L::EnemyTemplate(species), Vec3(xz->x, enemyPosY, xz->y), Quat(1, 0, 0, 0));
+    if (species != 0) enemy->SetLocalScale(Vec3(GetSpeciesScale(species)));
+    enemyList.push_back(enemy);
+}
+
+void EnemyPool::DistributeEnemy_In(float circleRadius, int enemySpecies) {
+    PlaceEnemy(enemySpecies, circleRadius, limitDiatance);
+}
+
+void EnemyPool::DistributeEnemy_Out() {
+    int species = 0, quota = 0;
+    for (auto& [key, kind] : enemyType)
+        if (key == enemyTypeIndex) {
+            species = kind.enemySpecie;
+            quota = kind.maxNum;
+        }
+    ++enemyTypeIndex;
+    if (L::SavedLevel() <= 18 && enemyTypeIndex >= L::EnemyEntryCount()) enemyTypeIndex = 0;
+    if (GetUsedPoolLength(L::EnemyTemplate(species)) >= quota) return;
+    PlaceEnemy(species, static_cast<float>(distanceWithPlayer_Outside), static_cast<float>(distanceWithPlayer_Inside));
+}
+
+float EnemyPool::SpeciesScale(int species, int level, const std::array<float, 10>& heTun) {
+    switch (species) {
+        case 3: return 1.4f;
+        case 4: return 1.45f;
+        case 5: return 2.5f;
+        case 6: return 1.5f;
+        case 7: return level == 7 ? 1.8f : 2.3f;
+        case 8: return 3.2f;
+        case 9: return 4.0f;
+        case 11: return 0.6f;
+        case 12: return 0.45f;
+        case 13: return 2.3f;
+        case 14: return 3.6f;
+        case 15: return 0.7f;
+        case 16: return 1.5f;
+        case 17: return 1.7f;
+        case 18: return 0.7f;
+        case 19: return 0.9f;
+        case 20: return 0.5f;
+        case 21: return 0.3f;
+        case 22: return At(heTun, level - 9);  // defined for levels 9 to 18 only
+        default: return 1.0f;
+    }
+}
+
+float EnemyPool::GetSpeciesScale(int type) { return SpeciesScale(type, L::SavedLevel(), heTunScale); }
+
+void EnemyPool::JudgeIsOutRange() {
+    const Vec3 player = L::CurrentPlayer()->position();
+    const float limit = static_cast<float>(distanceWithPlayer_Outside);
+    // One pass that tests every enemy once, keeping the order of the rest.
+    std::vector<Object*> farAway;
+    std::erase_if(enemyList, [&](const Ref<Object>& ref) {
+        Object* e = ref.TryGet();
+        if (!e) return true;  // destroyed meanwhile: nothing to take back
+        if (glm::distance(player, e->position()) > limit) {
+            farAway.push_back(e);
+            return true;
+        }
+        return false;
+    });
+    for (Object* e : farAway) ReleaseEnemy(e);
+}
+
+void EnemyPool::JudgeIsDie(Object* enemy) {
+    ReleaseEnemy(enemy);
+    auto it = std::find_if(enemyList.begin(), enemyList.end(), [&](const Ref<Object>& r) { return r.Raw() == enemy; });
+    if (it != enemyList.end()) enemyList.erase(it);
+}
+
+void EnemyPool::RealeseAllSpace() {
+    L::ForgetAllPools();
+    for (auto& child : gameObject()->children()) Destroy(child.get());
+    enemyList.clear();
+    enemyType.clear();
+}
+
+}  // namespace pe

@@ -1,0 +1,366 @@
+// Enemy population: placement rules, quotas, rebuilds, take-back; enemy tags,
+// wandering and contact turns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyLinks.h"
+#include "game/enemies/EnemyLinksStandIn.h"
+#include "game/enemies/EnemyPool.h"
+
+using namespace pe;
+
+namespace {
+
+float PlanarDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// A game scene reduced to what the population manager touches: a player, one
+// enemy template per species used, the catalogue entries of the level.
+class EnemyPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetStderr(false);
+        auto& s = enemy_links::standIn();
+        s = enemy_links::StandIn{};
+        player = Object::Create("Player");
+        player->SetTag("Player");
+        player->SetPosition(Vec3(295, 75.1977f, 275));
+        s.player = player;
+    }
+    void TearDown() override { enemy_links::standIn() = enemy_links::StandIn{}; }
+
+    Object* AddSpecies(int species, const std::string& name) {
+        Object* t = Object::CreateTemplate(name);
+        t->AddComponent<EnemyController>()->speciesName = species;
+        enemy_links::standIn().templates[species] = t;
+        return t;
+    }
+    EnemyPool* MakeManager() {
+        Object* o = Object::Create("EnemyPool");
+        return o->AddComponent<EnemyPool>();
+    }
+    int Live(const EnemyPool* pool, const std::string& copyName) const {
+        int n = 0;
+        for (auto& e : pool->enemyList)
+            if (e.TryGet() && e->name() == copyName && e->activeSelf()) ++n;
+        return n;
+    }
+
+    Engine engine;
+    Object* player = nullptr;
+};
+
+TEST(EnemyRules, DistancesFollowTheLevel) {
+    struct Case {
+        int level, inside, outside;
+        float limit;
+    };
+    const Case cases[] = {{0, 10, 15, 3},  {4, 10, 15, 3},  {5, 20, 30, 5},  {6, 20, 30, 5},  {7, 40, 50, 5},
+                          {8, 40, 50, 5},  {9, 10, 15, 3},  {11, 10, 15, 3}, {12, 20, 30, 3}, {14, 20, 30, 3},
+                          {15, 40, 50, 5}, {16, 40, 50, 5}, {17, 40, 50, 8}, {18, 40, 50, 8}, {-1, 10, 15, 3},
+                          {19, 10, 15, 3}};
+    for (const Case& c : cases) {
+        const EnemyDistances d = EnemyPool::DistancesForLevel(c.level);
+        EXPECT_EQ(d.inside, c.inside) << "level " << c.level;
+        EXPECT_EQ(d.outside, c.outside) << "level " << c.level;
+        EXPECT_FLOAT_EQ(d.limit, c.limit) << "level " << c.level;
+    }
+}
+
+TEST(EnemyRules, SpeciesScaleFollowsSpeciesAndLevel) {
+    const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
+    struct Case {
+        int species, level;
+        float scale;
+    };
+    const Case cases[] = {{3, 2, 1.4f}, {7, 7, 1.8f}, {7, 6, 2.3f},  {7, 8, 2.3f},  {9, 8, 4.0f},  {10, 12, 1.0f},
+                          {11, 9, 0.6f}, {21, 18, 0.3f}, {22, 9, 1.0f}, {22, 12, 2.0f}, {22, 18, 3.5f}, {1, 0, 1.0f},
+                          {2, 0, 1.0f}, {40, 3, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(EnemyPool::SpeciesScale(c.species, c.level, heTun), c.scale)
+            << "species " << c.species << " level " << c.level;
+    // The pufferfish table covers levels 9 to 18 only.
+    EXPECT_THROW(EnemyPool::SpeciesScale(22, 8, heTun), IndexOutOfRangeError);
+}
+
+TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
+    const Vec3 c(100, 0, 200);
+    const Vec2 u(-3, 4);  // length 5; signs of u do not matter
+    int counter = 0;
+    std::vector<Vec2> got;
+    for (int i = 0; i < 4; ++i) {
+        ++counter;
+        got.push_back(*EnemyPool::QuadrantPoint(counter, c, u, 2));
+    }
+    EXPECT_EQ(got, (std::vector<Vec2>{{103, 204}, {103, 196}, {97, 196}, {97, 204}}));
+    EXPECT_EQ(counter, 0);
+
+    // A point inside the minimum places nothing but keeps the advanced counter:
+    // the next accepted point lands one quadrant further on.
+    ++counter;
+    EXPECT_FALSE(EnemyPool::QuadrantPoint(counter, c, Vec2(0.5f, 0.5f), 2).has_value());
+    EXPECT_EQ(counter, 1);
+    ++counter;
+    EXPECT_EQ(*EnemyPool::QuadrantPoint(counter, c, u, 2), Vec2(103, 196));
+    // Any other counter value takes the first quadrant and restarts the cycle.
+    counter = 7;
+    EXPECT_EQ(*EnemyPool::QuadrantPoint(counter, c, u, 2), Vec2(103, 204));
+    EXPECT_EQ(counter, 0);
+}
+
+TEST_F(EnemyPoolTest, FirstBatchRefillAndTakeBackAtLevelZero) {
+    AddSpecies(1, "BaoZiEnemy_1");
+    enemy_links::standIn().entries = {{1, 5}};
+    ScopedLogCapture log;
+    EnemyPool* pool = MakeManager();
+    engine.Frame(0.001);  // first frame: build
+
+    EXPECT_TRUE(log.Contains("物种数据5"));
+    Object* tmpl = enemy_links::standIn().templates[1].Get();
+    EXPECT_EQ(pool->GetPoolLength(tmpl), 10);
+    const size_t firstBatch = pool->enemyList.size();
+    EXPECT_LE(firstBatch, 5u);
+    for (auto& e : pool->enemyList) {
+        const float d = PlanarDistance(e->position(), player->position());
+        EXPECT_GE(d, 3.0f);
+        EXPECT_LE(d, 10.0f);
+        EXPECT_FLOAT_EQ(e->position().y, 76.19362f);
+        EXPECT_EQ(e->name(), "BaoZiEnemy_1(Clone)");
+        EXPECT_EQ(e->parent(), pool->gameObject());
+    }
+
+    // The refill tops the kind up to its quota from the ring 10..15, never beyond.
+    engine.RunSeconds(3.0);
+    EXPECT_EQ(pool->GetUsedPoolLength(tmpl), 5);
+    EXPECT_EQ(pool->GetPoolLength(tmpl), 10);  // refills reuse idle copies
+    for (size_t i = firstBatch; i < pool->enemyList.size(); ++i) {
+        const float d = PlanarDistance(pool->enemyList[i]->position(), player->position());
+        EXPECT_GE(d, 10.0f);
+        EXPECT_LE(d, 15.0f);
+    }
+
+    // Leaving them all behind takes every one back in a single sweep.
+    player->SetPosition(player->position() + Vec3(100, 0, 0));
+    pool->JudgeIsOutRange();
+    EXPECT_TRUE(pool->enemyList.empty());
+    EXPECT_EQ(pool->GetUsedPoolLength(tmpl), 0);
+}
+
+TEST_F(EnemyPoolTest, SweepKeepsAnEnemyExactlyAtTheOutsideDistance) {
+    Object* tmpl = AddSpecies(1, "BaoZiEnemy_1");
+    EnemyPool* pool = MakeManager();
+    pool->distanceWithPlayer_Outside = 15;
+    const Vec3 p = player->position();
+    enemy_links::WarmPool(tmpl, 3, pool->gameObject(), false);
+    const Vec3 spots[] = {p + Vec3(15, 0, 0), p + Vec3(15.01f, 0, 0), p + Vec3(0, 0, -16)};
+    for (const Vec3& s : spots) pool->enemyList.push_back(pool->GetEnemy(tmpl, s, Quat(1, 0, 0, 0)));
+    Object* kept = pool->enemyList[0].Get();
+
+    pool->JudgeIsOutRange();  // two neighbours in a row go: neither may be skipped
+    ASSERT_EQ(pool->enemyList.size(), 1u);
+    EXPECT_EQ(pool->enemyList[0].Get(), kept);
+    EXPECT_EQ(pool->GetUsedPoolLength(tmpl), 1);
+}
+
+TEST_F(EnemyPoolTest, KindsTakeTurnsAndAFullKindLetsItsTurnPass) {
+    Object* a = AddSpecies(1, "BaoZiEnemy_1");
+    Object* b = AddSpecies(2, "BaoZiEnemy_2");
+    Object* none = AddSpecies(0, "YingYangEnemy");
+    enemy_links::standIn().entries = {{1, 0}, {2, 3}};
+    EnemyPool* pool = MakeManager();
+    pool->limitDiatance = 0;
+    pool->SureInside_OutSide();
+    pool->enemyType = {{0, {1, 0}}, {1, {2, 3}}};
+    pool->CreateEnemyPool(b, 6);
+
+    // Density 0: an empty pool, no first batch, no refills.
+    pool->CreateAllEnemy(1, 0);
+    EXPECT_EQ(pool->GetPoolLength(a), 0);
+
+    // Kind 0 is at its quota of 0, so only every second call can place.
+    for (int i = 0; i < 8; ++i) pool->DistributeEnemy_Out();
+    EXPECT_EQ(pool->enemyTypeIndex, 0);
+    EXPECT_EQ(pool->GetUsedPoolLength(a), 0);
+    EXPECT_LE(pool->GetUsedPoolLength(b), 3);
+    EXPECT_GE(pool->GetUsedPoolLength(b), 1);  // four tries in the ring; the chance of none is tiny
+    EXPECT_EQ(pool->GetUsedPoolLength(none), 0);
+    // A cursor on a key that does not exist reads species 0 with quota 0.
+    pool->enemyTypeIndex = 5;
+    pool->DistributeEnemy_Out();
+    EXPECT_EQ(pool->enemyTypeIndex, 0);
+}
+
+TEST_F(EnemyPoolTest, QuotasHoldAfterRebuildsThoughRefillsPileUp) {
+    Object* a = AddSpecies(1, "BaoZiEnemy_1");
+    Object* b = AddSpecies(12, "FishEnemy_1");
+    enemy_links::standIn().entries = {{1, 4}, {12, 2}};
+    EnemyPool* pool = MakeManager();
+    engine.Frame(0.001);
+
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        pool->RealeseAllSpace();
+        pool->EnemyTypeDeal();
+        for (int f = 0; f < 120; ++f) {
+            engine.Frame(1.0 / 60);
+            // Walk about so that the sweep and refill both keep working.
+            player->SetPosition(player->position() + Vec3(0.05f, 0, 0.02f));
+            pool->JudgeIsOutRange();
+            ASSERT_LE(Live(pool, "BaoZiEnemy_1(Clone)"), 4);
+            ASSERT_LE(Live(pool, "FishEnemy_1(Clone)"), 2);
+        }
+        engine.RunSeconds(1.0);  // standing still, the refill catches up
+        EXPECT_EQ(pool->GetPoolLength(a), 8);
+        EXPECT_EQ(pool->GetPoolLength(b), 4);
+        EXPECT_EQ(pool->GetUsedPoolLength(a), 4);
+        EXPECT_EQ(pool->GetUsedPoolLength(b), 2);
+    }
+    // The first deal and three rebuilds: four refills per period, all alive.
+    int idle = 0;
+    for (auto& ch : pool->gameObject()->children()) idle += !ch->IsBeingDestroyed() && !ch->activeSelf();
+    EXPECT_EQ(idle, 6);  // 12 copies of the last rebuild, 6 of them live
+}
+
+TEST_F(EnemyPoolTest, RebuildDestroysEveryCopyAndDealsTheNewLevel) {
+    AddSpecies(1, "BaoZiEnemy_1");
+    AddSpecies(7, "BaoZiEnemy_7");
+    enemy_links::standIn().entries = {{1, 3}};
+    EnemyPool* pool = MakeManager();
+    engine.Frame(0.001);
+    std::vector<Ref<Object>> old;
+    for (auto& ch : pool->gameObject()->children()) old.push_back(ch.get());
+    ASSERT_EQ(old.size(), 6u);
+
+    enemy_links::standIn().level = 7;
+    enemy_links::standIn().entries = {{7, 2}};
+    const int counter = pool->createAreaIndex;
+    pool->RealeseAllSpace();
+    EXPECT_TRUE(pool->enemyList.empty());
+    EXPECT_TRUE(pool->enemyType.empty());
+    EXPECT_EQ(pool->createAreaIndex, counter);  // carried over
+    pool->EnemyTypeDeal();
+    engine.Frame(0.001);  // destruction happens at the end of the frame
+    for (auto& r : old) EXPECT_FALSE(r.IsAlive());
+    EXPECT_EQ(pool->distanceWithPlayer_Inside, 40);
+    EXPECT_EQ(pool->distanceWithPlayer_Outside, 50);
+    for (auto& e : pool->enemyList) {
+        EXPECT_FLOAT_EQ(e->localScale().x, 1.8f);  // the snail cell at level 7
+        EXPECT_EQ(e->tag(), "Enemy_Little") << "tagged for the new level (equal only at 6)";
+    }
+}
+
+TEST_F(EnemyPoolTest, EatenEnemyLeavesListAndPool) {
+    Object* tmpl = AddSpecies(0, "YingYangEnemy");
+    EnemyPool* pool = MakeManager();
+    pool->CreateEnemyPool(tmpl, 2);
+    Object* e1 = pool->GetEnemy(tmpl, Vec3(1, 0, 0), Quat(1, 0, 0, 0));
+    Object* e2 = pool->GetEnemy(tmpl, Vec3(2, 0, 0), Quat(1, 0, 0, 0));
+    pool->enemyList = {e1, e2};
+    pool->JudgeIsDie(e1);
+    EXPECT_FALSE(e1->activeSelf());
+    ASSERT_EQ(pool->enemyList.size(), 1u);
+    EXPECT_EQ(pool->enemyList[0].Get(), e2);
+    EXPECT_EQ(pool->GetUsedPoolLength(tmpl), 1);
+    EXPECT_FLOAT_EQ(e2->localScale().x, 1.0f);  // pellets keep their template's scale
+}
+
+// --- EnemyController ---------------------------------------------------------
+
+TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
+    struct Case {
+        int species, level;
+        const char* tag;  // nullptr: no tag set
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 0, "Enemy_Little", nullptr},   {0, 15, "Enemy_Little", nullptr}, {1, 0, "Enemy_Equal", "LV.1"},
+        {1, 5, "Enemy_Little", "LV.1"},    {2, 0, "Enemy_Little", "LV.2"},    {2, 1, "Enemy_Equal", "LV.2"},
+        {3, 1, "Enemy_Larger", "LV.3"},    {3, 2, "Enemy_Equal", "LV.3"},     {8, 5, "Enemy_Larger", "LV.8"},
+        {8, 6, "Enemy_Larger", "LV.8"},    {8, 7, "Enemy_Equal", "LV.8"},     {8, 4, "Enemy_Little", "LV.8"},
+        {9, 7, "Enemy_Larger", "LV.9"},    {10, 3, "Enemy_AD", nullptr},      {11, 12, "Enemy_Little", nullptr},
+        {12, 9, "Enemy_Equal", "LV.1"},    {13, 9, "Enemy_Larger", "LV.2"},   {16, 12, "Enemy_Larger", "LV.5"},
+        {16, 11, "Enemy_Larger", "LV.5"},  {16, 10, "Enemy_Little", "LV.5"},  {20, 15, "Enemy_Larger", "LV.9"},
+        {21, 18, "Enemy_Equal", "LV.10"},  {21, 17, "Enemy_Larger", "LV.10"}, {21, 15, nullptr, "LV.10"},
+        {22, 12, "Enemy_AD", nullptr},     {23, 0, nullptr, nullptr},         {-1, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const EnemyTagRule r = EnemyController::TagRule(c.species, c.level);
+        const char* tag = EnemyController::TagName(r.type);
+        EXPECT_STREQ(tag, c.tag) << "species " << c.species << " level " << c.level;
+        EXPECT_STREQ(r.label, c.label) << "species " << c.species << " level " << c.level;
+    }
+}
+
+class EnemyControllerTest : public EnemyPoolTest {
+protected:
+    EnemyController* MakeEnemy(int species, const std::string& templateTag = "Untagged") {
+        Object* t = AddSpecies(species, "Enemy");
+        t->SetTag(templateTag);
+        Object* copy = Instantiate(t, Vec3(0, 76.19362f, 0), Quat(1, 0, 0, 0));
+        return copy->GetComponent<EnemyController>();
+    }
+};
+
+TEST_F(EnemyControllerTest, CopyIsTaggedForTheSavedLevelWhenCreated) {
+    enemy_links::standIn().level = 1;
+    EnemyController* spider = MakeEnemy(2);
+    EXPECT_EQ(spider->tag(), "Enemy_Equal");
+    EXPECT_EQ(spider->enemyName, "LV.2");
+    EnemyController* squid = MakeEnemy(10);
+    EXPECT_EQ(squid->tag(), "Enemy_AD");
+    EXPECT_EQ(squid->enemyName, "LV.3");  // keeps the start value
+    enemy_links::standIn().level = 15;
+    EnemyController* whale = MakeEnemy(21, "Wall");
+    EXPECT_EQ(whale->tag(), "Wall");  // keeps the template's tag
+    // The tag is fixed for the copy's life, whatever the level does later.
+    enemy_links::standIn().level = 2;
+    spider->gameObject()->SetActive(false);
+    spider->gameObject()->SetActive(true);
+    EXPECT_EQ(spider->tag(), "Enemy_Equal");
+}
+
+TEST_F(EnemyControllerTest, HeadingChangesEveryFourSecondsAndAtWalls) {
+    EnemyController* e = MakeEnemy(1);
+    EXPECT_FLOAT_EQ(e->randomLimitTime, 4);
+    // The countdown falls by one a second and is refilled at each draw.
+    const float countdown[] = {3, 2, 1, 4, 3, 2, 1, 4};
+    for (float left : countdown) {
+        engine.RunSeconds(1.0, 0.05);
+        EXPECT_FLOAT_EQ(e->randomLimitTime, left);
+    }
+    // A wall restarts the countdown from randomTime.
+    engine.RunSeconds(1.0, 0.05);
+    EXPECT_FLOAT_EQ(e->randomLimitTime, 3);
+    e->HandleContact("Wall");
+    EXPECT_FLOAT_EQ(e->randomLimitTime, 4);
+    const float heading = e->gameObject()->eulerAngles().y;
+    const float expected = std::fmod(360.0f - e->directionArr[e->randomRotateNum], 360.0f);
+    EXPECT_NEAR(std::fmod(heading + 360.0f, 360.0f), expected, 0.5f);
+}
+
+TEST_F(EnemyControllerTest, WalksForwardUnlessPausedAndTurnsAtThePlayer) {
+    EnemyController* e = MakeEnemy(1);
+    engine.Frame(0.001);
+    Object* o = e->gameObject();
+    o->SetEulerAngles(Vec3(0, 0, 0));  // face +z
+    const Vec3 start = o->position();
+    engine.RunSeconds(0.5, 0.05);
+    EXPECT_NEAR(o->position().z - start.z, 1.5f, 0.05f);  // 3 units per second
+    EXPECT_NEAR(o->position().x, start.x, 1e-4);
+
+    enemy_links::standIn().stopGame = true;
+    const Vec3 paused = o->position();
+    engine.RunSeconds(0.5, 0.05);
+    EXPECT_EQ(o->position(), paused);
+    enemy_links::standIn().stopGame = false;
+
+    o->SetEulerAngles(Vec3(0, 0, 0));
+    e->HandleContact("Player");
+    EXPECT_NEAR(o->eulerAngles().y, 270.0f, 0.01f);  // a quarter turn to the left
+    e->HandleContact("Enemy_Little");
+    EXPECT_NEAR(o->eulerAngles().y, 270.0f, 0.01f);
+}
+
+}  // namespace
