@@ -32,9 +32,13 @@ protected:
     }
     void TearDown() override { enemy_links::standIn() = enemy_links::StandIn{}; }
 
-    Object* AddSpecies(int species, const std::string& name) {
+    // Enemies stand still unless a test wants them to walk, so that positions
+    // read later are the placement positions.
+    Object* AddSpecies(int species, const std::string& name, float moveSpeed = 0) {
         Object* t = Object::CreateTemplate(name);
-        t->AddComponent<EnemyController>()->speciesName = species;
+        auto* c = t->AddComponent<EnemyController>();
+        c->speciesName = species;
+        c->moveSpeed = moveSpeed;
         enemy_links::standIn().templates[species] = t;
         return t;
     }
@@ -171,8 +175,9 @@ TEST_F(EnemyPoolTest, KindsTakeTurnsAndAFullKindLetsItsTurnPass) {
     Object* none = AddSpecies(0, "YingYangEnemy");
     enemy_links::standIn().entries = {{1, 0}, {2, 3}};
     EnemyPool* pool = MakeManager();
-    pool->limitDiatance = 0;
     pool->SureInside_OutSide();
+    pool->limitDiatance = 0;
+    pool->distanceWithPlayer_Inside = 0;  // no refill point is rejected
     pool->enemyType = {{0, {1, 0}}, {1, {2, 3}}};
     pool->CreateEnemyPool(b, 6);
 
@@ -184,8 +189,8 @@ TEST_F(EnemyPoolTest, KindsTakeTurnsAndAFullKindLetsItsTurnPass) {
     for (int i = 0; i < 8; ++i) pool->DistributeEnemy_Out();
     EXPECT_EQ(pool->enemyTypeIndex, 0);
     EXPECT_EQ(pool->GetUsedPoolLength(a), 0);
-    EXPECT_LE(pool->GetUsedPoolLength(b), 3);
-    EXPECT_GE(pool->GetUsedPoolLength(b), 1);  // four tries in the ring; the chance of none is tiny
+    EXPECT_EQ(pool->GetUsedPoolLength(b), 3);  // four turns, the last one refused by the quota
+    EXPECT_EQ(pool->enemyList.size(), 3u);
     EXPECT_EQ(pool->GetUsedPoolLength(none), 0);
     // A cursor on a key that does not exist reads species 0 with quota 0.
     pool->enemyTypeIndex = 5;
@@ -296,7 +301,7 @@ TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
 class EnemyControllerTest : public EnemyPoolTest {
 protected:
     EnemyController* MakeEnemy(int species, const std::string& templateTag = "Untagged") {
-        Object* t = AddSpecies(species, "Enemy");
+        Object* t = AddSpecies(species, "Enemy", 3);
         t->SetTag(templateTag);
         Object* copy = Instantiate(t, Vec3(0, 76.19362f, 0), Quat(1, 0, 0, 0));
         return copy->GetComponent<EnemyController>();

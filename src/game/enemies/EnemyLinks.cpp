@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/errors.h"
+#include "engine/util/random.h"
 #include "engine/core/object.h"
 #include "game/enemies/EnemyLinksStandIn.h"
 
@@ -122,18 +124,8 @@ void ForgetAllPools() {
 
 bool IsPlaySuspended() { return standIn().suspended; }
 
-Vec2 InsideUnitCircle() {
-    std::uniform_real_distribution<float> d(-1, 1);
-    for (;;) {
-        Vec2 p(d(standIn().rng), d(standIn().rng));
-        if (glm::dot(p, p) <= 1) return p;
-    }
-}
-
-int RandomRange(int lo, int hi) {
-    if (hi <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi - 1)(standIn().rng);
-}
+Vec2 InsideUnitCircle() { return Engine::Get().random().InsideUnitCircle(); }
+int RandomRange(int lo, int hi) { return Engine::Get().random().Range(lo, hi); }
 
 void TweenRotation(Object* o, const Vec3& euler, float) { o->SetEulerAngles(euler); }
 void MoveCharacter(Object* o, const Vec3& d) { o->SetPosition(o->position() + d); }

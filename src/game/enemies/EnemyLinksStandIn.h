@@ -3,7 +3,6 @@
 // level's enemy entries, the template table, the player and a simple pool.
 #pragma once
 #include <map>
-#include <random>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -21,7 +20,6 @@ struct StandIn {
     std::vector<Entry> entries;
     std::map<int, Ref<Object>> templates;
     Ref<Object> player;
-    std::mt19937 rng{12345};
     struct Pool {
         Ref<Object> tmpl;
         std::vector<Ref<Object>> items;

@@ -1,0 +1,312 @@
+#include "content/scenes/maps.h"
+
+#include <cmath>
+
+#include "content/scenes/scene_links.h"
+#include "content/scenes/scenery_kit.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+
+namespace pe::content {
+
+namespace sk = scenery;
+
+namespace {
+
+constexpr float kGroundSize = 420.0f;  // the floor runs on past the walls
+
+/// The atmosphere of a map: applied whenever the map is shown.
+class MapLook : public Behaviour<MapLook> {
+    PE_COMPONENT(MapLook)
+public:
+    RenderSettings look;
+    Color background;
+    void OnEnable() override {
+        Engine::Get().render().settings = look;
+        if (Camera* c = Camera::main()) c->backgroundColor = background;
+    }
+};
+
+Vec4 Mix(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vec4 Rgb(float r, float g, float b) { return Vec4(r, g, b, 1); }
+
+Object* AddMesh(Object* parent, const std::string& name, Mesh mesh, MaterialPtr material) {
+    Object* o = Object::Create(name, parent);
+    auto* r = o->AddComponent<MeshRenderer>();
+    mesh.name = name;
+    ++mesh.version;
+    r->mesh = std::make_shared<Mesh>(std::move(mesh));
+    r->SetSharedMaterial(std::move(material));
+    return o;
+}
+
+MaterialPtr VertexColoured(float smoothness = 0.2f) {
+    auto m = Material::Create(Color::white());
+    m->SetFloat("_Glossiness", smoothness);
+    return m;
+}
+
+MaterialPtr Glowing(const Color& emission) {
+    auto m = Material::Create(Color::white());
+    m->EnableKeyword("_EMISSION");
+    m->SetColor("_EmissionColor", emission);
+    return m;
+}
+
+/// Four solid walls tagged "Wall" on the sides of the arena square.
+void AddWalls(Object* map) {
+    const float h = kArenaHalfSize, thick = 6.0f;
+    struct Side {
+        const char* name;
+        Vec3 pos, size;
+    };
+    const Side sides[] = {
+        {"Wall_North", {0, 0, h + thick / 2}, {2 * h + 2 * thick, 20, thick}},
+        {"Wall_South", {0, 0, -h - thick / 2}, {2 * h + 2 * thick, 20, thick}},
+        {"Wall_East", {h + thick / 2, 0, 0}, {thick, 20, 2 * h + 2 * thick}},
+        {"Wall_West", {-h - thick / 2, 0, 0}, {thick, 20, 2 * h + 2 * thick}},
+    };
+    Object* walls = Object::Create("Walls", map);
+    walls->SetLocalPosition(Vec3(0, 76.19362f, 0));
+    for (const Side& s : sides) {
+        Object* w = Object::Create(s.name, walls);
+        w->SetTag("Wall");
+        w->SetLocalPosition(s.pos);
+        links::AddSolidBox(w, s.size);
+    }
+}
+
+/// Points along the arena's border, `step` apart, jittered.
+std::vector<Vec2> BorderPoints(float inset, float step, uint32_t seed) {
+    std::vector<Vec2> out;
+    const float h = kArenaHalfSize + inset;
+    uint32_t n = 0;
+    for (int side = 0; side < 4; ++side)
+        for (float t = -h; t < h; t += step) {
+            const float j = (sk::Hash01(n++, seed) - 0.5f) * step * 0.6f;
+            const float off = (sk::Hash01(n++, seed + 5) - 0.5f) * 3.0f;
+            switch (side) {
+                case 0: out.emplace_back(t + j, h + off); break;
+                case 1: out.emplace_back(h + off, -t + j); break;
+                case 2: out.emplace_back(-t + j, -h + off); break;
+                default: out.emplace_back(-h + off, t + j); break;
+            }
+        }
+    return out;
+}
+
+/// Scatter points inside the arena, keeping a clear disc around the spawn point.
+std::vector<Vec3> Scatter(int count, uint32_t seed, float clearRadius) {
+    std::vector<Vec3> out;
+    for (uint32_t i = 0; out.size() < static_cast<size_t>(count) && i < static_cast<uint32_t>(count) * 8; ++i) {
+        const float x = (sk::Hash01(3 * i, seed) * 2 - 1) * (kArenaHalfSize - 4);
+        const float z = (sk::Hash01(3 * i + 1, seed) * 2 - 1) * (kArenaHalfSize - 4);
+        if (x * x + z * z < clearRadius * clearRadius) continue;
+        out.emplace_back(x, sk::Hash01(3 * i + 2, seed), z);
+    }
+    return out;
+}
+
+}  // namespace
+
+Object* BuildCellWorld() {
+    Object* map = Object::Create("map_1");
+    map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
+    auto* look = map->AddComponent<MapLook>();
+    look->background = Color(0.36f, 0.16f, 0.22f, 1);
+    look->look.ambientLight = Color(0.52f, 0.40f, 0.44f, 1);
+    look->look.fog = true;
+    look->look.fogColor = Color(0.36f, 0.16f, 0.22f, 1);
+    look->look.fogStartDistance = 18;
+    look->look.fogEndDistance = 95;
+
+    // Agar: warm, soft, veined, with faint colonies; darker past the membrane.
+    const Vec4 agarLo = Rgb(0.86f, 0.52f, 0.46f), agarHi = Rgb(0.98f, 0.78f, 0.60f);
+    const Vec4 vein = Rgb(0.70f, 0.30f, 0.42f), colony = Rgb(0.96f, 0.90f, 0.66f);
+    Mesh floor = sk::Ground(
+        kGroundSize, 96,
+        [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
+        [&](float x, float z, float) {
+            const float n = sk::Fbm2(x * 0.045f, z * 0.045f, 3);
+            const float v = 1 - std::fabs(2 * sk::Noise2(x * 0.09f, z * 0.09f, 7) - 1);
+            Vec4 c = Mix(agarLo, agarHi, n * 1.4f - 0.2f);
+            c = Mix(c, vein, std::pow(v, 10.0f) * 0.55f);
+            c = Mix(c, colony, std::max(0.0f, sk::Noise2(x * 0.25f, z * 0.25f, 21) - 0.72f) * 2.5f);
+            const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
+            return Mix(c, Rgb(0.40f, 0.14f, 0.22f), edge / 25);
+        });
+    AddMesh(map, "Agar", std::move(floor), VertexColoured(0.35f));
+
+    // Plasma blobs resting on the agar, and small organelles among them.
+    Mesh blobs, dots;
+    const Vec4 blobColours[] = {Rgb(0.98f, 0.50f, 0.62f), Rgb(0.62f, 0.86f, 0.52f), Rgb(0.50f, 0.80f, 0.92f),
+                                Rgb(0.96f, 0.76f, 0.38f), Rgb(0.78f, 0.58f, 0.94f)};
+    uint32_t k = 0;
+    for (const Vec3& p : Scatter(150, 41, 6)) {
+        const float s = 0.6f + 2.6f * p.y * p.y;
+        const Vec4 c = blobColours[k % 5];
+        Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 8,
+                          [&](const Vec3& d, float ht) { return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x); });
+        sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
+        sk::Append(blobs, b);
+        // A nucleus on top of the larger blobs.
+        if (s > 1.4f) {
+            Mesh n = sk::Lump(Vec3(s * 0.3f, s * 0.16f, s * 0.3f), 0.1f, k + 5, 6,
+                              [&](const Vec3&, float ht) { return Mix(c * 0.45f, c * 0.7f, ht); });
+            sk::Transform(n, Vec3(p.x + s * 0.15f, kFloorY + 0.05f + s * 0.25f, p.z - s * 0.1f));
+            sk::Append(blobs, n);
+        }
+        ++k;
+    }
+    for (const Vec3& p : Scatter(260, 97, 3)) {
+        const float s = 0.12f + 0.25f * p.y;
+        Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4,
+                          [&](const Vec3&, float ht) { return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht); });
+        sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
+        sk::Append(dots, d);
+    }
+    AddMesh(map, "PlasmaBlobs", std::move(blobs), VertexColoured(0.6f));
+    AddMesh(map, "Organelles", std::move(dots), Glowing(Color(0.18f, 0.32f, 0.2f, 1)));
+
+    // The membrane: swollen, overlapping lobes all round the arena.
+    Mesh membrane;
+    uint32_t m = 0;
+    for (const Vec2& p : BorderPoints(2.0f, 5.5f, 5)) {
+        const float s = 4.0f + 2.5f * sk::Hash01(m, 3);
+        Mesh lobe = sk::Lump(Vec3(s, s * 1.1f, s), 0.12f, m, 8, [](const Vec3& d, float ht) {
+            return Mix(Rgb(0.55f, 0.16f, 0.28f), Rgb(0.92f, 0.46f, 0.52f), ht * 0.8f + 0.2f * d.y);
+        });
+        sk::Transform(lobe, Vec3(p.x, kFloorY, p.y), 0);
+        sk::Append(membrane, lobe);
+        ++m;
+    }
+    AddMesh(map, "Membrane", std::move(membrane), VertexColoured(0.5f));
+    AddWalls(map);
+    return map;
+}
+
+Object* BuildSeaFloor() {
+    Object* map = Object::Create("map_2");
+    map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
+    auto* look = map->AddComponent<MapLook>();
+    look->background = Color(0.05f, 0.22f, 0.36f, 1);
+    look->look.ambientLight = Color(0.34f, 0.46f, 0.56f, 1);
+    look->look.fog = true;
+    look->look.fogColor = Color(0.07f, 0.28f, 0.42f, 1);
+    look->look.fogStartDistance = 16;
+    look->look.fogEndDistance = 90;
+
+    // Sand with ripples; darker in the troughs and in patches of weed.
+    const Vec4 sandLo = Rgb(0.74f, 0.64f, 0.46f), sandHi = Rgb(0.95f, 0.88f, 0.68f);
+    auto ripple = [](float x, float z) {
+        const float warp = 3.0f * sk::Fbm2(x * 0.02f, z * 0.02f, 31);
+        return std::sin(x * 0.9f + z * 0.35f + warp * 4.0f);
+    };
+    Mesh floor = sk::Ground(
+        kGroundSize, 110,
+        [&](float x, float z) { return kFloorY + 0.08f * ripple(x, z) + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
+        [&](float x, float z, float) {
+            Vec4 c = Mix(sandLo, sandHi, 0.55f + 0.3f * ripple(x, z) + 0.4f * (sk::Fbm2(x * 0.05f, z * 0.05f, 2) - 0.5f));
+            c = Mix(c, Rgb(0.45f, 0.52f, 0.34f), std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.62f) * 3.0f);
+            const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
+            return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
+        });
+    AddMesh(map, "Sand", std::move(floor), VertexColoured(0.1f));
+
+    // Rocks: grey-brown boulders, some in small clusters.
+    Mesh rocks;
+    uint32_t k = 0;
+    for (const Vec3& p : Scatter(90, 61, 7)) {
+        const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
+        for (int i = 0; i < parts; ++i) {
+            const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
+            const float tone = 0.35f + 0.25f * sk::Hash01(k, 12);
+            Mesh r = sk::Lump(Vec3(s * 1.2f, s * 0.7f, s), 0.3f, k * 7 + i, 7, [&](const Vec3& d, float ht) {
+                const Vec4 base = Rgb(tone + 0.05f, tone, tone - 0.04f);
+                return Mix(base * 0.7f, Mix(base, Rgb(0.40f, 0.55f, 0.35f), 0.3f * std::max(0.0f, d.y)), ht);
+            });
+            sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f), 360 * sk::Hash01(k + i, 8));
+            sk::Append(rocks, r);
+        }
+        ++k;
+    }
+    AddMesh(map, "Rocks", std::move(rocks), VertexColoured(0.15f));
+
+    // Coral: branching tubes in warm colours, a round brain coral now and then.
+    Mesh coral;
+    const Vec4 coralColours[] = {Rgb(0.98f, 0.45f, 0.35f), Rgb(0.95f, 0.55f, 0.75f), Rgb(0.70f, 0.45f, 0.90f),
+                                 Rgb(0.98f, 0.75f, 0.30f), Rgb(0.40f, 0.85f, 0.80f)};
+    for (const Vec3& p : Scatter(70, 83, 6)) {
+        const Vec4 c = coralColours[k % 5];
+        if (k % 4 == 0) {
+            const float s = 0.7f + 0.8f * p.y;
+            Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9,
+                              [&](const Vec3& d, float ht) { return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18)); });
+            sk::Transform(b, Vec3(p.x, kFloorY, p.z));
+            sk::Append(coral, b);
+        } else {
+            const int branches = 3 + static_cast<int>(sk::Hash01(k, 2) * 4);
+            for (int bI = 0; bI < branches; ++bI) {
+                const float ang = 6.283f * bI / branches + sk::Hash01(k * 11 + bI, 6);
+                const float lean = 0.25f + 0.35f * sk::Hash01(k * 13 + bI, 7);
+                const float len = 0.8f + 0.9f * p.y + 0.4f * sk::Hash01(k * 17 + bI, 1);
+                std::vector<Vec3> pts;
+                std::vector<float> rad;
+                for (int s = 0; s <= 4; ++s) {
+                    const float t = s / 4.0f;
+                    pts.emplace_back(std::cos(ang) * lean * len * t * t, len * t, std::sin(ang) * lean * len * t * t);
+                    rad.push_back(0.12f * (1 - 0.6f * t) + 0.02f);
+                }
+                Mesh br = sk::Tube(pts, rad, 6, [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
+                sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
+                sk::Append(coral, br);
+            }
+        }
+        ++k;
+    }
+    AddMesh(map, "Coral", std::move(coral), VertexColoured(0.3f));
+
+    // Kelp: tall wavy ribbons, denser towards the cliffs.
+    Mesh kelp;
+    for (const Vec3& p : Scatter(160, 19, 9)) {
+        const float edge = std::max(std::fabs(p.x), std::fabs(p.z)) / kArenaHalfSize;
+        const float height = 0.9f + 1.2f * p.y + (edge > 0.8f ? 2.0f : 0.0f);
+        const float phase = 6.283f * sk::Hash01(k, 15);
+        std::vector<Vec3> pts;
+        std::vector<float> wid;
+        for (int s = 0; s <= 6; ++s) {
+            const float t = s / 6.0f;
+            pts.emplace_back(0.25f * std::sin(phase + t * 5) * t, height * t, 0.15f * std::cos(phase + t * 4) * t);
+            wid.push_back(0.28f * (1 - 0.5f * t) + 0.05f);
+        }
+        Mesh r = sk::Ribbon(pts, wid, Vec3(std::cos(phase), 0, std::sin(phase)),
+                            [](float t) { return Mix(Rgb(0.16f, 0.36f, 0.14f), Rgb(0.48f, 0.72f, 0.26f), t); });
+        sk::Transform(r, Vec3(p.x, kFloorY - 0.05f, p.z));
+        sk::Append(kelp, r);
+        ++k;
+    }
+    auto kelpMat = VertexColoured(0.2f);
+    kelpMat->SetFloat("_Cull", 0);
+    AddMesh(map, "Kelp", std::move(kelp), kelpMat);
+
+    // Cliffs all round: big dark boulders piled on the border.
+    Mesh cliffs;
+    uint32_t m = 0;
+    for (const Vec2& p : BorderPoints(3.0f, 6.0f, 9)) {
+        const float s = 4.5f + 3.0f * sk::Hash01(m, 5);
+        Mesh r = sk::Lump(Vec3(s, s * 1.4f, s * 0.9f), 0.35f, m + 300, 8, [](const Vec3& d, float ht) {
+            return Mix(Rgb(0.16f, 0.20f, 0.24f), Rgb(0.42f, 0.44f, 0.42f), ht * 0.9f + 0.1f * d.x);
+        });
+        sk::Transform(r, Vec3(p.x, kFloorY - 1.0f, p.y), 360 * sk::Hash01(m, 2));
+        sk::Append(cliffs, r);
+        ++m;
+    }
+    AddMesh(map, "Cliffs", std::move(cliffs), VertexColoured(0.1f));
+    AddWalls(map);
+    return map;
+}
+
+}  // namespace pe::content
