@@ -74,7 +74,7 @@ void PlayerController::Start() {
 
     auto* box = GetComponent<BoxCollider>();
     if (!box) throw MissingReferenceError("the creature has no box collider");
-    playerHeight = box->bounds().size.y * o->localScale().y;
+    playerHeight = box->bounds().size().y * o->localScale().y;
 
     if (expParent->childCount() == 0) L::WarmPool(expTemplate.Get(), 10, expParent.Get(), false);
     if (bubbleParent->childCount() == 0) {
