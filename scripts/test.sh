@@ -7,8 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 
 run_ctest() {
-  local dir="$1"
-  local cmd=(ctest --test-dir "$dir" --output-on-failure -j "${PRIMORDIAL_JOBS:-$(nproc)}")
+  local dir="$1"; shift
+  local cmd=(ctest --test-dir "$dir" --output-on-failure -j "${PRIMORDIAL_JOBS:-$(nproc)}" "$@")
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1920x1080x24" "${cmd[@]}"
   else
@@ -25,8 +25,12 @@ if [ "${PRIMORDIAL_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== build (address and undefined behaviour sanitizers)"
   "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPRIMORDIAL_SANITIZE=ON -DPRIMORDIAL_BENCH=OFF
   echo "== tests under sanitizers"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-  run_ctest "$root/build/sanitize"
+  # The GL driver and the JVM load code that the leak checker cannot name once
+  # unloaded, and the JVM handles SIGSEGV itself: those tests run without the
+  # leak checker and without the sanitizer's SIGSEGV handler; all others with both.
+  opengl_and_jvm='Pixels|Jni'
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" run_ctest "$root/build/sanitize" -E "$opengl_and_jvm"
+  ASAN_OPTIONS="detect_leaks=0:handle_segv=0:abort_on_error=1" run_ctest "$root/build/sanitize" -R "$opengl_and_jvm"
 fi

@@ -56,7 +56,9 @@ TEST(CreatureModels, EveryMeshIsWellFormed) {
             ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f) << "vertex " << v;
             for (int k = 0; k < 4; ++k) {
                 ASSERT_GE(w[k], 0.0f);
-                if (w[k] > 0) ASSERT_LT(m.boneIndices[v][k], bones);
+                if (w[k] > 0) {
+                    ASSERT_LT(m.boneIndices[v][k], bones);
+                }
             }
             for (int k = 0; k < 4; ++k) ASSERT_TRUE(m.colors[v][k] >= 0.0f && m.colors[v][k] <= 1.0f);
         }
@@ -106,6 +108,11 @@ TEST(CreatureModels, SkeletonIsASpineFromHeadToTail) {
             EXPECT_GE(s.bones[i].parent, 0) << s.bones[i].name;
             EXPECT_LT(s.bones[i].parent, static_cast<int>(i)) << "parents first: " << s.bones[i].name;
         }
+        // The animation clips find the spine as bone 0 and each next bone whose
+        // parent is the one before; extra bones must not extend that chain.
+        int chain = 1;
+        while (chain < static_cast<int>(s.bones.size()) && s.bones[chain].parent == chain - 1) ++chain;
+        EXPECT_EQ(chain, spine);
         for (int i = 0; i < spine; ++i) {
             EXPECT_EQ(s.Find("spine" + std::to_string(i)), i);
             if (i > 0) {
@@ -127,8 +134,12 @@ TEST(CreatureModels, SkeletonIsASpineFromHeadToTail) {
             return w;
         };
         // (Unless a claw, leg or tentacle with its own bone sticks out furthest.)
-        if (m.boneWeights[front].z < 0.5f) EXPECT_GT(weightOf(front, 0), 0.5f);
-        if (m.boneWeights[back].z < 0.5f) EXPECT_GT(weightOf(back, spine - 1), 0.5f);
+        if (m.boneWeights[front].z < 0.5f) {
+            EXPECT_GT(weightOf(front, 0), 0.5f);
+        }
+        if (m.boneWeights[back].z < 0.5f) {
+            EXPECT_GT(weightOf(back, spine - 1), 0.5f);
+        }
     }
 }
 
@@ -183,7 +194,8 @@ TEST(CreatureModels, SpeciesDifferPairwise) {
 
 TEST(CreatureModels, PlayerCreaturesStandOutFromTheirEnemyTwins) {
     // The player's species that also swim as enemies keep the silhouette but not the colours.
-    const std::pair<int, int> twins[] = {{0, 1}, {1, 2}, {4, 5}, {9, 9}, {12, 13}, {17, 19}};
+    // Level L is the species its size tags call equal: L + 1 on the first map, L + 3 on the second.
+    const std::pair<int, int> twins[] = {{0, 1}, {1, 2}, {4, 5}, {8, 9}, {9, 12}, {13, 16}, {18, 21}};
     for (auto [level, species] : twins) {
         SCOPED_TRACE("level " + std::to_string(level));
         const CreatureModel p = BuildPlayerModel(level), e = BuildEnemyModel(species);

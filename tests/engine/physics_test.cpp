@@ -161,6 +161,26 @@ TEST_F(PhysicsTest, PlayerTouchingAMoverGetsSolidAndTriggerOnBothSides) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(PhysicsTest, MoverWalkingIntoThePlayerStopsAndBothSidesHearIt) {
+    Player(Vec3(0, 75, 0));
+    Object* enemy = Enemy("enemy", Vec3(3, 76, 0));
+    enemy->GetComponent<BoxCollider>()->size = Vec3(0.6f);  // inside its circle
+    Ticks(1);
+    auto* cc = enemy->GetComponent<CharacterController>();
+    for (int i = 0; i < 25; ++i) cc->Move(Vec3(-0.1f, 0, 0));
+    // Blocked by the player's solid box (not its trigger): 0.5 + radius 0.4 from the centre.
+    EXPECT_NEAR(enemy->position().x, 0.9f, 0.01f);
+    auto got = Take();
+    EXPECT_GE(Count(got, "enemy.Hit:player"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Hit:sense"), 0u);
+    Ticks(2);
+    got = Take();
+    EXPECT_EQ(Count(got, "player.Collision:enemy"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Collision:player"), 1u);
+    EXPECT_EQ(Count(got, "player.Trigger:enemy"), 1u);
+    EXPECT_EQ(Count(got, "enemy.Trigger:sense"), 1u);
+}
+
 TEST_F(PhysicsTest, PairsRemovedByAnEarlierHandlerAreSkipped) {
     enum class Removal { Destroy, Deactivate };
     for (Removal removal : {Removal::Destroy, Removal::Deactivate}) {
@@ -202,7 +222,9 @@ TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
     EXPECT_FLOAT_EQ(e->position().y, 76.0f);
     const auto got = Take();
     EXPECT_GE(Count(got, "enemy.Hit:wall"), 1u);
-    EXPECT_EQ(got.size(), Count(got, "enemy.Hit:wall"));
+    // Sliding along it is one touch: one solid contact.
+    EXPECT_EQ(Count(got, "enemy.Collision:wall"), 1u);
+    EXPECT_EQ(got.size(), Count(got, "enemy.Hit:wall") + 1);
     const ControllerColliderHit& hit = e->GetComponent<ContactProbe>()->lastHit;
     EXPECT_EQ(hit.gameObject.Get(), wall);
     EXPECT_TRUE(hit.gameObject->CompareTag("Wall"));
@@ -214,6 +236,10 @@ TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
     EXPECT_NEAR(e->position().x, 0.6f, 0.01f);
     EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(cc->lastHits().empty());
+    // Back into it: a new touch.
+    cc->Move(Vec3(1, 0, 0));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enemy.Hit:wall", "enemy.Collision:wall"}));
+    EXPECT_NEAR(e->GetComponent<ContactProbe>()->lastCollision.normal.x, -1.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
@@ -227,7 +253,7 @@ TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
     Take();
     cc->Move(Vec3(-3, 0, 0));
     EXPECT_NEAR(e->position().x, 2.4f, 0.01f);
-    EXPECT_EQ(Take(), std::vector<std::string>{"enemy.Hit:wall"});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enemy.Hit:wall", "enemy.Collision:wall"}));
 }
 
 TEST_F(PhysicsTest, MoversIgnoreTriggersAndTheirOwnColliders) {

@@ -4,8 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/enemies/EnemyLinks.h"
-#include "game/enemies/EnemyLinksStandIn.h"
+#include "game/pools/instance_pool.h"
 #include "game/ui/LevelUpParticle.h"
 #include "game/ui/ParticleManager.h"
 #include "game/ui/Rotate_self.h"
@@ -62,7 +61,7 @@ TEST(Effects, LevelUpParticleCirclesItsAnchorThenHidesIt) {
 TEST(Effects, ParticleManagerShowsKindOneForASecond) {
     Log::SetStderr(false);
     Engine engine;
-    enemy_links::standIn() = enemy_links::StandIn{};
+    Object::Create("InstancePool")->AddComponent<InstancePool>();
     Object* tmpl = Object::CreateTemplate("LevelUpParticle");
     Object* parent = Object::Create("ParticleParent");
     auto* pm = Object::Create("ParticleManager")->AddComponent<ParticleManager>();
@@ -86,7 +85,6 @@ TEST(Effects, ParticleManagerShowsKindOneForASecond) {
     pm->ShowParticle(Vec3(0), 1);
     pm->RealeaseAllParticle();
     EXPECT_FALSE(fx->activeSelf());
-    enemy_links::standIn() = enemy_links::StandIn{};
 }
 
 }  // namespace

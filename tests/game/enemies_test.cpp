@@ -6,10 +6,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/data/species_types.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyLinks.h"
 #include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
+#include "game/pools/instance_pool.h"
 
 using namespace pe;
 
@@ -17,21 +23,45 @@ namespace {
 
 float PlanarDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-// A game scene reduced to what the population manager touches: a player, one
-// enemy template per species used, the catalogue entries of the level.
+// A game scene reduced to what the population manager touches: the instance
+// pool, the template table, a player, and a catalogue whose every level lists
+// the given enemy entries.
 class EnemyPoolTest : public ::testing::Test {
 protected:
+    struct Entry {
+        int species, density;
+    };
     void SetUp() override {
         Log::SetStderr(false);
-        auto& s = enemy_links::standIn();
-        s = enemy_links::StandIn{};
+        DataSave::ResetInstance();
+        GameUtil::ResetInstance();
+        enemy_links::standIn() = enemy_links::StandIn{};
+        Object::Create("InstancePool")->AddComponent<InstancePool>();  // logs the missing resource
+        types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
+        types->speciesTypes_Enemy.resize(23);
+        SetEntries({});
+        SetLevel(0);
         player = Object::Create("Player");
         player->SetTag("Player");
         player->SetPosition(Vec3(295, 75.1977f, 275));
-        s.player = player;
+        enemy_links::standIn().player = player;
     }
-    void TearDown() override { enemy_links::standIn() = enemy_links::StandIn{}; }
+    void TearDown() override {
+        enemy_links::standIn() = enemy_links::StandIn{};
+        DataSave::ResetInstance();
+        GameUtil::ResetInstance();
+    }
 
+    void SetLevel(int level) { DataSave::getInstance().SetCurrentLevel(level); }
+    void SetEntries(const std::vector<Entry>& entries) {
+        std::string arr;
+        for (const Entry& e : entries)
+            arr += (arr.empty() ? "" : ",") + std::string("{\"enemyIndex\":") + std::to_string(e.species) +
+                   ",\"enemyDensity\":" + std::to_string(e.density) + "}";
+        std::string doc;
+        for (int l = 0; l < 19; ++l) doc += (l ? "," : "") + std::string("{\"enemyDataArr\":[") + arr + "]}";
+        GameUtil::GetInstance().speiesData = JsonValue::Parse("[" + doc + "]");
+    }
     // Enemies stand still unless a test wants them to walk, so that positions
     // read later are the placement positions.
     Object* AddSpecies(int species, const std::string& name, float moveSpeed = 0) {
@@ -39,9 +69,10 @@ protected:
         auto* c = t->AddComponent<EnemyController>();
         c->speciesName = species;
         c->moveSpeed = moveSpeed;
-        enemy_links::standIn().templates[species] = t;
+        types->speciesTypes_Enemy[species] = t;
         return t;
     }
+    Object* Template(int species) { return types->speciesTypes_Enemy[species].Get(); }
     EnemyPool* MakeManager() {
         Object* o = Object::Create("EnemyPool");
         return o->AddComponent<EnemyPool>();
@@ -54,6 +85,7 @@ protected:
     }
 
     Engine engine;
+    SpeciesTypes* types = nullptr;
     Object* player = nullptr;
 };
 
@@ -117,13 +149,13 @@ TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
 
 TEST_F(EnemyPoolTest, FirstBatchRefillAndTakeBackAtLevelZero) {
     AddSpecies(1, "BaoZiEnemy_1");
-    enemy_links::standIn().entries = {{1, 5}};
+    SetEntries({{1, 5}});
     ScopedLogCapture log;
     EnemyPool* pool = MakeManager();
     engine.Frame(0.001);  // first frame: build
 
     EXPECT_TRUE(log.Contains("物种数据5"));
-    Object* tmpl = enemy_links::standIn().templates[1].Get();
+    Object* tmpl = Template(1);
     EXPECT_EQ(pool->GetPoolLength(tmpl), 10);
     const size_t firstBatch = pool->enemyList.size();
     EXPECT_LE(firstBatch, 5u);
@@ -173,12 +205,12 @@ TEST_F(EnemyPoolTest, KindsTakeTurnsAndAFullKindLetsItsTurnPass) {
     Object* a = AddSpecies(1, "BaoZiEnemy_1");
     Object* b = AddSpecies(2, "BaoZiEnemy_2");
     Object* none = AddSpecies(0, "YingYangEnemy");
-    enemy_links::standIn().entries = {{1, 0}, {2, 3}};
+    SetEntries({{1, 0}, {2, 3}});
     EnemyPool* pool = MakeManager();
     pool->SureInside_OutSide();
     pool->limitDiatance = 0;
     pool->distanceWithPlayer_Inside = 0;  // no refill point is rejected
-    pool->enemyType = {{0, {1, 0}}, {1, {2, 3}}};
+    pool->enemyType = {{0, EnemyTypeData(Species::type_2, 0)}, {1, EnemyTypeData(Species::type_3, 3)}};
     pool->CreateEnemyPool(b, 6);
 
     // Density 0: an empty pool, no first batch, no refills.
@@ -201,7 +233,7 @@ TEST_F(EnemyPoolTest, KindsTakeTurnsAndAFullKindLetsItsTurnPass) {
 TEST_F(EnemyPoolTest, QuotasHoldAfterRebuildsThoughRefillsPileUp) {
     Object* a = AddSpecies(1, "BaoZiEnemy_1");
     Object* b = AddSpecies(12, "FishEnemy_1");
-    enemy_links::standIn().entries = {{1, 4}, {12, 2}};
+    SetEntries({{1, 4}, {12, 2}});
     EnemyPool* pool = MakeManager();
     engine.Frame(0.001);
 
@@ -231,15 +263,15 @@ TEST_F(EnemyPoolTest, QuotasHoldAfterRebuildsThoughRefillsPileUp) {
 TEST_F(EnemyPoolTest, RebuildDestroysEveryCopyAndDealsTheNewLevel) {
     AddSpecies(1, "BaoZiEnemy_1");
     AddSpecies(7, "BaoZiEnemy_7");
-    enemy_links::standIn().entries = {{1, 3}};
+    SetEntries({{1, 3}});
     EnemyPool* pool = MakeManager();
     engine.Frame(0.001);
     std::vector<Ref<Object>> old;
     for (auto& ch : pool->gameObject()->children()) old.push_back(ch.get());
     ASSERT_EQ(old.size(), 6u);
 
-    enemy_links::standIn().level = 7;
-    enemy_links::standIn().entries = {{7, 2}};
+    SetLevel(7);
+    SetEntries({{7, 2}});
     const int counter = pool->createAreaIndex;
     pool->RealeseAllSpace();
     EXPECT_TRUE(pool->enemyList.empty());
@@ -303,24 +335,26 @@ protected:
     EnemyController* MakeEnemy(int species, const std::string& templateTag = "Untagged") {
         Object* t = AddSpecies(species, "Enemy", 3);
         t->SetTag(templateTag);
+        t->AddComponent<BoxCollider>();
+        t->AddComponent<CharacterController>();
         Object* copy = Instantiate(t, Vec3(0, 76.19362f, 0), Quat(1, 0, 0, 0));
         return copy->GetComponent<EnemyController>();
     }
 };
 
 TEST_F(EnemyControllerTest, CopyIsTaggedForTheSavedLevelWhenCreated) {
-    enemy_links::standIn().level = 1;
+    SetLevel(1);
     EnemyController* spider = MakeEnemy(2);
     EXPECT_EQ(spider->tag(), "Enemy_Equal");
     EXPECT_EQ(spider->enemyName, "LV.2");
     EnemyController* squid = MakeEnemy(10);
     EXPECT_EQ(squid->tag(), "Enemy_AD");
     EXPECT_EQ(squid->enemyName, "LV.3");  // keeps the start value
-    enemy_links::standIn().level = 15;
+    SetLevel(15);
     EnemyController* whale = MakeEnemy(21, "Wall");
     EXPECT_EQ(whale->tag(), "Wall");  // keeps the template's tag
     // The tag is fixed for the copy's life, whatever the level does later.
-    enemy_links::standIn().level = 2;
+    SetLevel(2);
     spider->gameObject()->SetActive(false);
     spider->gameObject()->SetActive(true);
     EXPECT_EQ(spider->tag(), "Enemy_Equal");
@@ -340,6 +374,7 @@ TEST_F(EnemyControllerTest, HeadingChangesEveryFourSecondsAndAtWalls) {
     EXPECT_FLOAT_EQ(e->randomLimitTime, 3);
     e->HandleContact("Wall");
     EXPECT_FLOAT_EQ(e->randomLimitTime, 4);
+    engine.RunSeconds(0.6, 0.05);  // the turn takes half a second
     const float heading = e->gameObject()->eulerAngles().y;
     const float expected = std::fmod(360.0f - e->directionArr[e->randomRotateNum], 360.0f);
     EXPECT_NEAR(std::fmod(heading + 360.0f, 360.0f), expected, 0.5f);
@@ -347,7 +382,7 @@ TEST_F(EnemyControllerTest, HeadingChangesEveryFourSecondsAndAtWalls) {
 
 TEST_F(EnemyControllerTest, WalksForwardUnlessPausedAndTurnsAtThePlayer) {
     EnemyController* e = MakeEnemy(1);
-    engine.Frame(0.001);
+    engine.RunSeconds(0.6, 0.05);  // let the first turn finish
     Object* o = e->gameObject();
     o->SetEulerAngles(Vec3(0, 0, 0));  // face +z
     const Vec3 start = o->position();
@@ -355,11 +390,11 @@ TEST_F(EnemyControllerTest, WalksForwardUnlessPausedAndTurnsAtThePlayer) {
     EXPECT_NEAR(o->position().z - start.z, 1.5f, 0.05f);  // 3 units per second
     EXPECT_NEAR(o->position().x, start.x, 1e-4);
 
-    enemy_links::standIn().stopGame = true;
+    GameUtil::GetInstance().isStopGame = true;
     const Vec3 paused = o->position();
     engine.RunSeconds(0.5, 0.05);
     EXPECT_EQ(o->position(), paused);
-    enemy_links::standIn().stopGame = false;
+    GameUtil::GetInstance().isStopGame = false;
 
     o->SetEulerAngles(Vec3(0, 0, 0));
     e->HandleContact("Player");

@@ -325,8 +325,8 @@ TEST_F(PlayerTest, EqualCreatureBouncesAndBlocksSteeringForOneSecond) {
     EXPECT_EQ(L::standIn().sounds.back().second, "PengZhuang");
     EXPECT_EQ(pc->playerHP, 3);  // equals never hurt
 
+    engine.Frame(0.02);  // the body carries the creature meanwhile
     const Vec3 at = pc->gameObject()->position();
-    engine.Frame(0.02);
     pc->Move(Vec3(1, 0, 0));
     EXPECT_FALSE(pc->isMoving);
     EXPECT_EQ(pc->gameObject()->position(), at);

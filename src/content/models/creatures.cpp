@@ -25,11 +25,13 @@ constexpr Kind kEnemyKinds[kEnemySpecies] = {
     Kind::Orca,      Kind::Whale,    Kind::Puffer,
 };
 
+// The player at level L is the size of the species the enemies' size tags call
+// its equal there: the cells up to the sea scorpion, then the fish up to the whale.
 constexpr Kind kPlayerKinds[kPlayerLevels] = {
-    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,     Kind::FatCell,
-    Kind::HalfFish,  Kind::SnailCell,  Kind::ShrimpCell, Kind::TadpoleCell, Kind::SeaScorpion,
-    Kind::Shrimp,    Kind::Sardine,    Kind::Clownfish, Kind::Tropical,  Kind::Lionfish,
-    Kind::Tuna,      Kind::Swordfish,  Kind::Shark,     Kind::Orca,
+    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,    Kind::FatCell,
+    Kind::HalfFish,  Kind::SnailCell,  Kind::ShrimpCell, Kind::SeaScorpion, Kind::Sardine,
+    Kind::Clownfish, Kind::Tropical,   Kind::Lionfish,  Kind::Tuna,     Kind::Swordfish,
+    Kind::Manta,     Kind::Shark,      Kind::Orca,      Kind::Whale,
 };
 
 const char* KindName(Kind k) {
@@ -541,7 +543,7 @@ void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
         }, 6, 12));
     }
     // Tail curling up and forward with a stinger.
-    const int tail = b.AddBone("tail", ModelBuilder::Spine(4), Vec3(0, 0.02f, -0.27f));
+    const int tail = b.AddBone("tail", ModelBuilder::Spine(3), Vec3(0, 0.02f, -0.27f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {
@@ -620,8 +622,8 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
         }
         b.Add(Tube(pts, rad, Solid(Hex(0xe8a89c)), 5));
     }
-    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(4), Vec3(0.03f, 0, -0.16f));
-    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(4), Vec3(-0.03f, 0, -0.16f));
+    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(3), Vec3(0.03f, 0, -0.16f));
+    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(3), Vec3(-0.03f, 0, -0.16f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {

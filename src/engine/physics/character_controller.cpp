@@ -31,7 +31,8 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     Object* o = gameObject();
     if (!o || !isActiveAndEnabled() || IsBeingDestroyed()) return flags_;
     Engine& engine = Engine::Get();
-    engine.physics().MoveCharacter(*this, motion, hits_);
+    std::vector<size_t> entered;
+    engine.physics().MoveCharacter(*this, motion, hits_, entered);
     if (hits_.empty()) return flags_;
     flags_ = CollisionFlags::Sides;
     // Over copies: a hook may move this mover again or change the components.
@@ -43,6 +44,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
             if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
             engine.Guard(c.get(), "OnControllerColliderHit", [&] { c->OnControllerColliderHit(hit); });
         }
+    for (size_t i : entered) engine.physics().DeliverMoverContact(hits[i]);
     return flags;
 }
 
@@ -53,6 +55,7 @@ void CharacterController::OnEnable() {
 }
 
 void CharacterController::OnDisable() {
+    touching_.clear();
     Collider::OnDisable();
     if (bodyLink_.world) bodyLink_.world->RemoveBodyComponent(this);
 }

@@ -5,9 +5,13 @@
 //   - the returned flags (Sides when anything was hit),
 //   - OnControllerColliderHit(hit) on every component of the mover's object,
 //     once per collider hit in that Move, after the object has been placed,
-//   - lastHits(), the hits of the last Move.
+//   - lastHits(), the hits of the last Move,
+//   - OnCollisionEnter on both sides when the Move starts touching a static or
+//     kinematic collider (a wall, another mover): it was not touched by the
+//     previous Move. The physics step never pairs a mover with those.
 // Dynamic bodies collide with the mover's body (its circle and any other
-// colliders on it), so contacts with them are reported to both sides as usual.
+// colliders on it), so contacts with them come from the physics step, to both
+// sides, as for any two bodies.
 //
 //   CollisionFlags f = controller->Move(forward() * dt * speed);
 //   void OnControllerColliderHit(const ControllerColliderHit& hit) override {
@@ -66,6 +70,7 @@ private:
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits_;
+    std::vector<uint64_t> touching_;  // registration ids of the colliders the last Move touched
     detail::PhysicsLink bodyLink_;
 };
 

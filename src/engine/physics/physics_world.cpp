@@ -547,19 +547,43 @@ void PhysicsWorld::DeliverContacts() {
                     col.point = Vec3(ev.point.x, y, ev.point.y);
                     const Vec2 n = side == 0 ? -ev.normal : ev.normal;
                     col.normal = Vec3(n.x, 0, n.y);
-                    for (const auto& c : components) {
-                        if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-                        engine.Guard(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
-                    }
+                    DeliverCollision(target, col);
                 }
             }
         }
     }
 }
 
+void PhysicsWorld::DeliverCollision(Object* target, const Collision& collision) {
+    Engine& engine = Engine::Get();
+    const auto components = target->components();
+    for (const auto& c : components) {
+        if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
+        engine.Guard(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+    }
+}
+
+void PhysicsWorld::DeliverMoverContact(const ControllerColliderHit& hit) {
+    for (int side = 0; side < 2; ++side) {
+        Collider* mover = hit.controller.TryGet();
+        Collider* other = hit.collider.TryGet();
+        if (!Usable(mover) || !Usable(other)) return;
+        Collider* self = side == 0 ? mover : other;
+        Collider* them = side == 0 ? other : mover;
+        Collision col;
+        col.other = Ref<Object>(them->gameObject());
+        col.collider = Ref<Collider>(them);
+        col.point = hit.point;
+        col.normal = side == 0 ? hit.normal : -hit.normal;
+        Object* target = self->gameObject();
+        if (target->activeInHierarchy() && !target->IsBeingDestroyed()) DeliverCollision(target, col);
+    }
+}
+
 // --- the character mover --------------------------------------------------------------
 
-void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits) {
+void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits,
+                                 std::vector<size_t>& entered) {
     Object* o = cc.gameObject();
     const PlaneShape shape = cc.planeShape();
     const float r = shape.radius;
@@ -571,6 +595,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, st
     const float totalLength = glm::length(remaining);
     const Vec2 dir = totalLength > 0 ? remaining / totalLength : Vec2(0);
     std::vector<b2Fixture*> candidates;
+    std::vector<uint64_t> touched;
     FixtureQuery query;
     query.out = &candidates;
 
@@ -606,6 +631,10 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, st
         const bool seen = std::any_of(hits.begin(), hits.end(),
                                       [&](const ControllerColliderHit& h) { return h.collider.Raw() == hitCollider; });
         if (!seen) {
+            const uint64_t id = hitCollider->link_.id;
+            touched.push_back(id);
+            const bool wasTouching = std::find(cc.touching_.begin(), cc.touching_.end(), id) != cc.touching_.end();
+            if (!wasTouching && bestFixture->GetBody()->GetType() != b2_dynamicBody) entered.push_back(hits.size());
             ControllerColliderHit hit;
             hit.controller = Ref<CharacterController>(&cc);
             hit.collider = Ref<Collider>(hitCollider);
@@ -620,6 +649,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, st
         remaining = rest;
     }
 
+    cc.touching_ = std::move(touched);
     const Vec2 delta = p - start;
     o->SetPosition(o->position() + Vec3(delta.x, motion.y, delta.y));
     if (PhysicsBody* b = cc.bodyLink_.body) TeleportBody(*b);

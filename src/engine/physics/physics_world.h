@@ -44,6 +44,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 struct ControllerColliderHit;
+struct Collision;
 class PhysicsWorld;
 
 namespace detail {
@@ -125,8 +126,12 @@ public:
     void RemoveBodyComponent(Rigidbody* rb);
     void AddBodyComponent(CharacterController* cc);
     void RemoveBodyComponent(CharacterController* cc);
-    /// Moves a character by `motion` with collide-and-slide; fills `hits` (one per collider hit).
-    void MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits);
+    /// Moves a character by `motion` with collide-and-slide; fills `hits` (one per collider hit)
+    /// and `entered` (indices of hits that start a touch with a static or kinematic collider).
+    void MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits,
+                       std::vector<size_t>& entered);
+    /// Reports a mover's new touch as a solid contact to both sides.
+    void DeliverMoverContact(const ControllerColliderHit& hit);
 
     /// The plane angle (radians, Box2D convention) of a world rotation.
     static float PlaneAngle(const Quat& rotation);
@@ -167,6 +172,7 @@ private:
     void OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal);
     void OnEnd(b2Fixture* fa, b2Fixture* fb);
     static PairKey KeyOf(b2Fixture* fa, b2Fixture* fb);
+    static void DeliverCollision(Object* target, const Collision& collision);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;

@@ -71,7 +71,7 @@ public:
     /// The colour property; black when it is unset or undeclared.
     Color GetColor(const std::string& property) const;
     void SetFloat(const std::string& property, float v);
-    /// The float property; 0 when it is unset or undeclared.
+    /// The float property; 0 when it is unset.
     float GetFloat(const std::string& property) const;
     /// Integer properties are stored as floats.
     void SetInt(const std::string& property, int v) { SetFloat(property, static_cast<float>(v)); }

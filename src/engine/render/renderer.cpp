@@ -48,42 +48,76 @@ void PoseMatrices(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>&
     }
 }
 
+namespace {
+
+/// An affine transform as three columns and a translation (what skinning blends).
+struct Affine {
+    Vec3 c0, c1, c2, t;
+    static Affine From(const Mat4& m) { return {Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3])}; }
+    void AddScaled(const Affine& o, float w) {
+        c0 += o.c0 * w;
+        c1 += o.c1 * w;
+        c2 += o.c2 * w;
+        t += o.t * w;
+    }
+    Vec3 Point(const Vec3& p) const { return c0 * p.x + c1 * p.y + c2 * p.z + t; }
+    Vec3 Direction(const Vec3& d) const { return c0 * d.x + c1 * d.y + c2 * d.z; }
+};
+
+}  // namespace
+
 void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh& out, bool copyAttributes) {
     thread_local std::vector<Mat4> bones;
+    thread_local std::vector<Affine> points, normals;
     PoseMatrices(skeleton, pose, bones);
-    const size_t n = bind.positions.size();
-    const bool weighted = bind.boneIndices.size() == n && bind.boneWeights.size() == n && !bones.empty();
-    const bool hasNormals = bind.normals.size() == n;
     const Mat4 root = glm::translate(Mat4(1), pose.rootOffset) * glm::scale(Mat4(1), pose.rootScale);
     const Vec3 invScale(pose.rootScale.x != 0 ? 1 / pose.rootScale.x : 0, pose.rootScale.y != 0 ? 1 / pose.rootScale.y : 0,
                         pose.rootScale.z != 0 ? 1 / pose.rootScale.z : 0);
+    // Per bone: the point transform with the root folded in, and the normal transform
+    // (the bone's rotation followed by the inverse of the root's scale).
+    const size_t boneCount = std::max<size_t>(bones.size(), 1);
+    points.resize(boneCount);
+    normals.resize(boneCount);
+    for (size_t k = 0; k < boneCount; ++k) {
+        const Mat4 b = bones.empty() ? Mat4(1) : bones[k];
+        points[k] = Affine::From(root * b);
+        normals[k] = Affine::From(glm::scale(Mat4(1), invScale) * Mat4(glm::mat3(b)));
+    }
+    const size_t n = bind.positions.size();
+    const bool weighted = bind.boneIndices.size() == n && bind.boneWeights.size() == n && !bones.empty();
+    const bool hasNormals = bind.normals.size() == n;
     out.positions.resize(n);
     out.normals.resize(hasNormals ? n : 0);
-    const Mat4 fallback = bones.empty() ? Mat4(1) : bones[0];
     for (size_t v = 0; v < n; ++v) {
-        Mat4 m;
+        const Affine* pm = &points[0];
+        const Affine* nm = &normals[0];
+        Affine blendP, blendN;
         if (weighted) {
             const auto& idx = bind.boneIndices[v];
             const Vec4& w = bind.boneWeights[v];
             const float sum = w.x + w.y + w.z + w.w;
-            if (sum > 1e-6f) {
-                m = Mat4(0);
+            if (w.x >= 0.999f * sum || w.y + w.z + w.w <= 1e-6f) {
+                const size_t bi = idx[0] < boneCount ? idx[0] : 0;
+                pm = &points[bi];
+                nm = &normals[bi];
+            } else if (sum > 1e-6f) {
+                blendP = {Vec3(0), Vec3(0), Vec3(0), Vec3(0)};
+                blendN = blendP;
                 for (int k = 0; k < 4; ++k) {
                     if (w[k] <= 0) continue;
-                    const size_t bi = idx[k] < bones.size() ? idx[k] : 0;
-                    m += bones[bi] * (w[k] / sum);
+                    const size_t bi = idx[k] < boneCount ? idx[k] : 0;
+                    blendP.AddScaled(points[bi], w[k] / sum);
+                    blendN.AddScaled(normals[bi], w[k] / sum);
                 }
-            } else {
-                m = fallback;
+                pm = &blendP;
+                nm = &blendN;
             }
-        } else {
-            m = fallback;
         }
-        out.positions[v] = Vec3(root * (m * Vec4(bind.positions[v], 1)));
+        out.positions[v] = pm->Point(bind.positions[v]);
         if (hasNormals) {
-            const Vec3 nrm = glm::mat3(m) * bind.normals[v] * invScale;
-            const float len = glm::length(nrm);
-            out.normals[v] = len > 1e-12f ? nrm / len : bind.normals[v];
+            const Vec3 nrm = nm->Direction(bind.normals[v]);
+            const float len2 = glm::dot(nrm, nrm);
+            out.normals[v] = len2 > 1e-24f ? nrm * (1.0f / std::sqrt(len2)) : bind.normals[v];
         }
     }
     if (copyAttributes) {
@@ -133,6 +167,12 @@ const Mesh& SkinnedMeshRenderer::deformedMesh() {
     skinnedFromVersion_ = sharedMesh->version;
     poseDirty_ = false;
     return *deformed_;
+}
+
+MeshPtr SkinnedMeshRenderer::meshForDrawing() {
+    if (!sharedMesh) return nullptr;
+    deformedMesh();
+    return deformed_;
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) {

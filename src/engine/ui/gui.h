@@ -33,9 +33,9 @@ struct GUIContent {
     std::string text;
     TexturePtr image;
     GUIContent() = default;
-    GUIContent(std::string t) : text(std::move(t)) {}
-    GUIContent(const char* t) : text(t) {}
-    GUIContent(TexturePtr img) : image(std::move(img)) {}
+    explicit GUIContent(std::string t) : text(std::move(t)) {}
+    explicit GUIContent(const char* t) : text(t) {}
+    explicit GUIContent(TexturePtr img) : image(std::move(img)) {}
 };
 
 class GUIStyle {

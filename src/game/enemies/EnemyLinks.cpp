@@ -1,12 +1,25 @@
 #include "game/enemies/EnemyLinks.h"
 
-#include <cmath>
-
 #include "engine/core/engine.h"
 #include "engine/core/errors.h"
-#include "engine/util/random.h"
 #include "engine/core/object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/gui.h"
+#include "engine/util/random.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/data/species_types.h"
 #include "game/enemies/EnemyLinksStandIn.h"
+#include "game/enemies/HeadingTween.h"
+#include "game/pools/instance_pool.h"
+
+#if __has_include("game/player/PlayerPool.h") && __has_include("game/ui/UIManager.h")
+#include "game/player/PlayerPool.h"
+#include "game/ui/UIManager.h"
+#define PE_HAS_PLAYER_POOL 1
+#endif
 
 namespace pe::enemy_links {
 
@@ -15,126 +28,106 @@ StandIn& standIn() {
     return s;
 }
 
-int SavedLevel() { return standIn().level; }
-bool IsStopGame() { return standIn().stopGame; }
-
-int EnemyEntryCount() { return static_cast<int>(standIn().entries.size()); }
-int EnemyEntrySpecies(int i) { return At(standIn().entries, i).species; }
-int EnemyEntryDensity(int i) { return At(standIn().entries, i).density; }
-std::string EnemyEntryDensityText(int i) { return std::to_string(EnemyEntryDensity(i)); }
-
-Object* EnemyTemplate(int species) {
-    auto it = standIn().templates.find(species);
-    if (it == standIn().templates.end()) throw IndexOutOfRangeError("no enemy template " + std::to_string(species));
-    return it->second.Get();
-}
-
-Object* CurrentPlayer() { return standIn().player.Get(); }
+int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
+bool IsStopGame() { return GameUtil::GetInstance().isStopGame; }
 
 namespace {
-StandIn::Pool* PoolByName(Object* tmpl) {
-    for (auto& p : standIn().pools)
-        if (p.tmpl.TryGet() && p.tmpl->name() == tmpl->name()) return &p;
-    return nullptr;
-}
-Object* NewCopy(Object* tmpl, bool active, Object* parent) {
-    Object* c = Instantiate(tmpl);
-    c->SetActive(active);
-    if (parent) c->SetParent(parent, true);
-    return c;
+JsonValue Entry(int i) {
+    const int level = SavedLevel();
+    return GameUtil::GetInstance().speiesData[level]["enemyDataArr"][i];
 }
 }  // namespace
 
+int EnemyEntryCount() { return GameUtil::GetInstance().speiesData[SavedLevel()]["enemyDataArr"].Count(); }
+int EnemyEntrySpecies(int i) { return Entry(i).GetInt("enemyIndex"); }
+int EnemyEntryDensity(int i) { return Entry(i).GetInt("enemyDensity"); }
+std::string EnemyEntryDensityText(int i) { return Entry(i)["enemyDensity"].AsText(); }
+
+Object* EnemyTemplate(int species) {
+    return SpeciesTypes::_instance->GetTemplateByEnemyType(static_cast<Species>(species)).Get();
+}
+
+Object* CurrentPlayer() {
+#ifdef PE_HAS_PLAYER_POOL
+    if (PlayerPool::instance) return PlayerPool::instance->currentPlayer.Get();
+#endif
+    return standIn().player.Get();
+}
+
 void WarmPool(Object* tmpl, int size, Object* parent, bool isActive) {
-    StandIn::Pool p;
-    p.tmpl = tmpl;
-    for (int i = 0; i < size; ++i) {
-        p.items.push_back(NewCopy(tmpl, isActive, parent));
-        p.used.push_back(false);
-    }
-    auto& pools = standIn().pools;
-    for (auto& q : pools)
-        if (q.tmpl.Raw() == tmpl) {
-            q = std::move(p);
-            return;
-        }
-    pools.push_back(std::move(p));
+    InstancePool::Instance->WarmPoolNonStatic(tmpl, size, parent, isActive);
 }
-
 Object* CreateObject(Object* tmpl, Object* parent, const Vec3& position, const Quat& rotation) {
-    auto& s = standIn();
-    size_t index = s.pools.size();
-    for (size_t i = 0; i < s.pools.size(); ++i)
-        if (s.pools[i].tmpl.Raw() == tmpl) index = i;
-    if (index == s.pools.size()) {
-        WarmPool(tmpl, 1, parent, true);
-        index = s.pools.size() - 1;
-    }
-    auto& p = s.pools[index];
-    int found = -1;
-    for (size_t i = 0; i < p.items.size(); ++i) {
-        p.lastIndex = p.lastIndex + 1 > static_cast<int>(p.items.size()) - 1 ? 0 : p.lastIndex + 1;
-        if (!p.used[p.lastIndex]) {
-            found = p.lastIndex;
-            break;
-        }
-    }
-    if (found < 0) {
-        p.items.push_back(NewCopy(tmpl, true, parent));
-        p.used.push_back(false);
-        found = static_cast<int>(p.items.size()) - 1;
-    }
-    p.used[found] = true;
-    Object* copy = p.items[found].Get();
-    copy->SetPosition(position);
-    copy->SetRotation(rotation);
-    copy->SetActive(true);
-    s.handedOut[copy] = index;
-    return copy;
+    return InstancePool::Instance->CreateObjectNonStatic(tmpl, parent, position, rotation);
 }
+void ReleaseObject(Object* copy) { InstancePool::Instance->ReleaseObjectNonStatic(copy); }
+int TemplatePoolLength(Object* tmpl) { return InstancePool::Instance->GetTemplatePoolLength(tmpl); }
+int UsedPoolLength(Object* tmpl) { return InstancePool::Instance->GetinstanceLookUpLength(tmpl); }
+void ForgetAllPools() { InstancePool::Instance->RealeaseAllSpace(); }
 
-void ReleaseObject(Object* copy) {
-    copy->SetActive(false);
-    auto& s = standIn();
-    auto it = s.handedOut.find(copy);
-    if (it == s.handedOut.end()) return;
-    auto& p = s.pools[it->second];
-    for (size_t i = 0; i < p.items.size(); ++i)
-        if (p.items[i].Raw() == copy) p.used[i] = false;
-    s.handedOut.erase(it);
+bool IsPlaySuspended() {
+#ifdef PE_HAS_PLAYER_POOL
+    if (UIManager::_instance) return UIManager::_instance->isDie || UIManager::_instance->isUpLevel;
+#endif
+    return standIn().suspended;
 }
-
-int TemplatePoolLength(Object* tmpl) {
-    const auto* p = PoolByName(tmpl);
-    return p ? static_cast<int>(p->items.size()) : 0;
-}
-
-int UsedPoolLength(Object* tmpl) {
-    const auto* p = PoolByName(tmpl);
-    if (!p) return 0;
-    int n = 0;
-    for (bool u : p->used) n += u;
-    return n;
-}
-
-void ForgetAllPools() {
-    standIn().pools.clear();
-    standIn().handedOut.clear();
-}
-
-bool IsPlaySuspended() { return standIn().suspended; }
 
 Vec2 InsideUnitCircle() { return Engine::Get().random().InsideUnitCircle(); }
 int RandomRange(int lo, int hi) { return Engine::Get().random().Range(lo, hi); }
 
-void TweenRotation(Object* o, const Vec3& euler, float) { o->SetEulerAngles(euler); }
-void MoveCharacter(Object* o, const Vec3& d) { o->SetPosition(o->position() + d); }
-float BoxColliderHeight(Object*) { return 1.0f; }
+void TweenRotation(Object* o, const Vec3& euler, float seconds) {
+    auto* t = o->GetComponent<HeadingTween>();
+    if (!t) t = o->AddComponent<HeadingTween>();
+    t->Begin(QuatFromEuler(euler), seconds);
+}
 
-bool WorldToScreenPoint(const Vec3&, Vec2&) { return false; }
-float ScreenHeight() { return 720; }
-bool LevelBackground(Vec2&, int&) { return false; }
-void DrawLevelBackground(float, float, float, float) {}
-void DrawLevelText(const std::string&, float, float, float, float) {}
+void MoveCharacter(Object* o, const Vec3& d) {
+    if (auto* cc = o->GetComponent<CharacterController>()) cc->Move(d);
+    else throw MissingReferenceError("there is no CharacterController on \"" + o->name() + "\"");
+}
+
+float BoxColliderHeight(Object* o) {
+    auto* box = o->GetComponent<BoxCollider>();
+    if (!box) throw MissingReferenceError("there is no BoxCollider on \"" + o->name() + "\"");
+    return box->bounds().size().y;
+}
+
+bool WorldToScreenPoint(const Vec3& world, Vec2& screen) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    if (s.z <= 0) return false;  // behind the camera: nothing sensible to draw
+    screen = Vec2(s.x, s.y);
+    return true;
+}
+
+float ScreenHeight() { return static_cast<float>(Screen::height()); }
+
+namespace {
+std::shared_ptr<Texture> LevelBg() {
+#ifdef PE_HAS_PLAYER_POOL
+    if (UIManager::_instance) return UIManager::_instance->leveBg;
+#endif
+    return standIn().levelBackground;
+}
+}  // namespace
+
+bool LevelBackground(Vec2& contentSize, int& pixelWidth) {
+    auto bg = LevelBg();
+    if (!bg) return false;
+    contentSize = GUI::skin().label.CalcSize(GUIContent(bg));
+    pixelWidth = bg->width();
+    return true;
+}
+
+void DrawLevelBackground(float x, float y, float w, float h) { GUI::DrawTexture(Rect(x, y, w, h), LevelBg()); }
+
+void DrawLevelText(const std::string& text, float x, float y, float w, float h) {
+    GUI::color = Color::black();
+    auto& style = GUI::skin().label;
+    style.fontSize = 25;
+    style.fontStyle = FontStyle::Bold;
+    GUI::Label(Rect(x, y, w, h), text);
+}
 
 }  // namespace pe::enemy_links

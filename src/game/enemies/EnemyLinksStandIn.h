@@ -1,33 +1,21 @@
-// Stand-ins for the parts of the game the enemy components reach through
-// EnemyLinks while those parts are not wired in: the saved level, the current
-// level's enemy entries, the template table, the player and a simple pool.
+// Stand-ins for the player spawner and the interface controller, used while
+// those components are not part of the build (and by tests that want a
+// player without the whole spawner).
 #pragma once
-#include <map>
-#include <vector>
+#include <memory>
 
 #include "engine/core/object.h"
+#include "engine/ui/texture.h"
 
 namespace pe::enemy_links {
 
 struct StandIn {
-    struct Entry {
-        int species;
-        int density;
-    };
-    int level = 0;
-    bool stopGame = false;
-    bool suspended = false;
-    std::vector<Entry> entries;
-    std::map<int, Ref<Object>> templates;
+    /// The player creature when there is no spawner.
     Ref<Object> player;
-    struct Pool {
-        Ref<Object> tmpl;
-        std::vector<Ref<Object>> items;
-        std::vector<bool> used;
-        int lastIndex = 0;
-    };
-    std::vector<Pool> pools;
-    std::map<Object*, size_t> handedOut;  // copy -> pool index
+    /// Interface play state when there is no interface controller.
+    bool suspended = false;
+    /// Label background when there is no interface controller.
+    std::shared_ptr<Texture> levelBackground;
 };
 
 /// The stand-in state (one per process).

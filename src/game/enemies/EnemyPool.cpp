@@ -45,7 +45,7 @@ void EnemyPool::EnemyTypeDeal() {
         const int species = L::EnemyEntrySpecies(i);
         const int density = L::EnemyEntryDensity(i);
         CreateAllEnemy(species, 2 * density);
-        enemyType[i] = EnemyKind{species, density};
+        enemyType.insert_or_assign(i, EnemyTypeData(static_cast<Species>(species), density));
     }
     // Each rebuild adds a refill of its own; none is cancelled, so after k
     // rebuilds the refill runs k times per period (quotas still hold).
@@ -99,7 +99,7 @@ void EnemyPool::DistributeEnemy_Out() {
     int species = 0, quota = 0;
     for (auto& [key, kind] : enemyType)
         if (key == enemyTypeIndex) {
-            species = kind.enemySpecie;
+            species = static_cast<int>(kind.enemySpecie);
             quota = kind.maxNum;
         }
     ++enemyTypeIndex;

@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/data/enemy_type_data.h"
 
 namespace pe {
-
-/// One enemy kind of the current level: its species and its quota of live copies.
-struct EnemyKind {
-    int enemySpecie = 0;  ///< Enemy species number ("enemyIndex").
-    int maxNum = 0;       ///< Quota of live enemies ("enemyDensity").
-};
 
 /// Per-level placement distances (world units).
 struct EnemyDistances {
@@ -38,7 +33,7 @@ public:
     /// Every enemy placed and not yet taken back, in placement order.
     std::vector<Ref<Object>> enemyList;
     /// Key: position of the entry in the level's "enemyDataArr".
-    std::map<int, EnemyKind> enemyType;
+    std::map<int, EnemyTypeData> enemyType;
     /// The player's world position at the most recent placement.
     Vec3 playerPos{0};
     /// Quadrant counter shared by all placements; never reset by a rebuild.

@@ -12,7 +12,8 @@ namespace pe {
 
 struct Bounds {
     Vec3 center{0};
-    Vec3 size{0};
+    Vec3 extent{0};
+    Vec3 size() const { return extent; }
 };
 
 class Rigidbody : public Behaviour<Rigidbody> {

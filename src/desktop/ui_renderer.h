@@ -1,0 +1,48 @@
+// The 2D pass of the desktop runtime: the interface canvases and the GUI pass,
+// drawn after the 3D pass in batches from texture atlas pages (sprites and
+// glyphs packed into 2048 x 2048 pages; big pictures get a texture of their own).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "desktop/overlay.h"
+#include "engine/ui/draw_list.h"
+
+namespace pe {
+class Engine;
+}
+
+namespace pe::desktop {
+
+class TtfFont;
+
+class UiRenderer : public OverlayPass {
+public:
+    /// Needs a current GL context; `font` may be null (texts are then skipped).
+    explicit UiRenderer(std::shared_ptr<TtfFont> font);
+    ~UiRenderer() override;
+    bool ok() const;
+    /// Draws the running engine's canvases, then its GUI pass.
+    void Draw(int w, int h) override;
+    /// Draws one list (tests and tools).
+    void DrawList(const pe::DrawList& list, int w, int h);
+    /// Draw calls issued by the last Draw (for benchmarks).
+    int lastDrawCalls() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The font in use by the interface backend (nullptr before installation or when missing).
+std::shared_ptr<TtfFont> InterfaceFont();
+
+/// Registers the interface overlay with the runtime, installs the picture
+/// decoder (SDL2_image: PNG, JPEG, WebP) and the real font's text metrics.
+/// `fontPath` overrides the font lookup. Safe to call more than once.
+void InstallInterfaceBackend(const std::string& fontPath = "");
+
+/// Installs the SDL2_image picture decoder only (also usable headless).
+void InstallImageDecoder();
+
+}  // namespace pe::desktop

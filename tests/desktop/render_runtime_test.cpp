@@ -1,0 +1,78 @@
+// The windowed runtime: screenshot options, a short run that writes a screenshot
+// and hands frames to the caller (skipped without a display).
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "desktop/gl_frame.h"
+#include "desktop/runtime.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+
+using namespace pe;
+
+TEST(RuntimeTest, ParsesScreenshotSpecs) {
+    struct Case {
+        std::string spec;
+        bool ok;
+        std::string file;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"shot.png@2.5", true, "shot.png", 2.5},
+        {"dir/a@b.png@0", true, "dir/a@b.png", 0},
+        {"shot.png", false, "", 0},
+        {"@3", false, "", 0},
+        {"shot.png@", false, "", 0},
+        {"shot.png@soon", false, "", 0},
+        {"shot.png@-1", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::pair<std::string, double> out;
+        EXPECT_EQ(desktop::ParseScreenshotSpec(c.spec, out), c.ok) << c.spec;
+        if (c.ok) {
+            EXPECT_EQ(out.first, c.file);
+            EXPECT_DOUBLE_EQ(out.second, c.seconds);
+        }
+    }
+}
+
+TEST(RuntimeTest, RunsFramesWritesScreenshotsAndStopsWhenAsked) {
+    {
+        std::string why;
+        if (!desktop::OffscreenView::Create(8, 8, &why)) GTEST_SKIP() << "no display: " << why;
+    }
+    Engine engine;
+    ScopedLogCapture log;
+    Object* camObj = Object::Create("Main Camera");
+    camObj->AddComponent<Camera>()->backgroundColor = Color(1, 0, 0);
+    const auto file = std::filesystem::temp_directory_path() / ("pe_shot_" + std::to_string(::getpid())) / "first.png";
+    desktop::WindowOptions o;
+    o.width = 160;
+    o.height = 90;
+    o.vsync = false;
+    o.screenshots = {{file.string(), 0.0}};
+    int frames = 0;
+    const int rc = desktop::RunWindowed(engine, o, [&](Engine& e) {
+        EXPECT_GT(e.screenWidth(), 0);
+        return ++frames <= 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(engine.frameCount(), 3);
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(log.Contains("screenshot written: " + file.string()));
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, engine.screenWidth());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+    EXPECT_GT(px[0], 240);  // the camera's red background
+    EXPECT_LT(px[1], 15);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    std::filesystem::remove_all(file.parent_path());
+}

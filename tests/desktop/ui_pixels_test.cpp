@@ -1,0 +1,119 @@
+// The interface drawn by the desktop backend in a hidden window (skipped
+// without a display; CI runs the tests under xvfb-run), and sound through
+// SDL2_mixer on the dummy audio driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "desktop/audio_sdl.h"
+#include "desktop/gl_frame.h"
+#include "desktop/text_font.h"
+#include "desktop/ui_renderer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/sprite_art.h"
+#include "engine/ui/ui_builder.h"
+
+using namespace pe;
+using pe::desktop::OffscreenView;
+using pe::desktop::UiRenderer;
+
+namespace {
+
+class UiPixelsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shared = OffscreenView::Create(192, 108, &why).release();
+        if (shared) font = desktop::TtfFont::Open(desktop::FindFontFile());
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+        font.reset();
+    }
+    void SetUp() override {
+        if (!shared) GTEST_SKIP() << "no display: " << why;
+        shared->pipeline();  // context made current by Render
+        engine.SetScreenSize(192, 108);
+        canvas = ui::CreateCanvas("Canvas");  // 192 x 108 pixels: scale 0.1
+    }
+    // Renders the engine's interface; counts pixels brighter than the background in a box.
+    void Render() {
+        UiRenderer ui(font);
+        ASSERT_TRUE(ui.ok());
+        shared->Render(engine, &ui);
+    }
+    int Lit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (shared->Pixel(x, y).r > 0.5f) ++n;
+        return n;
+    }
+    static inline OffscreenView* shared = nullptr;
+    static inline std::string why;
+    static inline std::shared_ptr<desktop::TtfFont> font;
+    Engine engine;
+    Object* canvas = nullptr;
+};
+
+TEST_F(UiPixelsTest, FillAmountCoversThatShareOfTheImage) {
+    // 1000 x 600 units: 100 x 60 pixels at the screen centre, (46..146, 24..84).
+    Object* o = ui::CreateElement("bar", canvas, Vec2(0), Vec2(1000, 600));
+    Image* img = ui::AddImage(o, art::White(), Color(1, 0.2f, 0.2f));
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->SetFillAmount(0.5f);
+    Render();
+    EXPECT_NEAR(Lit(46, 24, 146, 84), 50 * 60, 60);
+    EXPECT_EQ(Lit(97, 24, 146, 84), 0);  // the right half stays empty
+
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->fillOrigin = Image::RadialTop;
+    Render();
+    EXPECT_NEAR(Lit(46, 24, 146, 84), 50 * 60, 120);
+    EXPECT_GT(Lit(97, 24, 146, 84), 2900);  // clockwise from the top: the right half
+}
+
+TEST_F(UiPixelsTest, TextAndGuiLabelsPutPixelsOnScreen) {
+    if (!font) GTEST_SKIP() << "WenQuanYi Micro Hei is not installed";
+    Object* o = ui::CreateElement("title", canvas, Vec2(0), Vec2(1900, 500));
+    ui::AddText(o, "进化 Evolve", 300, Color::white());
+    Render();
+    EXPECT_GT(Lit(0, 0, 192, 108), 100);
+
+    Object* drawer = Object::Create("labels");
+    struct Label : Behaviour<Label> {
+        PE_COMPONENT(Label)
+        void OnGUI() override {
+            GUI::skin().label.fontSize = 20;
+            GUI::Label(Rect(0, 0, 100, 30), "LV.3");  // top-left corner
+        }
+    };
+    o->SetActive(false);
+    drawer->AddComponent<Label>();
+    engine.Frame(1.0 / 60);
+    Render();
+    EXPECT_GT(Lit(0, 78, 60, 108), 20);
+    EXPECT_EQ(Lit(0, 0, 192, 60), 0);
+}
+
+TEST(SdlAudio, PlaysOnTheDummyDriver) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine engine;
+    if (!desktop::InstallAudio(engine)) GTEST_SKIP() << "no SDL audio driver";
+    EXPECT_EQ(engine.audio().mixer().name(), "SDL2_mixer");
+    auto* s = Object::Create("music")->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = AudioClip::FromSamples("tone", std::vector<int16_t>(44100, 1000), 44100);
+    s->loop = true;
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+}  // namespace
