@@ -144,7 +144,11 @@ std::vector<Object*> BuildEnemyTemplates() {
         const float skinScale = base / std::max(0.1f, model.length);
         AddSkin(t, model, skinScale, species <= 9);
         const Vec3 box = ModelBox(model, skinScale);
-        links::AddTriggerBox(t, box);  // the bounds give the label height; eating is on the player's side
+        // The box only gives the label height: it stays out of the physics world,
+        // where the mover's circle is the enemy's shape (enemies do not meet
+        // each other, so a crowd costs no contact pairs).
+        links::AddTriggerBox(t, box);
+        t->GetComponents<Component>().back()->SetEnabled(false);
         links::AddCharacterMover(t, 0.4f * std::max(box.x, box.z));
         auto* c = t->AddComponent<EnemyController>();
         c->speciesName = species;
