@@ -1,23 +1,31 @@
 // primordial: the game's executable. Picks the backends and the host, opens the
 // first scene and runs the loop (in a window, or headless at a fixed step).
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 
 #include "app/options.h"
 #include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/scenario/scenario.h"
 
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60.0;
 
-int RunHeadless(pe::Engine& engine, const app::Options& o) {
-    long frames = 0;
-    if (o.frames) frames = *o.frames;
-    else if (o.seconds) frames = static_cast<long>(*o.seconds / kHeadlessStep + 0.5);
-    else frames = 600;
-    for (long i = 0; i < frames; ++i) engine.Frame(kHeadlessStep);
+long FrameBudget(const app::Options& o, long fallback) {
+    if (o.frames) return *o.frames;
+    if (o.seconds) return static_cast<long>(*o.seconds / kHeadlessStep + 0.5);
+    return fallback;
+}
+
+int Finish(const pe::ScenarioPlayer& player) {
+    const pe::ScenarioResult& r = player.result();
+    if (r.failed()) {
+        std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "scenario passed (%lld frames)\n", static_cast<long long>(r.frames));
     return 0;
 }
 
@@ -42,7 +50,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "primordial: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
+
+    std::unique_ptr<pe::ScenarioPlayer> scenario;
+    if (!o.scenario.empty()) {
+        std::string error;
+        auto parsed = pe::LoadScenario(o.scenario, error);
+        if (!parsed) {
+            std::fprintf(stderr, "primordial: %s\n", error.c_str());
+            return 2;
+        }
+        scenario = std::make_unique<pe::ScenarioPlayer>(engine, std::move(*parsed), kHeadlessStep);
+    }
     engine.LoadSceneNow(first);
-    if (o.headless) return RunHeadless(engine, o);
-    return app::RunInWindow(engine, o);
+
+    if (o.headless) {
+        if (o.screenshots.size()) pe::Log::Info("screenshots need a window; skipped in a headless run");
+        const long budget = FrameBudget(o, scenario ? -1 : 600);
+        for (long i = 0; budget < 0 || i < budget; ++i) {
+            if (scenario && !scenario->BeforeFrame()) break;
+            engine.Frame(kHeadlessStep);
+            if (scenario) scenario->AfterFrame();
+        }
+        return scenario ? Finish(*scenario) : 0;
+    }
+
+    bool started = false;
+    long frames = 0;
+    const long budget = FrameBudget(o, -1);
+    const int rc = app::RunInWindow(engine, o, [&](pe::Engine&) {
+        if (budget >= 0 && frames++ >= budget) return false;
+        if (!scenario) return true;
+        if (started) scenario->AfterFrame();
+        started = true;
+        return scenario->BeforeFrame();
+    });
+    if (rc != 0) return rc;
+    return scenario ? Finish(*scenario) : 0;
 }

@@ -3,14 +3,108 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/ads/ad_manager_object.h"
+#include "game/ads/ad_manager.h"
+#include "desktop/runtime.h"
 #include "engine/core/log.h"
+#include "engine/host/bridge.h"
+#include "host/desktop_host.h"
+#include "host/scripted_host.h"
+#ifdef PRIMORDIAL_HAS_JNI
+#include "host/jni_host.h"
+#endif
+#include "engine/store/settings_store.h"
+#include "engine/util/clock.h"
+#include "engine/util/resources.h"
+
+#ifndef PRIMORDIAL_JAVA_CLASSES
+#define PRIMORDIAL_JAVA_CLASSES ""
+#endif
+#ifndef PRIMORDIAL_SOURCE_RESOURCES
+#define PRIMORDIAL_SOURCE_RESOURCES ""
+#endif
 
 namespace app {
 
+namespace {
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+bool ConfigureHost(pe::Engine& engine, const Options& o) {
+    const bool domestic = o.flavour == "domestic";
+    game::DefaultADManagerSettings().Locale_area = game::MarketOfFlavour(o.flavour);
+    if (o.host == "scripted") {
+        host::ScriptedHostSettings s;
+        s.ggtype = o.adMode;
+        s.languageType = domestic ? 1 : 2;
+        engine.SetHost(std::make_unique<host::ScriptedHost>(s));
+        return true;
+    }
+    if (o.host == "jni") {
+#ifdef PRIMORDIAL_HAS_JNI
+        std::string error;
+        JavaVM* vm = host::JniHost::StartVm(PRIMORDIAL_JAVA_CLASSES, &error);
+        if (!vm) {
+            std::fprintf(stderr, "primordial: the Java host could not start: %s\n", error.c_str());
+            return false;
+        }
+        try {
+            engine.SetHost(std::make_unique<host::JniHost>(vm));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "primordial: the Java host could not start: %s\n", e.what());
+            return false;
+        }
+        return true;
+#else
+        std::fprintf(stderr, "primordial: this build has no Java host (no JDK was found when it was built)\n");
+        return false;
+#endif
+    }
+    host::DesktopHostSettings s;
+    s.adMode = o.adMode;
+    s.domestic = domestic;
+    engine.SetHost(std::make_unique<host::DesktopHost>(s));
+    return true;
+}
+
+}  // namespace
+
 bool ConfigureEngine(pe::Engine& engine, const Options& o) {
-    (void)engine;
-    if (!o.logFile.empty() && !pe::Log::OpenFile(o.logFile)) {
-        std::fprintf(stderr, "primordial: cannot write the log file %s\n", o.logFile.c_str());
+    namespace fs = std::filesystem;
+    const std::string saveDir = o.saveDir.empty() ? pe::SettingsStore::DefaultSaveDir() : o.saveDir;
+    std::error_code ec;
+    fs::create_directories(saveDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "primordial: cannot create the save folder %s: %s\n", saveDir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    const std::string logFile = o.logFile.empty() ? (fs::path(saveDir) / "primordial.log").string() : o.logFile;
+    if (!pe::Log::OpenFile(logFile)) {
+        std::fprintf(stderr, "primordial: cannot write the log file %s\n", logFile.c_str());
+        return false;
+    }
+    engine.SetSettingsStore(pe::SettingsStore::Open((fs::path(saveDir) / "settings.sqlite").string()));
+
+    // Resources: the overlay first, then what the build generated beside the
+    // executable, then the source folder.
+    pe::Resources& res = engine.resources();
+    res.ClearRoots();
+    if (!o.resources.empty()) res.AddRoot(o.resources);
+    const fs::path exeDir = ExecutableDir();
+    if (fs::is_directory(exeDir / "resources")) res.AddRoot((exeDir / "resources").string());
+    if (std::string(PRIMORDIAL_SOURCE_RESOURCES).size() && fs::is_directory(PRIMORDIAL_SOURCE_RESOURCES))
+        res.AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    res.SetDataPath(exeDir.string());
+
+    if (!ConfigureHost(engine, o)) return false;
+
+    if (!o.date.empty() && !engine.clock().SetDate(o.date)) {
+        std::fprintf(stderr, "primordial: --date %s is not a valid date\n", o.date.c_str());
         return false;
     }
     return true;
@@ -22,11 +116,13 @@ void RegisterScenes(pe::Engine& engine) {
 
 std::string DefaultFirstScene() { return "game"; }
 
-int RunInWindow(pe::Engine& engine, const Options& o) {
-    std::fprintf(stderr, "primordial: the window is not available in this build; use --headless\n");
-    (void)engine;
-    (void)o;
-    return 1;
+int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Engine&)> perFrame) {
+    pe::desktop::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.screenshots = o.screenshots;
+    return pe::desktop::RunWindowed(engine, w, std::move(perFrame));
 }
 
 }  // namespace app

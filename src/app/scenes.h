@@ -1,5 +1,6 @@
 // Wiring of the executable: the engine's services, the scenes, the window.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -13,7 +14,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& options);
 void RegisterScenes(pe::Engine& engine);
 /// The scene the game opens when none is asked for.
 std::string DefaultFirstScene();
-/// Runs the engine in a window until it closes; returns the exit code.
-int RunInWindow(pe::Engine& engine, const Options& options);
+/// Runs the engine in a window until it closes or `perFrame` returns false; returns the exit code.
+int RunInWindow(pe::Engine& engine, const Options& options, std::function<bool(pe::Engine&)> perFrame);
 
 }  // namespace app

@@ -55,7 +55,7 @@ std::string TakeException(JNIEnv* env) {
 
 void ThrowIfException(JNIEnv* env, const std::string& context) {
     std::string what = TakeException(env);
-    if (!what.empty()) throw pe::HostCallError(context + ": " + what);
+    if (!what.empty()) throw pe::HostCallError(context.empty() ? what : context + ": " + what);
 }
 
 // Pops a local reference frame on every way out of a call.
@@ -152,7 +152,7 @@ void JniHost::CallStatic(const std::string& className, const std::string& method
         }
     }
     env->CallStaticVoidMethodA(cls, id, values.data());
-    ThrowIfException(env, className + "." + method);
+    ThrowIfException(env, "");  // the caller names the call
 }
 
 int32_t JniHost::CallActivityInt(const std::string& method) {

@@ -218,3 +218,18 @@ TEST(SettingsStore, DefaultSaveDirFollowsXdgDataHome) {
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
+
+TEST(SettingsStore, UnopenableLocationFallsBackToMemoryWithAnErrorLine) {
+    TempDir dir;
+    fs::create_directories(dir / "settings.sqlite");  // a folder where the file should be
+    for (const std::string& path : {dir / "settings.sqlite", std::string()}) {
+        SCOPED_TRACE(path);
+        pe::ScopedLogCapture log;
+        auto store = SettingsStore::Open(path);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(log.sink().ErrorCount(), 1);
+        EXPECT_TRUE(store->SetInt("k", 1));
+        EXPECT_EQ(store->GetInt("k"), 1);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "settings.sqlite"));  // nothing was moved aside
+}

@@ -406,7 +406,7 @@ TEST_F(Ads, TestPanelAndLogo) {
         for (auto* ref : {&m->insertobj, &m->banerobj, &m->videoobj, &m->entergameCenter, &m->native,
                           &m->nativeImg, &m->fullScreenVideo})
             EXPECT_TRUE(*ref);
-        EXPECT_FLOAT_EQ(m->banerobj->position().y, m->banerobj->rectTransform()->sizeDelta().y / 2);
+        EXPECT_FLOAT_EQ(m->banerobj->position().y, m->banerobj->rectTransform()->size().y / 2);
         local.RunSeconds(2.6);
         EXPECT_EQ(m->logoimg->activeSelf(), c.logoShownLater);
     }

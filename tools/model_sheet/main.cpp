@@ -2,7 +2,7 @@
 // (labelled P0..P18), then the enemy species (E0..E22), each shown in the
 // interface picture's three-quarter view above a view from the game's camera
 // height, plus a row of the grey (locked) pictures.
-//   model_sheet OUT.png [cell-size]
+//   model_sheet OUT.png [cell-size] [P3 E12 ...]   (labels given: only those, in a row)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +74,23 @@ int main(int argc, char** argv) {
             p[2] = static_cast<uint8_t>(62 + 40 * t);
             p[3] = 255;
         }
+    if (argc > 3) {
+        // A row of chosen creatures, both views, for close looks.
+        const int count = argc - 3;
+        Image row(count * cell, cell * 2 + 18);
+        for (auto& b : row.rgba) b = 40;
+        pe::content::ViewSettings top;
+        top.toCamera = pe::Vec3(-0.55f, 0.62f, -0.55f);
+        for (int i = 0; i < count; ++i) {
+            const std::string label = argv[3 + i];
+            const int index = std::atoi(label.c_str() + 1);
+            const CreatureModel m = label[0] == 'P' ? BuildPlayerModel(index) : BuildEnemyModel(index);
+            Blit(row, RenderCreaturePicture(m, cell, false), i * cell, 14);
+            Blit(row, RenderCreatureView(m, cell, cell, top), i * cell, 14 + cell);
+            Text(row, i * cell + 4, 3, label, 2);
+        }
+        return WritePng(argv[1], row) ? 0 : 1;
+    }
     pe::content::ViewSettings game;
     game.toCamera = pe::Vec3(-0.55f, 0.62f, -0.55f);  // above and behind, heading to the right
     int y0 = 0;

@@ -76,7 +76,7 @@ ColorFn Membrane(const Style& st, Vec3 core, Vec3 rim) {
     return [=](const Sample& s) {
         const float r = std::pow(1.0f - std::fabs(s.n.y), 1.6f);
         Vec3 c = Mix(core, rim, r);
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.45f, 1.0f, r) * 0.85f);
+        if (st.player) c = Mix(c, st.accent, Smoothstep(0.15f, 0.7f, r));
         c *= 0.82f + 0.18f * Smoothstep(-1.0f, 0.6f, s.n.y);
         return Rgba(c);
     };
@@ -173,7 +173,8 @@ Geo FishBody(const Fish& f) {
 
 /// A fin along the back (top) or belly between t0 and t1, its height shaped by u.
 Geo BodyFin(const Fish& f, float t0, float t1, float height, float sweep, bool top,
-            const std::function<float(float)>& shape, const ColorFn& color, float thick = 0.012f) {
+            const std::function<float(float)>& shape, const ColorFn& color, float thick = 0.012f,
+            int nu = 7, int nv = 4) {
     const float sgn = top ? 1.0f : -1.0f;
     return Fin(
         [=, &f](float u, float v) {
@@ -183,7 +184,7 @@ Geo BodyFin(const Fish& f, float t0, float t1, float height, float sweep, bool t
             const Vec3 edge = root + Vec3(0, sgn * h, -sweep * h);
             return root + (edge - root) * v;
         },
-        Vec3(1, 0, 0), thick, color, 7, 4);
+        Vec3(1, 0, 0), thick, color, nu, nv);
 }
 
 Geo TailFin(const Fish& f, const ColorFn& color) {
@@ -293,7 +294,7 @@ void Nucleus(ModelBuilder& b, const Vec3& c, float r, Vec3 color) {
 
 void BuildCellOne(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0), Vec3(0.42f, 0.26f, 0.46f), Hex(0x48b878), Hex(0xc8f7d4), 0.06f, 5);
-    Nucleus(b, Vec3(0.06f, 0.14f, -0.08f), 0.15f, Hex(0x7a4fb5));
+    Nucleus(b, Vec3(0.06f, 0.19f, -0.08f), 0.15f, Hex(0x7a4fb5));
     b.Add(Ellipsoid(Vec3(-0.16f, 0.16f, -0.02f), Vec3(0.05f), Solid(Hex(0x9be8b2)), 5, 6));
     b.Add(Ellipsoid(Vec3(0.16f, 0.15f, -0.24f), Vec3(0.04f), Solid(Hex(0x9be8b2)), 5, 6));
     b.Add(CiliaRing(Vec3(0, 0, 0), 0.44f, 0.48f, 26, 0.1f, 0.2f, Solid(Hex(0xb2f0c2))));
@@ -302,7 +303,7 @@ void BuildCellOne(ModelBuilder& b, const Style& st) {
 
 void BuildSpiderCell(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0, 0.04f, 0), Vec3(0.3f, 0.24f, 0.32f), Hex(0xb2437a), Hex(0xf4a9cf), 0.03f, 3);
-    Nucleus(b, Vec3(0, 0.16f, -0.06f), 0.12f, Hex(0x5a1d4a));
+    Nucleus(b, Vec3(0, 0.22f, -0.06f), 0.12f, Hex(0x5a1d4a));
     const int legL = b.AddBone("legs_L", ModelBuilder::Spine(1), Vec3(0.28f, 0.04f, 0));
     const int legR = b.AddBone("legs_R", ModelBuilder::Spine(1), Vec3(-0.28f, 0.04f, 0));
     const Vec3 legColor = Hex(0x8e2a5e);
@@ -333,7 +334,7 @@ void BuildSpiderCell(ModelBuilder& b, const Style& st) {
 
 void BuildThreeEyed(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0), Vec3(0.4f, 0.27f, 0.46f), Hex(0x3a78c8), Hex(0xb6dcff), 0.04f, 4);
-    Nucleus(b, Vec3(0, 0.12f, -0.16f), 0.13f, Hex(0x1c3f7a));
+    Nucleus(b, Vec3(0, 0.18f, -0.18f), 0.13f, Hex(0x1c3f7a));
     const Vec3 iris = st.player ? Hex(0x0b4a6e) : Hex(0x6a1010);
     const Vec3 spots[3] = {Vec3(0, 0.26f, 0.22f), Vec3(0.17f, 0.22f, 0.06f), Vec3(-0.17f, 0.22f, 0.06f)};
     for (const Vec3& p : spots) {
@@ -397,7 +398,7 @@ void BuildFatCell(ModelBuilder& b, const Style& st) {
 
 void BuildHalfFish(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0, 0, 0.12f), Vec3(0.3f, 0.24f, 0.34f), Hex(0x23a5a0), Hex(0xa8f2ea), 0.03f, 3);
-    Nucleus(b, Vec3(0.0f, 0.14f, 0.05f), 0.11f, Hex(0x106050));
+    Nucleus(b, Vec3(0.0f, 0.2f, 0.08f), 0.11f, Hex(0x106050));
     // A fish's rear half grows out of the cell.
     Fish f;
     f.d.zBack = -0.32f;
@@ -489,7 +490,7 @@ void Antennae(ModelBuilder& b, const Vec3& root, float length, float spread, Vec
 
 void BuildShrimpCell(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0, 0.02f, 0.1f), Vec3(0.27f, 0.22f, 0.3f), Hex(0xe8785a), Hex(0xffd0b8), 0.02f, 3);
-    Nucleus(b, Vec3(0, 0.16f, 0.05f), 0.1f, Hex(0x9a3020));
+    Nucleus(b, Vec3(0, 0.19f, 0.05f), 0.1f, Hex(0x9a3020));
     CrustaceanBody(b, st, 4, -0.2f, -0.38f, 0.15f, 0.12f, Hex(0xe06040), Hex(0xffc0a0), 0.05f);
     b.Add(QuadFin(Vec3(-0.03f, -0.06f, -0.42f), Vec3(0.03f, -0.06f, -0.42f), Vec3(-0.14f, -0.04f, -0.55f),
                   Vec3(0.14f, -0.04f, -0.55f), Vec3(0, 1, 0), 0.015f, FinColor(st, Hex(0xf08a6a), Hex(0xffe0d0))));
@@ -502,7 +503,7 @@ void BuildShrimpCell(ModelBuilder& b, const Style& st) {
 
 void BuildTadpoleCell(ModelBuilder& b, const Style& st) {
     CellCore(b, st, Vec3(0, 0, 0.18f), Vec3(0.3f, 0.25f, 0.3f), Hex(0x6a58d8), Hex(0xd8d0ff), 0.02f, 3);
-    Nucleus(b, Vec3(0, 0.16f, 0.12f), 0.1f, Hex(0x30207a));
+    Nucleus(b, Vec3(0, 0.2f, 0.12f), 0.1f, Hex(0x30207a));
     Fish f;
     f.d.zBack = -0.5f;
     f.d.zFront = 0.1f;
@@ -540,7 +541,7 @@ void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
         }, 6, 12));
     }
     // Tail curling up and forward with a stinger.
-    const int tail = b.AddBone("tail", ModelBuilder::Spine(4), Vec3(0, 0.02f, -0.27f));
+    const int tail = b.AddBone("tail", ModelBuilder::Spine(3), Vec3(0, 0.02f, -0.27f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {
@@ -619,8 +620,8 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
         }
         b.Add(Tube(pts, rad, Solid(Hex(0xe8a89c)), 5));
     }
-    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(4), Vec3(0.03f, 0, -0.16f));
-    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(4), Vec3(-0.03f, 0, -0.16f));
+    const int tl = b.AddBone("tentacle_L", ModelBuilder::Spine(3), Vec3(0.03f, 0, -0.16f));
+    const int tr = b.AddBone("tentacle_R", ModelBuilder::Spine(3), Vec3(-0.03f, 0, -0.16f));
     std::vector<Vec3> pts;
     std::vector<float> rad;
     for (int k = 0; k <= 10; ++k) {
@@ -839,8 +840,8 @@ void BuildTuna(ModelBuilder& b, const Style& st) {
     b.Add(BodyFin(f, 0.36f, 0.46f, 0.1f, 0.8f, false, Tri(0.8f), yellow));
     for (int i = 0; i < 6; ++i) {
         const float t = 0.08f + i * 0.045f;
-        b.Add(BodyFin(f, t, t + 0.03f, 0.03f, 0.6f, true, Tri(0.9f), yellow, 0.006f));
-        b.Add(BodyFin(f, t, t + 0.03f, 0.03f, 0.6f, false, Tri(0.9f), yellow, 0.006f));
+        b.Add(BodyFin(f, t, t + 0.03f, 0.03f, 0.6f, true, Tri(0.9f), yellow, 0.006f, 2, 1));
+        b.Add(BodyFin(f, t, t + 0.03f, 0.03f, 0.6f, false, Tri(0.9f), yellow, 0.006f, 2, 1));
     }
     AddMirrored(b, Pectoral(f, 0.74f, 0.1f, 1.0f, 0.15f, dark));
     FishEyes(b, f, st);
@@ -886,8 +887,10 @@ void BuildManta(ModelBuilder& b, const Style& st) {
     const ColorFn skin = [=](const Sample& s) {
         Vec3 c = s.n.y >= -0.1f ? top : belly;
         // Pale shoulder patches seen from above.
-        if (s.n.y > 0 && std::fabs(s.p.x) > 0.08f && std::fabs(s.p.x) < 0.2f && s.p.z > 0.0f && s.p.z < 0.14f)
-            c = Mix(c, shoulder, 0.7f);
+        if (s.n.y > 0) {
+            const float d = glm::length(Vec2(std::fabs(s.p.x) - 0.15f, s.p.z - 0.08f));
+            c = Mix(c, shoulder, 0.55f * (1 - Smoothstep(0.02f, 0.07f, d)));
+        }
         if (st.player) c = Mix(c, st.accent, Smoothstep(0.34f, 0.5f, std::fabs(s.p.x)) * 0.8f);
         return Rgba(c);
     };
@@ -994,12 +997,12 @@ void BuildOrca(ModelBuilder& b, const Style& st) {
 
 void BuildWhale(ModelBuilder& b, const Style& st) {
     Fish f;
-    f.d.radius = 0.115f;
-    f.d.zBack = -0.4f;
+    f.d.radius = 0.15f;
+    f.d.zBack = -0.42f;
     f.d.zFront = 0.5f;
-    f.d.sx = 0.95f;
-    f.d.sy = 0.8f;
-    f.d.profile = Swell(0.7f, 0.08f, 1.0f, 0.3f);
+    f.d.sx = 1.0f;
+    f.d.sy = 0.82f;
+    f.d.profile = Swell(0.66f, 0.07f, 1.2f, 0.22f);
     const Vec3 top = Hex(0x4a6a88), belly = Hex(0xb8c8d4);
     f.d.body = [=](const Sample& s) {
         Vec3 c = Counter(s, top, belly, -0.3f, 0.25f);
@@ -1020,10 +1023,16 @@ void BuildWhale(ModelBuilder& b, const Style& st) {
     b.Add(TailFin(f, fc));
     b.Add(BodyFin(f, 0.22f, 0.3f, 0.035f, 0.8f, true, Tri(0.8f), fc));
     AddMirrored(b, Fin([&](float u, float v) {
-        const Vec3 root(f.Side(0.68f) * 0.9f, -f.Top(0.68f) * 0.55f, f.Z(0.68f) + 0.03f - u * 0.05f);
-        const Vec3 tip = root + Vec3(0.2f, -0.05f, -0.1f);
-        return root + (tip - root) * v;
-    }, Vec3(0, 1, 0.2f), 0.018f, [=](const Sample& s) { return Rgba(Mix(Hex(0x405c78), Hex(0xdfe8ee), s.t * 0.6f)); }, 5, 4));
+        const Vec3 root(f.Side(0.7f) * 0.9f, -f.Top(0.7f) * 0.5f, f.Z(0.7f) + 0.04f - u * 0.07f);
+        const Vec3 tip = root + Vec3(0.3f, -0.06f, -0.2f);
+        Vec3 p = root + (tip - root) * v;
+        p.z += 0.02f * std::sin(v * kPi * 5) * (1 - u) * v;  // knobbly leading edge
+        return p;
+    }, Vec3(0, 1, 0.2f), 0.02f, [=](const Sample& s) {
+        Vec3 c = Mix(Hex(0x5a7894), Hex(0xe8eef2), 0.3f + 0.6f * s.t);
+        if (st.player) c = Mix(c, st.accent, Smoothstep(0.8f, 1.0f, s.t));
+        return Rgba(c);
+    }, 6, 5));
     FishEyes(b, f, st, -0.1f);
     // Blowhole.
     b.Add(Ellipsoid(Vec3(0, f.Top(0.78f) * 0.98f, f.Z(0.78f)), Vec3(0.012f, 0.006f, 0.006f), Solid(Hex(0x1a2a38)), 4, 6));
@@ -1143,6 +1152,13 @@ CreatureModel Make(Kind k, bool player, const std::string& name) {
             rgb = glm::clamp(Vec3(l) + (rgb - Vec3(l)) * 1.15f, Vec3(0), Vec3(1));
             rgb = rgb * 0.92f + Vec3(0.08f);
             c = Vec4(rgb, c.a);
+        }
+        // A luminous seam along the back marks the player from the game's camera.
+        for (size_t v = 0; v < a.mesh->colors.size(); ++v) {
+            const Vec3 p = a.mesh->positions[v], n = a.mesh->normals[v];
+            const float seam = std::exp(-std::pow(p.x / 0.022f, 2.0f)) * Smoothstep(0.5f, 0.85f, n.y);
+            Vec4& c = a.mesh->colors[v];
+            c = Vec4(Mix(Vec3(c), st.accent, 0.85f * seam), c.a);
         }
     }
     CreatureModel m;

@@ -24,6 +24,11 @@ Mat4 FrameAlong(const Vec3& origin, const Vec3& dir) {
     return m;
 }
 
+/// The ring builders below lay quads clockwise seen from outside; flip them.
+void FlipWinding(Geo& g) {
+    for (size_t i = 0; i + 2 < g.idx.size(); i += 3) std::swap(g.idx[i + 1], g.idx[i + 2]);
+}
+
 }  // namespace
 
 ColorFn Solid(const Vec3& rgb) {
@@ -126,6 +131,7 @@ Geo Lathe(const LatheDesc& d, const ColorFn& color) {
             const uint32_t a = ring(r, s), b = ring(r, s + 1), c = ring(r + 1, s), e = ring(r + 1, s + 1);
             g.idx.insert(g.idx.end(), {a, b, e, a, e, c});
         }
+    FlipWinding(g);
     g.Smooth();
     g.Paint(color);
     return g;
@@ -185,6 +191,7 @@ Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const Co
             const uint32_t a = ring(i, s), b = ring(i, s + 1), c = ring(i + 1, s), e = ring(i + 1, s + 1);
             g.idx.insert(g.idx.end(), {a, b, e, a, e, c});
         }
+    FlipWinding(g);
     g.Smooth();
     g.Paint(color);
     return g;

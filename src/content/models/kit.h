@@ -125,7 +125,8 @@ public:
     /// Adds a part (its own bone, if any, must have been added first).
     void Add(const Geo& g);
     /// Declares an extra bone (parent: a spine bone index or an earlier extra bone,
-    /// given as the index returned by this function). Its head is in pre-normalised
+    /// given as the index returned by this function). The first extra bone must not
+    /// hang from the last spine bone: the animation clips would read it as spine. Its head is in pre-normalised
     /// model space. Returns the bone index.
     int AddBone(const std::string& name, int parent, const Vec3& head);
     /// Index of spine bone i (0 = head).

@@ -1,5 +1,13 @@
-// Sound sources and the mixer behind them.
+// Sound: the mixer in use, channels for sound sources, and clips loaded by
+// folder from the resources.
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 
 namespace pe {
 
@@ -7,7 +15,34 @@ class AudioSystem {
 public:
     AudioSystem();
     ~AudioSystem();
+    /// Once a frame: advances the mixer by the frame's real time.
     void Update();
+
+    /// Uses this mixer from now on (nullptr: the null mixer). Sounding clips stop.
+    void SetMixer(std::unique_ptr<Mixer> mixer);
+    Mixer& mixer() { return *mixer_; }
+    /// The null mixer when it is the one in use (tests read its record), else nullptr.
+    NullMixer* nullMixer() { return dynamic_cast<NullMixer*>(mixer_.get()); }
+
+    /// A fresh channel for a sound source.
+    int AllocateChannel();
+    void ReleaseChannel(int channel);
+
+    /// Every clip in a resources folder ("Sound"), in the order the resources
+    /// list the folder (generated clips registered for the folder take the
+    /// place of same-named files; others follow by name). Files that cannot be
+    /// read are skipped with a log line; a missing folder gives an empty list.
+    std::vector<AudioClipPtr> LoadAllClips(const std::string& folder);
+    /// Generated clips registered under a folder: LoadAllClips returns them
+    /// along with (and instead of same-named) files.
+    void RegisterClip(const std::string& folder, AudioClipPtr clip);
+
+private:
+    std::unique_ptr<Mixer> mixer_;
+    int nextChannel_ = 0;
+    std::vector<int> freeChannels_;
+    std::map<std::string, std::map<std::string, AudioClipPtr>> registered_;
+    std::map<std::string, AudioClipPtr> fileCache_;
 };
 
 }  // namespace pe

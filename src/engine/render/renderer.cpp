@@ -135,6 +135,12 @@ const Mesh& SkinnedMeshRenderer::deformedMesh() {
     return *deformed_;
 }
 
+MeshPtr SkinnedMeshRenderer::meshForDrawing() {
+    if (!sharedMesh) return nullptr;
+    deformedMesh();
+    return deformed_;
+}
+
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) {
     if (!sharedMesh) {
         out = Mesh();

@@ -33,7 +33,7 @@ public:
     void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); }
 
     /// The mesh to draw this frame (skinned renderers deform theirs first); nullptr when none.
-    virtual const Mesh* meshForDrawing() = 0;
+    virtual MeshPtr meshForDrawing() = 0;
     /// Extra white added to the colour (0..1), used by the hit flash.
     float flash = 0;
     /// True when it should be drawn: enabled and its object active (a renderer without
@@ -53,7 +53,7 @@ class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<MeshRenderer>(*this); }
     MeshPtr mesh;
-    const Mesh* meshForDrawing() override { return mesh.get(); }
+    MeshPtr meshForDrawing() override { return mesh; }
 };
 
 class SkinnedMeshRenderer : public Renderer {
@@ -76,7 +76,7 @@ public:
 
     /// The mesh deformed by the current pose (re-skinned when the pose or mesh changed).
     const Mesh& deformedMesh();
-    const Mesh* meshForDrawing() override { return sharedMesh ? &deformedMesh() : nullptr; }
+    MeshPtr meshForDrawing() override;
     /// Writes the current pose into `out` as a new rigid mesh (positions, normals,
     /// colours, coordinates and triangles; no bone weights).
     void BakeMesh(Mesh& out);

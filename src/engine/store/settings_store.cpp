@@ -154,6 +154,10 @@ SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
+    if (path.empty() || path == ":memory:") {
+        Log::Error("settings store: no file given; progress will not be kept");
+        return std::make_unique<SettingsStore>();
+    }
     std::error_code ec;
     const fs::path file(path);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

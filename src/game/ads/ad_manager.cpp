@@ -54,7 +54,7 @@ void ADManager::Start() {
     if (banerobj) {
         // The banner placeholder sits on the bottom edge: its centre half its height up.
         pe::Object* b = banerobj.Get();
-        const float height = b->rectTransform() ? b->rectTransform()->sizeDelta().y : 0.0f;
+        const float height = b->rectTransform() ? b->rectTransform()->size().y : 0.0f;
         pe::Vec3 p = b->position();
         p.y = height / 2;
         b->SetPosition(p);

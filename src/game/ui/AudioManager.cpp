@@ -2,6 +2,8 @@
 
 #if __has_include("engine/audio/audio_source.h")
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #define PE_HAS_AUDIO_SOURCE 1
 #endif
 
@@ -30,7 +32,7 @@ void AudioManager::Awake() {
 void AudioManager::LoadAudio() {
     soundDic.clear();
 #ifdef PE_HAS_AUDIO_SOURCE
-    for (auto& clip : LoadAllClips("Sound"))
+    for (auto& clip : Engine::Get().audio().LoadAllClips("Sound"))
         if (clip) soundDic.emplace(clip->name, clip);  // a second clip of one name is not held
 #endif
 }

@@ -1,0 +1,98 @@
+// The desktop frame pipeline and its GL contexts:
+//   GlContext       an SDL window with an OpenGL 3.3 core context (hidden for offscreen work)
+//   FramePipeline   the 3D pass into a multisampled target, the overlay pass over it,
+//                   then a resolve into a single-sample image that the window shows,
+//                   screenshots save and tests read
+//   OffscreenView   a hidden context and pipeline for tests and tools
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/gl_renderer.h"
+#include "desktop/overlay.h"
+#include "engine/render/color.h"
+
+struct SDL_Window;
+
+namespace pe {
+class Engine;
+}
+
+namespace pe::desktop {
+
+struct GlContextOptions {
+    std::string title = "Primordial";
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class GlContext {
+public:
+    /// Opens the window and its context; nullptr (with `why` filled) when the display cannot.
+    static std::unique_ptr<GlContext> Create(const GlContextOptions& options, std::string* why = nullptr);
+    ~GlContext();
+    SDL_Window* window() const { return window_; }
+    /// Drawable size in pixels (larger than the window size on high-DPI screens).
+    void DrawableSize(int& w, int& h) const;
+    void MakeCurrent();
+    void Swap();
+
+private:
+    GlContext() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+class FramePipeline {
+public:
+    /// Needs a current context; false when the shaders cannot be built.
+    bool Init(int samples = 4);
+    /// Draws the 3D pass of `engine` and the overlay (when given) into the resolved image.
+    void Render(Engine& engine, int width, int height, OverlayPass* overlay);
+    /// Copies the resolved image to the window's framebuffer.
+    void PresentToWindow(int windowWidth, int windowHeight);
+    /// The resolved image as RGBA bytes, rows from the bottom.
+    std::vector<uint8_t> ReadPixels() const;
+    /// Saves the resolved image as PNG; false (with a log line) on failure.
+    bool SavePng(const std::string& path) const;
+    int width() const { return resolved_.width(); }
+    int height() const { return resolved_.height(); }
+    SceneRenderer& scene() { return scene_; }
+
+private:
+    SceneRenderer scene_;
+    RenderTarget multisampled_, resolved_;
+    int samples_ = 4;
+};
+
+/// A hidden window rendering into an image of a fixed size (tests, tools).
+class OffscreenView {
+public:
+    /// nullptr (with `why` filled) when no display or GL 3.3 context is available.
+    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr);
+    ~OffscreenView();
+    /// Sets the engine's screen size to the view's, renders one image of its world.
+    void Render(Engine& engine, OverlayPass* overlay = nullptr);
+    /// A pixel of the last image, (0, 0) at the bottom-left.
+    Color Pixel(int x, int y) const;
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool SavePng(const std::string& path) const { return pipeline_.SavePng(path); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    FramePipeline& pipeline() { return pipeline_; }
+
+private:
+    OffscreenView() = default;
+    std::unique_ptr<GlContext> context_;
+    FramePipeline pipeline_;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace pe::desktop

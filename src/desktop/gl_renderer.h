@@ -1,0 +1,108 @@
+// The forward renderer of the 3D pass: one directional light, ambient light,
+// fog, emission, per-vertex colours; opaque renderers first, then transparent
+// ones sorted back to front. Meshes are uploaded once per mesh version (skinned
+// renderers re-upload their deformed mesh when the pose changed).
+// Needs a current OpenGL 3.3 core (or ES 3.0) context.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace pe {
+class RenderWorld;
+class Camera;
+}  // namespace pe
+
+namespace pe::desktop {
+
+/// A colour + depth render target, multisampled or not, with its own framebuffer.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    /// (Re)creates the buffers when the size or sample count changed; false when incomplete.
+    bool Ensure(int width, int height, int samples);
+    GLuint framebuffer() const { return fbo_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+
+private:
+    void Release();
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0, samples_ = -1;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int culled = 0;
+    int uploads = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    /// Compiles the shaders; false (with a log line) when the context cannot run them.
+    bool Init();
+    /// Draws the world's main camera view into the bound framebuffer of size w x h
+    /// (clears it to the camera's background, or black without a camera).
+    void Render(RenderWorld& world, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+    /// Number of meshes held on the GPU.
+    size_t cachedMeshes() const { return meshes_.size(); }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        size_t vertexCapacity = 0, indexCapacity = 0;
+        Vec3 center{0};
+        float radius = 0;
+        int64_t lastFrame = 0;
+    };
+    struct DrawItem {
+        GpuMesh* mesh;
+        Mat4 model;
+        const Material* material;
+        float flash;
+        float sortKey;
+    };
+    GpuMesh* Upload(const MeshPtr& mesh);
+    void DrawItems(std::vector<DrawItem>& items, const Mat4& viewProj);
+    void ApplyMaterialState(const Material& m);
+    GLuint UploadTexture(const TexturePtr& t);
+
+    GLuint program_ = 0;
+    struct Uniforms {
+        GLint model, viewProj, normalMatrix, color, emission, flash, lit, useTexture, texture, premultiply, gloss,
+            lightDir, lightColor, ambient, cameraPos, fogColor, fogParams;
+    } u_{};
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    struct GpuTexture {
+        std::weak_ptr<const Texture> owner;
+        uint64_t version = 0;
+        GLuint id = 0;
+    };
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::shared_ptr<Material> defaultMaterial_;
+    std::vector<DrawItem> opaque_, transparent_;
+    Vec3 cameraPos_{0};
+    int64_t frame_ = 0;
+    RenderStats stats_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace pe::desktop

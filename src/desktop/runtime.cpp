@@ -1,0 +1,198 @@
+#include "desktop/runtime.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "desktop/gl_frame.h"
+#include "desktop/overlay.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace pe::desktop {
+
+namespace {
+
+Key KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::Other;
+    }
+}
+
+/// Draws each engine frame into the window.
+class WindowFrameRenderer : public FrameRenderer {
+public:
+    WindowFrameRenderer(Engine& engine, GlContext& ctx, FramePipeline& pipeline, OverlayPass* overlay)
+        : engine_(engine), ctx_(ctx), pipeline_(pipeline), overlay_(overlay) {}
+    void RenderFrame() override {
+        int w = 0, h = 0;
+        ctx_.DrawableSize(w, h);
+        pipeline_.Render(engine_, w, h, overlay_);
+        pipeline_.PresentToWindow(w, h);
+        rendered_ = true;
+    }
+    bool TakeRendered() { return std::exchange(rendered_, false); }
+
+private:
+    Engine& engine_;
+    GlContext& ctx_;
+    FramePipeline& pipeline_;
+    OverlayPass* overlay_;
+    bool rendered_ = false;
+};
+
+/// Feeds SDL events to the engine's input. The primary pointer is the mouse's
+/// left button, or the first finger on a touch screen.
+class EventPump {
+public:
+    EventPump(Engine& engine, GlContext& ctx) : engine_(engine), ctx_(ctx) {}
+
+    /// False once the window was asked to close.
+    bool Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        engine_.input().PointerDown(FromWindow(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        engine_.input().PointerUp(FromWindow(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) engine_.input().PointerMove(FromWindow(e.motion.x, e.motion.y));
+                    break;
+                case SDL_FINGERDOWN:
+                    if (finger_ < 0) {
+                        finger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                        engine_.input().PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (static_cast<int64_t>(e.tfinger.fingerId) == finger_)
+                        engine_.input().PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
+                        engine_.input().PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+                        finger_ = -1;
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
+                    break;
+                case SDL_KEYUP: engine_.input().KeyUp(KeyOf(e.key.keysym.sym)); break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+private:
+    /// Window coordinates (top-left origin, points) to drawable pixels with a bottom-left origin.
+    Vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(ctx_.window(), &ww, &wh);
+        ctx_.DrawableSize(dw, dh);
+        const float sx = static_cast<float>(dw) / std::max(1, ww), sy = static_cast<float>(dh) / std::max(1, wh);
+        return Vec2(x * sx, dh - y * sy);
+    }
+    Vec2 FromTouch(float nx, float ny) const {
+        int dw = 1, dh = 1;
+        ctx_.DrawableSize(dw, dh);
+        return Vec2(nx * dw, (1 - ny) * dh);
+    }
+    Engine& engine_;
+    GlContext& ctx_;
+    int64_t finger_ = -1;
+};
+
+}  // namespace
+
+bool ParseScreenshotSpec(const std::string& spec, std::pair<std::string, double>& out) {
+    const size_t at = spec.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= spec.size()) return false;
+    const std::string seconds = spec.substr(at + 1);
+    char* end = nullptr;
+    const double s = std::strtod(seconds.c_str(), &end);
+    if (!end || *end != '\0' || !(s >= 0)) return false;
+    out = {spec.substr(0, at), s};
+    return true;
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool(Engine&)> perFrame) {
+    GlContextOptions co;
+    co.title = options.title;
+    co.width = options.width;
+    co.height = options.height;
+    co.fullscreen = options.fullscreen;
+    co.vsync = options.vsync;
+    std::string why;
+    auto ctx = GlContext::Create(co, &why);
+    if (!ctx) {
+        Log::Error("desktop: " + why);
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        FramePipeline pipeline;
+        if (!pipeline.Init(options.msaaSamples)) {
+            Log::Error("desktop: the renderer cannot start on this OpenGL");
+            return 1;
+        }
+        std::unique_ptr<OverlayPass> overlay = CreateOverlayPass();
+        WindowFrameRenderer renderer(engine, *ctx, pipeline, overlay.get());
+        EventPump pump(engine, *ctx);
+        engine.SetFrameRenderer(&renderer);
+
+        auto shots = options.screenshots;
+        std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        size_t nextShot = 0;
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double elapsed = 0;
+        double dt = 1.0 / 60;
+        while (true) {
+            if (!pump.Pump()) break;
+            if (perFrame && !perFrame(engine)) break;
+            int w = 0, h = 0;
+            ctx->DrawableSize(w, h);
+            engine.SetScreenSize(std::max(1, w), std::max(1, h));
+            engine.Frame(dt);
+            elapsed += dt;
+            if (renderer.TakeRendered()) {
+                while (nextShot < shots.size() && elapsed >= shots[nextShot].second) {
+                    if (pipeline.SavePng(shots[nextShot].first)) Log::Info("screenshot written: " + shots[nextShot].first);
+                    ++nextShot;
+                }
+            }
+            ctx->Swap();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / frequency;
+            last = now;
+        }
+        engine.SetFrameRenderer(nullptr);
+        overlay.reset();
+        ctx->MakeCurrent();
+    }
+    ctx.reset();
+    return exitCode;
+}
+
+}  // namespace pe::desktop

@@ -1,0 +1,35 @@
+// The desktop runtime: a window, the frame loop with real time, input from
+// SDL (mouse as the primary pointer, y flipped to a bottom-left origin; touch
+// when present; keys), the 3D pass and the registered overlay pass, screenshots.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pe {
+class Engine;
+}
+
+namespace pe::desktop {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Screenshots as (PNG file, seconds of real time since the window opened).
+    std::vector<std::pair<std::string, double>> screenshots;
+    bool vsync = true;
+    int msaaSamples = 4;
+    std::string title = "Primordial";
+};
+
+/// Parses "FILE@SECONDS" into `out`; false when it is malformed.
+bool ParseScreenshotSpec(const std::string& spec, std::pair<std::string, double>& out);
+
+/// Opens the window and runs frames until the window closes or `perFrame`
+/// (called before each frame; may be empty) returns false. Returns 0, or 1 when
+/// the window or OpenGL could not start (with a log line).
+int RunWindowed(pe::Engine& engine, const WindowOptions& options, std::function<bool(pe::Engine&)> perFrame);
+
+}  // namespace pe::desktop

@@ -1,0 +1,44 @@
+// Sound clips: 16-bit samples in memory, or a file the mixer decodes. WAV
+// files are read by the engine itself (so headless runs know their length);
+// other formats are left to the backend's mixer.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pe {
+
+class AudioClip {
+public:
+    std::string name;
+    /// Interleaved samples (empty for a clip the mixer reads from `path`).
+    std::vector<int16_t> samples;
+    int sampleRate = 44100;
+    int channels = 1;
+    /// File behind the clip (empty for generated clips).
+    std::string path;
+
+    /// A clip of generated samples.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int sampleRate = 44100,
+                                                  int channels = 1);
+    /// A clip from a file named after the file (without folder and extension).
+    /// WAV (PCM 8/16/24/32-bit, float) is decoded at once; nullptr with a log
+    /// line when the file is missing or a WAV file is malformed.
+    static std::shared_ptr<AudioClip> FromFile(const std::string& path);
+    /// Decodes a WAV image; false when it is not one we can read.
+    static bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& rate, int& channels);
+
+    /// Length in seconds (0 when unknown: a file clip not decoded by the engine).
+    float length() const;
+    /// Unique per clip for the process (the backend's cache key).
+    uint64_t id() const { return id_; }
+    AudioClip();
+
+private:
+    uint64_t id_;
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+}  // namespace pe

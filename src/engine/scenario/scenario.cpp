@@ -1,0 +1,307 @@
+#include "engine/scenario/scenario.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/host/bridge.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scenario/scenario_settings.h"
+
+namespace pe {
+
+namespace {
+
+// Splits a line into words; double-quoted words may hold spaces, \" and \\.
+bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) word += line[i++];
+                else if (c == '"') {
+                    closed = true;
+                    break;
+                } else word += c;
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        out.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool Number(const std::string& s, double& v) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    return ec == std::errc() && p == end && std::isfinite(v);
+}
+
+std::optional<Key> KeyNamed(const std::string& s) {
+    if (s == "space") return Key::Space;
+    if (s == "escape") return Key::Escape;
+    if (s == "enter") return Key::Enter;
+    if (s == "left") return Key::Left;
+    if (s == "right") return Key::Right;
+    if (s == "up") return Key::Up;
+    if (s == "down") return Key::Down;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Scenario> ParseScenario(std::string_view text, std::string& error, std::string name) {
+    Scenario sc;
+    sc.name = std::move(name);
+    int lineNo = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) nl = text.size();
+        const std::string_view line = text.substr(start, nl - start);
+        start = nl + 1;
+        ++lineNo;
+        std::vector<std::string> w;
+        std::string why;
+        auto fail = [&](const std::string& msg) {
+            error = "line " + std::to_string(lineNo) + ": " + msg;
+            return std::nullopt;
+        };
+        if (!Tokenize(line, w, why)) return fail(why);
+        if (w.empty()) continue;
+        ScenarioCommand c;
+        c.line = lineNo;
+        const std::string& op = w[0];
+        const size_t n = w.size();
+        if (op == "wait") {
+            if (n != 2 || !Number(w[1], c.seconds) || c.seconds < 0) return fail("wait takes a number of seconds");
+            c.op = ScenarioCommand::Op::Wait;
+        } else if (op == "down" || op == "move" || op == "up") {
+            double x, y;
+            if (n != 3 || !Number(w[1], x) || !Number(w[2], y)) return fail(op + " takes pixel coordinates X Y");
+            c.op = op == "down" ? ScenarioCommand::Op::Down : op == "move" ? ScenarioCommand::Op::Move : ScenarioCommand::Op::Up;
+            c.position = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else if (op == "key") {
+            std::optional<Key> k = n == 3 ? KeyNamed(w[2]) : std::nullopt;
+            if (n != 3 || (w[1] != "down" && w[1] != "up") || !k)
+                return fail("key takes down|up and one of space, escape, enter, left, right, up, down");
+            c.op = ScenarioCommand::Op::Key;
+            c.keyDown = w[1] == "down";
+            c.key = *k;
+        } else if (op == "click") {
+            if (n != 2) return fail("click takes an object name");
+            c.op = ScenarioCommand::Op::Click;
+            c.text = w[1];
+        } else if (op == "report") {
+            if (n != 3 && n != 4) return fail("report takes OBJECT METHOD [ARGUMENT]");
+            c.op = ScenarioCommand::Op::Report;
+            c.text = w[1];
+            c.method = w[2];
+            if (n == 4) c.argument = w[3];
+        } else if (op == "expect") {
+            if (n != 4 || w[2] != "within" || !Number(w[3], c.seconds) || c.seconds < 0)
+                return fail("expect takes \"TEXT\" within SECONDS");
+            c.op = ScenarioCommand::Op::Expect;
+            c.text = w[1];
+        } else if (op == "screenshot") {
+            if (n != 2) return fail("screenshot takes a file name");
+            c.op = ScenarioCommand::Op::Screenshot;
+            c.text = w[1];
+        } else if (op == "print") {
+            if (n != 2) return fail("print takes a settings key");
+            c.op = ScenarioCommand::Op::Print;
+            c.text = w[1];
+        } else if (op == "scene") {
+            if (n != 2) return fail("scene takes a scene name");
+            c.op = ScenarioCommand::Op::Scene;
+            c.text = w[1];
+        } else {
+            return fail("unknown command \"" + op + "\"");
+        }
+        sc.commands.push_back(std::move(c));
+        if (nl == text.size()) break;
+    }
+    return sc;
+}
+
+std::optional<Scenario> LoadScenario(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto sc = ParseScenario(ss.str(), error, path);
+    if (!sc) error = path + ": " + error;
+    return sc;
+}
+
+ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, double frameStep)
+    : engine_(engine), scenario_(std::move(scenario)), step_(frameStep > 0 ? frameStep : 1.0 / 60),
+      sink_(std::make_shared<MemoryLogSink>()) {
+    Log::AddSink(sink_);
+    output = [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
+}
+
+ScenarioPlayer::~ScenarioPlayer() { Log::RemoveSink(sink_); }
+
+int ScenarioPlayer::FramesFor(double seconds) const { return static_cast<int>(std::ceil(seconds / step_ - 1e-9)); }
+
+void ScenarioPlayer::Fail(const ScenarioCommand& c, const std::string& what) {
+    result_.ok = false;
+    result_.line = c.line;
+    result_.message = scenario_.name + " line " + std::to_string(c.line) + ": " + what;
+    result_.frames = frames_;
+    done_ = true;
+    Log::Error("scenario failed: " + result_.message);
+}
+
+bool ScenarioPlayer::SeenSinceCursor(const std::string& text) {
+    const auto lines = sink_->Lines();
+    for (size_t i = logCursor_; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) {
+            logCursor_ = i + 1;
+            return true;
+        }
+    return false;
+}
+
+bool ScenarioPlayer::BeforeFrame() {
+    using Op = ScenarioCommand::Op;
+    while (!done_) {
+        if (pc_ >= scenario_.commands.size()) {
+            done_ = true;
+            result_.frames = frames_;
+            Log::Info("scenario passed: " + scenario_.name);
+            return false;
+        }
+        const ScenarioCommand& c = scenario_.commands[pc_];
+        auto next = [&] {
+            ++pc_;
+            framesLeft_ = -1;
+            phase_ = 0;
+        };
+        Input& in = engine_.input();
+        switch (c.op) {
+            case Op::Wait:
+                if (framesLeft_ < 0) framesLeft_ = FramesFor(c.seconds);
+                if (framesLeft_ == 0) {
+                    next();
+                    continue;
+                }
+                --framesLeft_;
+                return true;
+            case Op::Down:
+            case Op::Move:
+            case Op::Up:
+            case Op::Key:
+            case Op::Scene:
+                if (c.op == Op::Down) in.PointerDown(c.position);
+                else if (c.op == Op::Move) in.PointerMove(c.position);
+                else if (c.op == Op::Up) in.PointerUp(c.position);
+                else if (c.op == Op::Key) c.keyDown ? in.KeyDown(c.key) : in.KeyUp(c.key);
+                else {
+                    if (!engine_.HasScene(c.text)) {
+                        Fail(c, "no scene named \"" + c.text + "\"");
+                        return false;
+                    }
+                    engine_.LoadScene(c.text);
+                }
+                next();
+                return true;
+            case Op::Click: {
+                if (phase_ == 0) {
+                    Object* o = engine_.FindLive(c.text);
+                    if (!o) {
+                        Fail(c, "click: no active object named \"" + c.text + "\"");
+                        return false;
+                    }
+                    if (!o->rectTransform()) {
+                        Fail(c, "click: \"" + c.text + "\" is not an interface object");
+                        return false;
+                    }
+                    clickAt_ = o->rectTransform()->GetWorldRect().center();
+                    in.PointerDown(clickAt_);
+                    phase_ = 1;
+                    return true;
+                }
+                in.PointerUp(clickAt_);
+                next();
+                return true;
+            }
+            case Op::Report:
+                engine_.host().reports().Push(HostReport{c.text, c.method, c.argument});
+                next();
+                continue;
+            case Op::Expect:
+                if (SeenSinceCursor(c.text)) {
+                    next();
+                    continue;
+                }
+                if (framesLeft_ < 0) framesLeft_ = FramesFor(c.seconds);
+                if (framesLeft_ == 0) {
+                    std::ostringstream s;
+                    s << "expected a log line containing \"" << c.text << "\" within " << c.seconds << " s; none came";
+                    Fail(c, s.str());
+                    return false;
+                }
+                --framesLeft_;
+                return true;
+            case Op::Screenshot:
+                if (screenshot) {
+                    if (!screenshot(c.text)) {
+                        Fail(c, "could not write the screenshot " + c.text);
+                        return false;
+                    }
+                } else {
+                    Log::Info("scenario: screenshot " + c.text + " skipped (no window)");
+                }
+                next();
+                continue;
+            case Op::Print: {
+                std::string value;
+                if (!DescribeSetting(engine_, c.text, value)) {
+                    Fail(c, value);
+                    return false;
+                }
+                if (output) output(c.text + " = " + value);
+                next();
+                continue;
+            }
+        }
+    }
+    return false;
+}
+
+ScenarioResult RunScenario(Engine& engine, const Scenario& scenario, double frameStep) {
+    ScenarioPlayer player(engine, scenario, frameStep);
+    while (player.BeforeFrame()) {
+        engine.Frame(player.frameStep());
+        player.AfterFrame();
+    }
+    return player.result();
+}
+
+}  // namespace pe

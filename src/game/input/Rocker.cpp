@@ -1,0 +1,89 @@
+#include "game/input/Rocker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/graphic.h"
+#include "game/player/PlayerLinks.h"
+#include "game/player/AnimationScript_Player.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerPool.h"
+#include "game/ui/UIManager.h"
+
+namespace pe {
+
+namespace {
+
+// The first active PlayerController of the active scene, or nullptr.
+PlayerController* FindFirstPlayerController() {
+    for (const auto& root : Engine::Get().activeScene().roots())
+        if (auto* pc = root->GetComponentInChildren<PlayerController>()) return pc;
+    return nullptr;
+}
+
+std::string VectorText(const Vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
+}
+
+// Steering waits for the start of play and stops while dead or evolving.
+bool GateOpen() {
+    if (!player_links::CanStartGame()) return false;
+    const UIManager& ui = *UIManager::_instance;
+    return !ui.isDie && !ui.isUpLevel;
+}
+
+void RequestAnimation(AnimationState s) { AnimationScript_Player::instance->ChangeAnimationState(s); }
+
+}  // namespace
+
+Rocker::Rocker() = default;
+Rocker::Rocker(const Rocker&) = default;
+
+void Rocker::Start() {
+    rockerBg = rocker->gameObject()->parent();
+    PlayerController* found = FindFirstPlayerController();
+    controller = found;
+    isCanMoveRocker = true;
+    Log::Info(std::string("得到玩家") + (found ? found->name() + " (PlayerController)" : std::string()));
+}
+
+void Rocker::FixedUpdate() {
+    if (!GateOpen()) return;
+    const Vec2 pointer = Input::mousePosition();
+    const Vec3 p(pointer.x, pointer.y, 0);
+    Object* knob = rocker->gameObject();
+
+    if (Input::GetMouseButtonDown(0)) {
+        if (p.x >= kZoneWidth || p.y >= kZoneHeight) {
+            isCanMoveRocker = false;
+            return;
+        }
+        isCanMoveRocker = true;
+        Log::Info("点击屏幕位置" + VectorText(p));
+        beginPos = p;
+        rockerBg->SetActive(true);
+        rockerBg->SetPosition(beginPos);
+    } else if (Input::GetMouseButton(0)) {
+        if (!isCanMoveRocker) return;
+        const Vec3 d = p - beginPos;
+        const float len = glm::length(d);
+        const Vec3 dir = len > 1e-5f ? d / len : Vec3(0);
+        const float dist = std::clamp(len, 0.0f, canMoveMaxDistance);
+        knob->SetLocalPosition(dir * dist);
+        if (!controller || controller->IsBeingDestroyed())
+            controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
+        controller->Move(ScreenToWorldDirection(dir));
+        RequestAnimation(AnimationState::Run);
+    } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
+        RequestAnimation(AnimationState::Idle);
+        beginPos = Vec3(0);
+        knob->SetLocalPosition(Vec3(0));
+        rockerBg->SetLocalPosition(kHomeLocal);
+    }
+}
+
+}  // namespace pe

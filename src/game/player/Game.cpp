@@ -1,0 +1,23 @@
+#include "game/player/Game.h"
+#include "game/player/PlayerLinks.h"
+
+
+namespace pe {
+
+void Game::Awake() { instance = this; }
+
+void Game::Start() { ShowMap(); }
+
+void Game::ShowMap() {
+    const bool secondMap = player_links::SavedLevelByKey() > 8;
+    map_1->SetActive(!secondMap);
+    map_2->SetActive(secondMap);
+}
+
+void Game::ChangeMap() {
+    if (!map_1->activeSelf()) return;
+    map_1->SetActive(false);
+    map_2->SetActive(true);
+}
+
+}  // namespace pe

@@ -1,0 +1,193 @@
+// Contacts of the player creature: eating small enemies, bouncing off equal
+// and larger ones, the experience table, the eat chain, gain labels, bubbles
+// and death effects.
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "game/player/PhysicsStandIn.h"
+#include "engine/render/camera.h"
+#include "game/player/AnimationScript_Player.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+#include "game/player/PlayerLinks.h"
+
+namespace pe {
+
+namespace {
+
+namespace L = player_links;
+
+struct ExpRow {
+    std::string_view name;
+    PlayerController::ExpAward award;
+};
+
+// Keyed by copy name; orbs -1: the previous award's orb count stays.
+constexpr ExpRow kExpTable[] = {
+    {"YingYangEnemy(Clone)", {5, 1}},    {"YingYangEnemy_1(Clone)", {5, 1}}, {"Shrimp(Clone)", {5, 2}},
+    {"BaoZiEnemy_1(Clone)", {10, 2}},    {"BaoZiEnemy_2(Clone)", {20, 3}},   {"BaoZiEnemy_3(Clone)", {30, 3}},
+    {"BaoZiEnemy_4(Clone)", {40, 4}},    {"BaoZiEnemy_5(Clone)", {60, 4}},   {"BaoZiEnemy_6(Clone)", {80, 4}},
+    {"BaoZiEnemy_7(Clone)", {100, 5}},   {"BaoZiEnemy_8(Clone)", {120, 5}},  {"BaoZiEnemy_9(Clone)", {160, 6}},
+    {"BaoZiEnemy_10(Clone)", {50, -1}},  {"FishEnemy_1(Clone)", {10, 2}},    {"FishEnemy_2(Clone)", {15, 3}},
+    {"FishEnemy_3(Clone)", {20, 3}},     {"FishEnemy_4(Clone)", {30, 3}},    {"FishEnemy_5(Clone)", {40, 4}},
+    {"FishEnemy_6(Clone)", {60, 4}},     {"FishEnemy_7(Clone)", {80, 4}},    {"FishEnemy_8(Clone)", {100, 5}},
+    {"FishEnemy_9(Clone)", {120, 5}},    {"FishEnemy_10(Clone)", {160, 6}},  {"Fish_puffer(Clone)", {50, -1}},
+};
+
+// Nutrient pellets and shrimp are swallowed without an attack.
+bool IsSwallowedWhole(std::string_view name) {
+    return name == "YingYangEnemy(Clone)" || name == "YingYangEnemy_1(Clone)" || name == "Shrimp(Clone)";
+}
+
+// Contacts count only in play: started, not dead, not evolving.
+bool InPlay() {
+    if (!L::CanStartGame()) return false;
+    const UIManager& ui = *UIManager::_instance;
+    return !ui.isDie && !ui.isUpLevel;
+}
+
+
+// The gain label rises to its height and goes back to its pool.
+constexpr float kLabelRise = 2.0f;
+constexpr float kLabelRiseSeconds = 1.2f;
+
+}  // namespace
+
+const PlayerController::ExpAward* PlayerController::FindExpAward(const std::string& enemyName) {
+    for (const ExpRow& row : kExpTable)
+        if (row.name == enemyName) return &row.award;
+    return nullptr;
+}
+
+void PlayerController::OnCollisionEnter(const Collision& collision) {
+    if (!InPlay()) return;
+    Object* other = collision.other.Get();
+    if (other->CompareTag("Enemy_Equal")) {
+        Log::Info("碰到敌人" + other->name());
+        if (isInvincible) return;
+        Log::Info("弹开");
+        Bounce();
+        Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
+    } else if (other->CompareTag("Enemy_Larger") && !isInvincible) {
+        Bounce();
+        Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
+        if (!isAgainInjured) HurtStep();
+    }
+}
+
+void PlayerController::Bounce() {
+    L::PlayEffectAudio(L::PENGZHUANG_NAME);
+    const Vec3 v = rigi->velocity();
+    rigi->SetVelocity(Vec3(v.x, v.y, 8));
+    isCanMove = false;
+}
+
+void PlayerController::OnTriggerEnter(Collider* other) {
+    if (!isCanEatEnemy || !InPlay() || !isMoving) return;
+    Object* enemy = other->gameObject();
+        if (enemy->CompareTag("Enemy_Little")) {
+        isCanEatEnemy = false;
+        Log::Info("碰到敌人" + enemy->name());
+        if (IsSwallowedWhole(enemy->name())) {
+            Log::Info("1111");
+            L::PlayEffectAudio(L::EATYINGYANG_NAME);
+            PlayEatSoundEffect();
+            L::PhoneVibrate(80);
+            L::JudgeIsDie(enemy);
+            const int amount = GetExp(enemy->name());
+            ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
+            ShowBubble(enemy->position(), false);
+            isCanEatEnemy = true;
+        } else {
+            gameObject()->LookAt(enemy->position());
+            willKillEnemy = enemy;
+            KillAttackEnemy();
+            // Set after the kill: the first kill of a creature shows a bubble and a
+            // death effect, every later one two death effects.
+            enemyDieIsLarger = true;
+            ShowBubble(enemy->position(), true);
+        }
+    } else if (enemy->CompareTag("Enemy_Equal") || enemy->CompareTag("Enemy_Larger")) {
+        if (!isInvincible) return;
+        isCanEatEnemy = false;
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Attack);
+        willKillEnemy = enemy;
+        enemyDieIsLarger = true;
+        // The attack clip's strike calls KillAttackEnemy.
+    } else if (enemy->CompareTag("Enemy_AD")) {
+        Log::Info("遇到鱿鱼或者河豚了");
+        UIManager::_instance->PauseGame();
+    }
+}
+
+void PlayerController::KillAttackEnemy() {
+    Log::Info("回收敌人展示经验");
+        L::PlayEffectAudio(L::EAT_NAME);
+    PlayEatSoundEffect();
+    L::PhoneVibrate(80);
+    Object* enemy = willKillEnemy.Get();
+    L::JudgeIsDie(enemy);
+    const int amount = GetExp(enemy->name());
+    ShowExp(enemy->position(), L::DoubleExp() ? amount * 2 : amount);
+    ShowBubble(enemy->position(), enemyDieIsLarger);
+    isCanEatEnemy = true;
+}
+
+int PlayerController::GetExp(const std::string& enemyName) {
+    const ExpAward* award = FindExpAward(enemyName);
+    if (!award) return 1;
+    L::AddSavedExp(award->exp);
+    if (award->orbs >= 0) expPointNum = award->orbs;
+    return award->exp;
+}
+
+void PlayerController::PlayEatSoundEffect() {
+    if (eatIndex < 0 || eatIndex > 5) return;
+        const int index = eatIndex;
+    L::PlayEffectAudio_1(L::DeleteName(index));
+    isCanCountTime = true;
+    eatInterVal = 2;
+    eatIndex = index == 5 ? 0 : index + 1;
+    if (index == 2 || index == 5) UIManager::_instance->ShowExpression();
+}
+
+void PlayerController::ShowExp(const Vec3& position, int amount) {
+    Object* label =
+        L::CreateObject(expTemplate.Get(), expParent.Get(), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    const Vec3 screen = camera->WorldToScreenPoint(position);
+    label->SetPosition(Vec3(screen.x, screen.y, 0));
+    // The label rises and returns to its pool; the label's own component
+    // (digits and the level-up check) takes this over when it exists.
+    Ref<Object> handle = label;
+    L::TweenLocalY(label, kLabelRise, kLabelRiseSeconds, [handle] {
+        if (PlayerController* pc = instance.TryGet())
+            if (Object* l = handle.TryGet()) pc->ReleaseExpUI(l);
+    });
+    UIManager& ui = *UIManager::_instance;
+    ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
+}
+
+void PlayerController::ReleaseExpUI(Object* label) { L::ReleaseObject(label); }
+
+void PlayerController::ShowBubble(const Vec3& p, bool isLarger) {
+    Object* tmpl = isLarger ? enemyDieParticle.Get() : bubbleTemplate.Get();
+    const Vec3 at = isLarger ? Vec3(p.x, p.y - 10, p.z) : p;
+    Object* copy = L::CreateObject(tmpl, bubbleParent.Get(), at, Quat(1, 0, 0, 0));
+    StartCoroutine(ReleaseBubble(copy));
+}
+
+Coroutine PlayerController::ReleaseBubble(Ref<Object> bubble) {
+    co_await WaitForSeconds(4);
+    L::ReleaseObject(bubble.Get());
+}
+
+void PlayerController::RealeaseAllBubble() {
+    // Released copies stay under the container, so a snapshot visits each once.
+    const auto children = bubbleParent->children();
+    for (const auto& child : children)
+        if (child->activeSelf()) L::ReleaseObject(child.get());
+}
+
+bool PlayerController::JudgeIsHarm(const std::string& enemyName) { return enemyName == "Sphere(Clone)"; }
+
+}  // namespace pe

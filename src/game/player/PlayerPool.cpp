@@ -1,0 +1,109 @@
+#include "game/player/PlayerPool.h"
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "game/player/CamerFollow.h"
+#include "game/ui/UIManager.h"
+#include "game/player/PlayerLinks.h"
+
+namespace pe {
+
+namespace {
+
+namespace L = player_links;
+
+Camera& MainCamera() {
+    Camera* c = Camera::main();
+    if (!c) throw MissingReferenceError("the scene has no main camera");
+    return *c;
+}
+
+}  // namespace
+
+void PlayerPool::Awake() { instance = this; }
+
+void PlayerPool::OnEnable() { CreatePlayer(); }
+
+void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(L::SavedLevel())); }
+
+void PlayerPool::Update() {
+    // The camera follows the tweened value only while the tween is under way.
+    if (defaultFOVValue != targetFOV) MainCamera().fieldOfView = defaultFOVValue;
+}
+
+void PlayerPool::CreatePlayer() {
+    const int level = L::SavedLevel();
+    Object* tmpl = L::PlayerTemplate(level);
+    Object* player = GetPlayer(tmpl, beginPos, Quat(1, 0, 0, 0));
+    currentPlayer = player;
+    player->SetLocalScale(Vec3(0));
+
+    UIManager& ui = *UIManager::_instance;
+    if (ui.isUpLevel) {
+        if (Object* effect = player->FindChild("LeveUp")) {
+            Log::Info("播放升级粒子");
+            effect->SetActive(true);
+            Invoke("PlayShengJiTeXiao", 1.0f, [this] { PlayShengJiTeXiao(); });
+        }
+    }
+
+    L::TweenScale(player, GetPlayerSpeciesScale(), 1.0f, [] {
+        UIManager& u = *UIManager::_instance;
+        u.isUpLevel = false;
+        u.ShowSpeiesInfo();
+    });
+
+    CamerFollow::instance->playerTarget = player;
+    ui.isDie = false;
+    defaultFOVValue = MainCamera().fieldOfView;
+    ChangeCameraFOV();
+}
+
+void PlayerPool::ClearPlayer() {
+    if (Object* p = currentPlayer.TryGet()) Destroy(p);
+}
+
+Object* PlayerPool::GetPlayer(Object* tmpl, const Vec3& position, const Quat& rotation) {
+    return L::CreateObject(tmpl, gameObject(), position, rotation);
+}
+
+float PlayerPool::SpeciesScaleForLevel(int level) {
+    static constexpr float kScale[19] = {1,    1,   1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
+                                         2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
+    if (level < 2 || level > 18) return 1;
+    return kScale[level];
+}
+
+float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(L::SavedLevel()); }
+
+int PlayerPool::FovIndexForLevel(int level) {
+    switch (level) {
+        case 3: case 12: return 1;
+        case 4: case 5: case 6: case 13: case 14: case 15: case 16: return 2;
+        case 7: case 8: case 17: return 3;
+        case 18: return 4;
+        default: return 0;  // 0-2, 9-11 and any level outside 0..18
+    }
+}
+
+void PlayerPool::ChangeCameraFOV() {
+    targetFOV = fovValueArr[FovIndexForLevel(L::SavedLevel())];
+    // The frame tick stops copying once the value reaches the target, so the
+    // last step of the tween would never reach the camera: it is put there on completion.
+    L::TweenFloat(
+        this, MainCamera().fieldOfView, targetFOV, 3.0f, [this](float v) { defaultFOVValue = v; },
+        [this] {
+            if (Camera* c = Camera::main()) c->fieldOfView = targetFOV;
+        });
+}
+
+void PlayerPool::PlayShengJiTeXiao() {
+    if (Object* effect = currentPlayer->FindChild("shengji")) {
+        Log::Info("播放升级粒子");
+        effect->SetActive(true);
+    }
+}
+
+void PlayerPool::ReleasePlayer(Object* copy) { L::ReleaseObject(copy); }
+
+}  // namespace pe

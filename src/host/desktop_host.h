@@ -1,0 +1,93 @@
+// The desktop host: what a player on a desktop sees in place of the phone's
+// advert layer, drawn over the game on a persistent canvas that sorts above
+// every other: a banner strip at the bottom, interstitials and full-screen
+// videos with a close button, a rewarded video as a full-screen card with a
+// countdown (watched to the end it reports onVideoShow then onVideoComplete,
+// closed early onVideoClose; with videosFail set it reports onVideoFailed),
+// toasts that fade after two seconds, a native advert card, and the game-centre,
+// "more" and "yszc" pages. Timing counts real time (Tick).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/host/bridge.h"
+#include "host/host_call.h"
+
+namespace pe {
+class Object;
+class Text;
+class Image;
+}  // namespace pe
+
+namespace host {
+
+struct DesktopHostSettings {
+    int32_t adMode = 1;          ///< Answer to "getGGtype" (0: no adverts).
+    bool domestic = false;       ///< Chinese pages and getLanguageType 1; else English and 2.
+    float videoSeconds = 5;      ///< Length of a rewarded video.
+    bool videosFail = false;     ///< Every rewarded video fails to load.
+    float toastSeconds = 2;      ///< How long a toast stays before it fades.
+    int sortingOrder = 30000;    ///< The overlay canvas's order (above the game's canvases).
+    /// The native image advert's data sent for "showNativeImage_self(Id)".
+    std::string nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
+    /// Runs when the game asks the host to exit (nothing when empty).
+    std::function<void()> onExit;
+};
+
+class DesktopHost : public pe::HostBridge {
+public:
+    explicit DesktopHost(DesktopHostSettings settings = {});
+    ~DesktopHost() override;
+
+    void CallStatic(const std::string& className, const std::string& method,
+                    const std::vector<pe::HostArg>& args) override;
+    int32_t CallActivityInt(const std::string& method) override;
+    void Tick(float realDeltaSeconds) override;
+
+    DesktopHostSettings& settings() { return settings_; }
+    /// Every call so far (for the log and tests).
+    const std::vector<HostCall>& calls() const { return calls_; }
+
+    // What the player does (the overlay's buttons call these).
+    /// Closes the rewarded video before its end (onVideoClose) or the open page / interstitial.
+    void CloseVideo();
+    void CloseInterstitial();
+    void ClosePage();
+    /// The player leaves the game through the host (back key): reports nimbusExitGame.
+    void RequestExit();
+
+    // What is on screen.
+    /// The overlay's canvas object (created on first need; nullptr before an engine runs).
+    pe::Object* overlay();
+    /// A panel of the overlay by name: "Banner", "Interstitial", "RewardedVideo", "Native", "Page", "Toast".
+    pe::Object* Panel(const std::string& name);
+    bool IsShown(const std::string& panel);
+    /// Whole seconds left on the rewarded video's countdown as shown (0 when none).
+    int videoCountdown() const;
+    /// The toast text shown now ("" when none).
+    std::string toastText();
+
+private:
+    struct Widgets;
+    void EnsureOverlay();
+    void Build();
+    void Show(const std::string& panel, bool on);
+    void OpenInterstitial(const std::string& title, const std::string& detail);
+    void OpenVideo();
+    void OpenPage(const std::string& title, const std::string& body);
+    void ShowToast(const std::string& text, float seconds);
+    void SetText(pe::Text* t, const std::string& s);
+    std::string Say(const char* chinese, const char* english) const { return settings_.domestic ? chinese : english; }
+
+    DesktopHostSettings settings_;
+    std::vector<HostCall> calls_;
+    pe::Ref<pe::Object> root_;
+    std::unique_ptr<Widgets> w_;
+    bool videoPlaying_ = false;
+    float videoLeft_ = 0;
+    float toastLeft_ = 0, toastFade_ = 0.3f;
+};
+
+}  // namespace host

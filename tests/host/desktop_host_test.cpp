@@ -1,0 +1,168 @@
+// The desktop host, headless: its overlay objects, the rewarded video card and
+// its countdown, toasts, pages and the reports it sends to the advert manager.
+#include <gtest/gtest.h>
+
+#include "../game/ads_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "host/desktop_host.h"
+
+using game::ADManager;
+using game::gnhw;
+
+namespace adtest {
+namespace {
+
+class Desktop : public ::testing::Test {
+protected:
+    explicit Desktop(host::DesktopHostSettings s = {}) {
+        auto h = std::make_unique<host::DesktopHost>(std::move(s));
+        desk = h.get();
+        engine.SetHost(std::move(h));
+    }
+    ADManager& MakeStarted(gnhw market) {
+        auto* m = game::CreateADManager({.Locale_area = market})->GetComponent<ADManager>();
+        engine.Frame(1.0 / 60);
+        return *m;
+    }
+    void Run(double seconds) { engine.RunSeconds(seconds, 1.0 / 60); }
+    /// Presses the "Close" button of a panel as the player would.
+    void PressClose(const std::string& panel) {
+        pe::Object* p = desk->Panel(panel);
+        ASSERT_NE(p, nullptr);
+        pe::Object* close = p->FindChild("Close");
+        if (!close) close = p->FindChild("Card/Close");
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<pe::Button>()->Press();
+    }
+
+    pe::ScopedLogCapture log;
+    pe::Engine engine;
+    host::DesktopHost* desk = nullptr;
+};
+
+TEST_F(Desktop, RewardedVideoWatchedToTheEndRewards) {
+    auto& m = MakeStarted(gnhw::EN);
+    EXPECT_TRUE(desk->IsShown("Banner"));
+    auto* canvas = desk->overlay()->GetComponent<pe::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_GT(canvas->sortingOrder, m.gameObject()->FindChild("Canvas_AD")->GetComponent<pe::Canvas>()->sortingOrder);
+
+    int rewards = 0;
+    m.showVideo([&] { ++rewards; }, nullptr);
+    EXPECT_TRUE(desk->IsShown("RewardedVideo"));
+    EXPECT_EQ(desk->videoCountdown(), 5);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(desk->toastText(), "Watch the full video for a reward");
+    Run(2.5);
+    EXPECT_EQ(desk->videoCountdown(), 3);
+    EXPECT_EQ(desk->Panel("RewardedVideo")->FindChild("Countdown")->GetComponent<pe::Text>()->text, "3");
+    EXPECT_EQ(rewards, 0);
+    Run(2.6);
+    EXPECT_FALSE(desk->IsShown("RewardedVideo"));
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(desk->toastText(), "Reward for success");
+}
+
+TEST_F(Desktop, ClosingTheVideoEarlyToastsAndGrantsNothing) {
+    auto& m = MakeStarted(gnhw::CN);
+    int rewards = 0, failures = 0;
+    m.showVideo([&] { ++rewards; }, [&] { ++failures; });
+    Run(1);
+    PressClose("RewardedVideo");
+    EXPECT_FALSE(desk->IsShown("RewardedVideo"));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(desk->toastText(), "未观看完整视频无法获得奖励");
+    Run(10);  // a closed video never completes later
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(Desktop, ToastFadesAfterTwoSeconds) {
+    auto& m = MakeStarted(gnhw::EN);
+    m.androidToast("hello");
+    EXPECT_TRUE(desk->IsShown("Toast"));
+    auto* label = desk->Panel("Toast")->FindChild("Label")->GetComponent<pe::Text>();
+    Run(1.9);
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+    Run(0.25);
+    EXPECT_TRUE(desk->IsShown("Toast"));
+    EXPECT_LT(label->color.a, 1.0f);
+    Run(0.2);
+    EXPECT_FALSE(desk->IsShown("Toast"));
+}
+
+TEST_F(Desktop, InterstitialPagesAndGameCentre) {
+    desk->settings().domestic = true;  // the host's own pages follow its language
+    auto& m = MakeStarted(gnhw::CN);
+    m.showInsertB();
+    EXPECT_TRUE(desk->IsShown("Interstitial"));
+    PressClose("Interstitial");
+    EXPECT_FALSE(desk->IsShown("Interstitial"));
+
+    int entered = 0;
+    m.enterLumoGameCenter([&] { ++entered; });
+    EXPECT_TRUE(desk->IsShown("Page"));
+    EXPECT_EQ(desk->Panel("Page")->FindChild("Card/Title")->GetComponent<pe::Text>()->text, "游戏中心");
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(entered, 1);
+    desk->Panel("Page")->FindChild("Card/Back")->GetComponent<pe::Button>()->Press();
+    EXPECT_FALSE(desk->IsShown("Page"));
+    m.yizc();
+    EXPECT_EQ(desk->Panel("Page")->FindChild("Card/Title")->GetComponent<pe::Text>()->text, "隐私政策");
+    m.hideBanner();
+    EXPECT_FALSE(desk->IsShown("Banner"));
+}
+
+TEST_F(Desktop, OverlaySurvivesSceneLoadsAndSitsOnTop) {
+    engine.RegisterScene("a", [] { game::CreateADManager(); });
+    engine.RegisterScene("b", [] { game::CreateADManager(); });
+    engine.LoadSceneNow("a");
+    engine.Frame(1.0 / 60);
+    pe::Object* overlay = desk->overlay();
+    ASSERT_NE(overlay, nullptr);
+    engine.LoadScene("b");
+    Run(0.5);
+    EXPECT_EQ(desk->overlay(), overlay);
+    EXPECT_TRUE(desk->IsShown("Banner"));
+    // The video card takes the pointer from whatever lies below it.
+    ADManager::_instance->showVideo([] {}, nullptr);
+    engine.ui().LayOut();
+    pe::Object* hit = engine.ui().Raycast({640, 360});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->root(), overlay);
+}
+
+TEST_F(Desktop, NativeDataAndUnknownCalls) {
+    auto& m = MakeStarted(gnhw::EN);
+    std::optional<std::string> data;
+    m.showNativeImageId([&](const std::optional<std::string>& d) { data = d; }, "slot");
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(data, std::optional<std::string>("clickBnText,Play now;logo,;img,;icon,"));
+    EXPECT_THROW(desk->CallStatic(ADManager::kDefaultClass, "showNative", {std::string("x")}), pe::HostCallError);
+    EXPECT_THROW(desk->CallStatic("other.Class", "more", {}), pe::HostCallError);
+    EXPECT_THROW(desk->CallActivityInt("nothing"), pe::HostCallError);
+    EXPECT_EQ(desk->CallActivityInt("getLanguageType"), 2);
+}
+
+class FailingVideos : public Desktop {
+protected:
+    FailingVideos() : Desktop({.adMode = 2, .videosFail = true}) {}
+};
+
+TEST_F(FailingVideos, FailedVideoShowsNoCardAndToasts) {
+    auto& m = MakeStarted(gnhw::CN);
+    EXPECT_EQ(m.ggtype, 2);
+    int rewards = 0;
+    m.showVideo([&] { ++rewards; }, nullptr);
+    EXPECT_FALSE(desk->IsShown("RewardedVideo"));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(desk->toastText(), "暂时无广告");
+}
+
+}  // namespace
+}  // namespace adtest
