@@ -8,7 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "game/ads/ad_manager.h"
+#include "content/ads/ad_manager_object.h"
 #include "game/data/species_types.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/pools/instance_pool.h"
@@ -92,8 +92,8 @@ Interface BuildInterface() {
 }  // namespace
 
 void BuildGameScene() {
-    // The advert bridge survives scene changes: only the first scene makes it.
-    if (!Find("ADManager")) Object::Create("ADManager")->AddComponent<game::ADManager>();
+    // The advert bridge survives scene changes: a later copy removes itself.
+    game::CreateADManager();
 
     // The pool first: creating it loads the species catalogue.
     Object* poolObj = Object::Create("InstancePool");
