@@ -1,6 +1,7 @@
 #include "content/scenes/game_scene.h"
 
 #include "content/scenes/maps.h"
+#include "content/ui/game_interface.h"
 #include "content/templates/creature_templates.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -39,54 +40,6 @@ std::shared_ptr<Texture> LevelLabelBackground() {
     style.outlineWidth = 3;
     style.radius = 14;
     return art::RoundedPanel(64, 30, style, "leveBg")->texture;
-}
-
-struct Interface {
-    Object* canvas;
-    Object* expParent;
-    Object* expBg;
-    Object* rockerBg;
-    Object* rocker;
-};
-
-Interface BuildInterface() {
-    Interface ui{};
-    ui.canvas = ui::CreateCanvas("Canvas", 0);
-    Object* gamePanel = ui::CreateElement("GamePanel", ui.canvas, Vec2(0), Vec2(1920, 1080));
-    gamePanel->rectTransform()->SetAnchors(Vec2(0), Vec2(1));
-    gamePanel->rectTransform()->SetSizeDelta(Vec2(0));
-
-    // The experience bar across the top.
-    art::PanelStyle barStyle;
-    barStyle.fill = Color(0.12f, 0.10f, 0.16f, 0.75f);
-    barStyle.outline = Color(1, 1, 1, 0.85f);
-    barStyle.outlineWidth = 3;
-    barStyle.radius = 18;
-    ui.expBg = ui::CreateElement("ExpBg", gamePanel, Vec2(0, -70), Vec2(900, 40), Vec2(0.5f, 1));
-    auto* bg = ui::AddImage(ui.expBg, art::RoundedPanel(900, 40, barStyle, "ExpBg"));
-    bg->type = Image::Type::Sliced;
-    Object* fill = ui::CreateElement("ExpValue", ui.expBg, Vec2(0), Vec2(884, 26));
-    art::PanelStyle fillStyle;
-    fillStyle.fill = Color(0.45f, 0.95f, 0.55f);
-    fillStyle.shadeTop = Color(1, 1, 1);
-    fillStyle.shadeBottom = Color(0.7f, 0.8f, 0.7f);
-    fillStyle.radius = 12;
-    auto* fillImg = ui::AddImage(fill, art::RoundedPanel(884, 26, fillStyle, "ExpValue"));
-    fillImg->type = Image::Type::Filled;
-    fillImg->fillMethod = Image::FillMethod::Horizontal;
-    fillImg->SetFillAmount(0);
-
-    // Gain labels and orbs live here, above the rest of the play layer.
-    ui.expParent = ui::CreateElement("ExpParent", gamePanel, Vec2(0), Vec2(1920, 1080));
-    ui.expParent->rectTransform()->SetAnchors(Vec2(0), Vec2(1));
-    ui.expParent->rectTransform()->SetSizeDelta(Vec2(0));
-
-    // The joystick pad and its knob, lower left.
-    ui.rockerBg = ui::CreateElement("rockerBg", gamePanel, Vec2(-688, -293), Vec2(300, 300));
-    ui::AddImage(ui.rockerBg, art::Disc(300, Color(1, 1, 1, 0.18f), Color(1, 1, 1, 0.55f), 5, "rockerBg"));
-    ui.rocker = ui::CreateElement("rocker", ui.rockerBg, Vec2(0), Vec2(130, 130));
-    ui::AddImage(ui.rocker, art::Disc(130, Color(1, 1, 1, 0.75f), Color(0.3f, 0.5f, 0.6f, 0.9f), 4, "rocker"));
-    return ui;
 }
 
 }  // namespace
@@ -128,7 +81,8 @@ void BuildGameScene() {
     Object* death = BuildDeathEffectTemplate();
     Object* levelUp = BuildLevelUpParticleTemplate();
 
-    Interface ui = BuildInterface();
+    auto* uim = Object::Create("UIManager")->AddComponent<UIManager>();
+    GameInterface ui = BuildGameInterface(uim);
     Object::Create("BubbleParent");
 
     Object* audio = Object::Create("AudioManager");
@@ -142,11 +96,11 @@ void BuildGameScene() {
 #ifdef PE_HAS_PLAYER
     for (Object* p : players) {
         auto* pc = p->AddComponent<PlayerController>();
-        pc->expTemplate = gainLabel;
+        pc->expTemplate = ui.gainLabelTemplate;
         pc->bubbleTemplate = bubble;
         pc->enemyDieParticle = death;
     }
-    auto* uim = Object::Create("UIManager")->AddComponent<UIManager>();
+    (void)gainLabel;
     uim->leveBg = LevelLabelBackground();
     cameraObj->AddComponent<CamerFollow>();
     auto* game = Object::Create("Game")->AddComponent<Game>();

@@ -323,7 +323,7 @@ Object* BuildExpPointTemplate(const char* name) {
     return t;
 }
 
-Object* BuildGainLabelTemplate(const char* name) {
+Object* BuildExpShowTemplate(const char* name) {
     Object* t = Object::CreateTemplate(name);
     t->AddRectTransform()->SetSizeDelta(Vec2(200, 80));
     auto* show = t->AddComponent<ExpShow>();
@@ -382,7 +382,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
     m.speiesSprArr_Light = A::SpeciesPictures(false);
     m.speiesSprArr_Gary = A::SpeciesPictures(true);
     out.expPointTemplate = BuildExpPointTemplate();
-    out.gainLabelTemplate = BuildGainLabelTemplate();
+    out.gainLabelTemplate = BuildExpShowTemplate();
     m.expPointTemplate = out.expPointTemplate;
     return out;
 }

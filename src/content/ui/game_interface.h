@@ -33,7 +33,7 @@ struct GameInterface {
 GameInterface BuildGameInterface(UIManager* uim);
 
 /// The gain label template: "+" and up to three digit pictures, with ExpShow.
-Object* BuildGainLabelTemplate(const char* name = "ExpShow");
+Object* BuildExpShowTemplate(const char* name = "ExpShow");
 /// The orb template, with ExpPointFly.
 Object* BuildExpPointTemplate(const char* name = "ExpPoint");
 

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/ExpShow.h"
 #include "game/ui/UIManager.h"
 #include "game/player/PlayerLinks.h"
 
@@ -156,13 +157,16 @@ void PlayerController::ShowExp(const Vec3& position, int amount) {
         L::CreateObject(expTemplate.Get(), expParent.Get(), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
     const Vec3 screen = camera->WorldToScreenPoint(position);
     label->SetPosition(Vec3(screen.x, screen.y, 0));
-    // The label rises and returns to its pool; the label's own component
-    // (digits and the level-up check) takes this over when it exists.
-    Ref<Object> handle = label;
-    L::TweenLocalY(label, kLabelRise, kLabelRiseSeconds, [handle] {
-        if (PlayerController* pc = instance.TryGet())
-            if (Object* l = handle.TryGet()) pc->ReleaseExpUI(l);
-    });
+    // The label's own component shows the digits, rises and runs the level-up check.
+    if (ExpShow* show = label->GetComponent<ExpShow>()) {
+        show->Init(amount);
+    } else {
+        Ref<Object> handle = label;
+        L::TweenLocalY(label, kLabelRise, kLabelRiseSeconds, [handle] {
+            if (PlayerController* pc = instance.TryGet())
+                if (Object* l = handle.TryGet()) pc->ReleaseExpUI(l);
+        });
+    }
     UIManager& ui = *UIManager::_instance;
     ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
 }
