@@ -16,6 +16,7 @@
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLinksStandIn.h"
 #include "game/player/PlayerPool.h"
+#include "content/ui/game_interface.h"
 #include "game/ui/UIManager.h"
 
 namespace pe::testing_player {
@@ -35,6 +36,7 @@ public:
         ui = Object::Create("UI")->AddComponent<UIManager>();
         Object::Create("ExpParent");
         Object::Create("BubbleParent");
+        content::BuildGameInterface(ui);  // after the fixture's own "ExpParent", which the creature finds
         follow = Object::Create("CameraFollow")->AddComponent<CamerFollow>();
 
         labelTemplate = Object::CreateTemplate("ExpLabel");

@@ -20,6 +20,10 @@ using pe::ui::CreateElement;
 const Vec2 kCentre{0.5f};
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0}, kTop{0.5f, 1};
 
+SpritePtr Disc(int d, const Color& fill, const Color& outline, float width, const std::string& name) {
+    return A::Cached("disc:" + name + std::to_string(d), [=] { return pe::art::Disc(d, fill, outline, width, name); });
+}
+
 Object* FullScreen(const char* name, Object* parent) {
     Object* o = CreateElement(name, parent, Vec2(0), Vec2(0));
     o->rectTransform()->StretchToParent();
@@ -78,7 +82,7 @@ Dialog MakeDialog(Object* canvas, const char* panelName, const char* bgName, Vec
 /// A species picture on a soft glow, inside a round frame.
 Image* FramedPicture(Object* parent, const char* name, Vec2 pos, float size) {
     Object* frame = CreateElement(std::string(name) + "Frame", parent, pos, Vec2(size));
-    AddImage(frame, art::Disc(static_cast<int>(size), Color(0.13f, 0.3f, 0.45f, 1), A::kPanelRim, 5, "frame"))
+    AddImage(frame, Disc(static_cast<int>(size), Color(0.13f, 0.3f, 0.45f, 1), A::kPanelRim, 5, "frame"))
         ->raycastTarget = false;
     Object* glow = CreateElement("Glow", frame, Vec2(0), Vec2(size * 0.95f));
     AddImage(glow, A::Glow(128), Color(0.7f, 1, 0.95f, 0.45f))->raycastTarget = false;
@@ -97,7 +101,7 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     track.outline = A::kPanelRim;
     track.outlineWidth = 4;
     track.radius = 27;
-    AddImage(bar, art::RoundedPanel(860, 54, track, "expTrack"))->raycastTarget = false;
+    AddImage(bar, A::Cached("expTrack", [&] { return art::RoundedPanel(860, 54, track, "expTrack"); }))->raycastTarget = false;
     Object* fill = CreateElement("ExpValue", bar, Vec2(0), Vec2(836, 34));
     Image* fillImg = AddImage(fill, A::Button(836, 34, Color(0.55f, 0.98f, 0.5f, 1), Color(0.1f, 0.6f, 0.25f, 1)));
     fillImg->type = Image::Type::Filled;
@@ -117,7 +121,7 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     // The species of this level at the left end, the next one (grey until reached) at the right.
     auto picture = [&](const char* name, float x, bool grey) {
         Object* ring = CreateElement(std::string(name) + "Ring", bar, Vec2(x, 0), Vec2(120));
-        AddImage(ring, art::Disc(120, Color(0.08f, 0.2f, 0.32f, 1), grey ? Color(0.6f, 0.66f, 0.7f, 1) : A::kGold, 6,
+        AddImage(ring, Disc(120, Color(0.08f, 0.2f, 0.32f, 1), grey ? Color(0.6f, 0.66f, 0.7f, 1) : A::kGold, 6,
                                  grey ? "ringGrey" : "ringGold"))
             ->raycastTarget = false;
         Object* pic = CreateElement(name, ring, Vec2(0), Vec2(104));
@@ -137,11 +141,11 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     Image* picImg = AddImage(pic, A::SpeciesPictures(false)[0]);
     picImg->preserveAspect = true;
     picImg->raycastTarget = false;
-    AddImage(btn, art::Disc(150, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kGold, 6, "infoBtn"));
+    AddImage(btn, Disc(150, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kGold, 6, "infoBtn"));
     AddButton(btn, [ui] { ui->ShowSpeiesInfoDialog(); });
     // Draw the disc under the picture: the picture is a child, so it draws after its parent.
     Object* badge = CreateElement("InfoBadge", btn, Vec2(52, -52), Vec2(48));
-    AddImage(badge, art::Disc(48, A::kGold, Color(0.5f, 0.25f, 0.05f, 1), 3, "infoBadge"))->raycastTarget = false;
+    AddImage(badge, Disc(48, A::kGold, Color(0.5f, 0.25f, 0.05f, 1), 3, "infoBadge"))->raycastTarget = false;
     Object* badgeIcon = CreateElement("Icon", badge, Vec2(0), Vec2(44));
     AddImage(badgeIcon, A::IconInfo(64), A::kInk)->raycastTarget = false;
     m.speiesInfoBtn = btn;
@@ -165,22 +169,22 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
 void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Ref<UIManager>& ui) {
     // Joystick pad, lower left (its home place).
     out.rockerBg = CreateElement("rockerBg", panel, Vec2(-688, -293), Vec2(300));
-    AddImage(out.rockerBg, art::Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
+    AddImage(out.rockerBg, Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
         ->raycastTarget = false;
     out.rocker = CreateElement("rocker", out.rockerBg, Vec2(0), Vec2(130));
-    AddImage(out.rocker, art::Disc(130, Color(0.85f, 0.97f, 1, 0.8f), Color(0.2f, 0.45f, 0.6f, 0.95f), 5, "rocker"))
+    AddImage(out.rocker, Disc(130, Color(0.85f, 0.97f, 1, 0.8f), Color(0.2f, 0.45f, 0.6f, 0.95f), 5, "rocker"))
         ->raycastTarget = false;
     m.rockerBg = out.rockerBg;
 
     // Speed button, lower right; its charge image sweeps round while it refills.
     Object* speed = CreateElement("SpeedBtn", panel, Vec2(-210, 200), Vec2(190), kBottomRight);
-    AddImage(speed, art::Disc(190, Color(0.1f, 0.3f, 0.48f, 0.9f), A::kPanelRim, 6, "speedBtn"));
+    AddImage(speed, Disc(190, Color(0.1f, 0.3f, 0.48f, 0.9f), A::kPanelRim, 6, "speedBtn"));
     Object* arrows = CreateElement("Icon", speed, Vec2(8, 0), Vec2(96));
     AddImage(arrows, A::IconPlay(96), A::kGold)->raycastTarget = false;
     Object* arrows2 = CreateElement("Icon2", speed, Vec2(-26, 0), Vec2(96));
     AddImage(arrows2, A::IconPlay(96), A::kGold.WithAlpha(0.6f))->raycastTarget = false;
     Object* charge = CreateElement("addSpeedBtn", speed, Vec2(0), Vec2(190));
-    Image* chargeImg = AddImage(charge, art::Disc(190, Color(0, 0, 0, 0.55f), Color::clear(), 0, "speedCharge"));
+    Image* chargeImg = AddImage(charge, Disc(190, Color(0, 0, 0, 0.55f), Color::clear(), 0, "speedCharge"));
     chargeImg->type = Image::Type::Filled;
     chargeImg->fillMethod = Image::FillMethod::Radial360;
     chargeImg->fillOrigin = Image::RadialTop;
@@ -219,7 +223,7 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
 
     // Back to the start scene, upper right.
     Object* home = CreateElement("HomeBtn", panel, Vec2(-90, -78), Vec2(100), kTopRight);
-    AddImage(home, art::Disc(100, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kPanelRim, 5, "homeBtn"));
+    AddImage(home, Disc(100, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kPanelRim, 5, "homeBtn"));
     AddButton(home, [ui] { ui->ReturnStartScene(); });
     Object* homeIcon = CreateElement("Icon", home, Vec2(0), Vec2(64));
     AddImage(homeIcon, A::IconRestart(96), A::kTextLight)->raycastTarget = false;

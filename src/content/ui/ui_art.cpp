@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <cstdio>
 
 #include "content/models/creatures.h"
 #include "content/models/picture.h"
@@ -137,7 +139,23 @@ SpritePtr CrownPicture(int size, bool grey) {
                 [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f) - 2; }, s);
 }
 
+std::string ButtonKey(int w, int h, const Color& a, const Color& b) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "button%dx%d:%.3f,%.3f,%.3f,%.3f:%.3f,%.3f,%.3f,%.3f", w, h, a.r, a.g, a.b, a.a, b.r,
+                  b.g, b.b, b.a);
+    return buf;
+}
+
 }  // namespace
+
+SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
+    static std::map<std::string, SpritePtr> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    SpritePtr s = make();
+    cache.emplace(key, s);
+    return s;
+}
 
 const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
     static std::vector<SpritePtr> sets[2];
@@ -197,6 +215,7 @@ SpritePtr Orb() {
 }
 
 SpritePtr Panel(int width, int height) {
+    return Cached("panel" + std::to_string(width) + "x" + std::to_string(height), [=] {
     art::PanelStyle s;
     s.fill = kPanel;
     s.outline = kPanelRim;
@@ -205,9 +224,11 @@ SpritePtr Panel(int width, int height) {
     s.shadeTop = Color(1.25f, 1.25f, 1.25f, 1);
     s.shadeBottom = Color(0.8f, 0.8f, 0.85f, 1);
     return art::RoundedPanel(width, height, s, "panel");
+    });
 }
 
 SpritePtr Button(int width, int height, const Color& top, const Color& bottom) {
+    return Cached(ButtonKey(width, height, top, bottom), [=] {
     art::PanelStyle s;
     s.fill = Color::white();
     s.outline = Color(1, 1, 1, 0.9f);
@@ -216,9 +237,11 @@ SpritePtr Button(int width, int height, const Color& top, const Color& bottom) {
     s.shadeTop = top;
     s.shadeBottom = bottom;
     return art::RoundedPanel(width, height, s, "button");
+    });
 }
 
 SpritePtr IconPlay(int size) {
+    return Cached("IconPlay" + std::to_string(size), [=] {
     const float r = size * 0.34f;
     return Make(size, size, "icon_play",
                 [r](float x, float y) {
@@ -230,17 +253,21 @@ SpritePtr IconPlay(int size) {
                     return (inside ? -d : d) - 3;
                 },
                 White());
+    });
 }
 
 SpritePtr IconRestart(int size) {
+    return Cached("IconRestart" + std::to_string(size), [=] {
     auto arc = Circle(0.5f, 0.5f, 0.3f, 0.3f, -60, 240, 30);
     Stroke head{{0.5f + 0.3f * std::cos(-1.047f) - 0.16f, 0.5f + 0.3f * std::sin(-1.047f) - 0.02f},
                 {0.5f + 0.3f * std::cos(-1.047f), 0.5f + 0.3f * std::sin(-1.047f)},
                 {0.5f + 0.3f * std::cos(-1.047f) + 0.02f, 0.5f + 0.3f * std::sin(-1.047f) + 0.17f}};
     return Make(size, size, "icon_restart", Strokes({arc, head}, size, size, size * 0.06f), White());
+    });
 }
 
 SpritePtr IconHeart(int size) {
+    return Cached("IconHeart" + std::to_string(size), [=] {
     const float s = size * 0.3f;
     return Make(size, size, "icon_heart",
                 [s](float x, float y) {
@@ -251,9 +278,11 @@ SpritePtr IconHeart(int size) {
                     return std::min({l, r, w});
                 },
                 White());
+    });
 }
 
 SpritePtr IconShield(int size) {
+    return Cached("IconShield" + std::to_string(size), [=] {
     const float s = size * 0.36f;
     return Make(size, size, "icon_shield",
                 [s](float x, float y) {
@@ -262,22 +291,28 @@ SpritePtr IconShield(int size) {
                     return y < -s * 0.1f ? std::min(top, bottom) : bottom;
                 },
                 White());
+    });
 }
 
 SpritePtr IconStar(int size) {
+    return Cached("IconStar" + std::to_string(size), [=] {
     const float outer = size * 0.45f;
     return Make(size, size, "icon_star", [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f); },
                 White());
+    });
 }
 
 SpritePtr IconInfo(int size) {
+    return Cached("IconInfo" + std::to_string(size), [=] {
     return Make(size, size, "icon_info",
                 Strokes({{{0.5f, 0.26f}}, {{0.42f, 0.44f}, {0.52f, 0.44f}, {0.52f, 0.76f}}, {{0.4f, 0.76f}, {0.62f, 0.76f}}},
                         size, size, size * 0.07f),
                 White());
+    });
 }
 
 SpritePtr Vignette(int size) {
+    return Cached("Vignette" + std::to_string(size), [=] {
     auto t = Texture::Create(size, size, "vignette");
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -287,9 +322,11 @@ SpritePtr Vignette(int size) {
             t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
         }
     return Sprite::Create(t, "vignette");
+    });
 }
 
 SpritePtr Glow(int size) {
+    return Cached("Glow" + std::to_string(size), [=] {
     auto t = Texture::Create(size, size, "glow");
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -298,6 +335,7 @@ SpritePtr Glow(int size) {
             if (r < 1) t->SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
         }
     return Sprite::Create(t, "glow");
+    });
 }
 
 }  // namespace pe::content::ui_art

@@ -4,6 +4,7 @@
 // deep sea-blue panels with a pale aqua rim, warm gold accents, green for
 // growth. Every picture is made once per process and shared.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ SpritePtr IconStar(int size);     ///< Praise and completion.
 SpritePtr IconInfo(int size);     ///< Species information "i".
 /// A red-ready vignette: clear in the middle, opaque white towards the edges.
 SpritePtr Vignette(int size);
+/// The sprite made by `make` under `key`, made once per process.
+SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make);
 /// A soft radial glow (white, fading out).
 SpritePtr Glow(int size);
 
