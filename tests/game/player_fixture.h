@@ -29,6 +29,7 @@
 #include "game/player/CamerFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
+#include "content/ui/game_interface.h"
 #include "game/pools/instance_pool.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
@@ -68,6 +69,7 @@ public:
         ui = Object::Create("UI")->AddComponent<UIManager>();
         Object::Create("ExpParent");
         Object::Create("BubbleParent");
+        content::BuildGameInterface(ui);  // after the fixture's own "ExpParent", which the creature finds
         follow = Object::Create("CameraFollow")->AddComponent<CamerFollow>();
 
         labelTemplate = Object::CreateTemplate("ExpLabel");

@@ -49,7 +49,7 @@ Object* EnemyTemplate(int species) {
 
 Object* CurrentPlayer() {
 #ifdef PE_HAS_PLAYER_POOL
-    if (PlayerPool::instance) return PlayerPool::instance->currentPlayer.Get();
+    if (PlayerPool::instance && PlayerPool::instance->currentPlayer) return PlayerPool::instance->currentPlayer.Get();
 #endif
     return standIn().player.Get();
 }

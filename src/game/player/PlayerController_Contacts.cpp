@@ -15,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/pools/instance_pool.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/ExpShow.h"
 #include "game/ui/UIManager.h"
 
 namespace pe {
@@ -167,19 +168,23 @@ void PlayerController::ShowExp(const Vec3& position, int amount) {
     Object* label = InstancePool::CreateObject(expTemplate, expParent, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
     const Vec3 screen = camera->WorldToScreenPoint(position);
     label->SetPosition(Vec3(screen.x, screen.y, 0));
-    // The label rises and goes back to its pool; the label's own component
-    // (digits and the level-up check) takes this over when it exists. The
-    // current creature gives it back; with none (between a clear and the next
-    // spawn) the pool takes it directly, so no label is left on screen.
-    Ref<Object> handle = label;
-    DOLocalMoveY(label, kLabelRise, kLabelRiseSeconds).OnComplete([handle] {
-        Object* l = handle.TryGet();
-        if (!l) return;
-        if (PlayerController* pc = instance.TryGet())
-            pc->ReleaseExpUI(l);
-        else
-            InstancePool::ReleaseObject(handle);
-    });
+    // The label's own component shows the digits, rises and runs the level-up check.
+    if (ExpShow* show = label->GetComponent<ExpShow>()) {
+        show->Init(amount);
+    } else {
+        // A bare label rises and goes back to its pool. The current creature gives
+        // it back; with none (between a clear and the next spawn) the pool takes it
+        // directly, so no label is left on screen.
+        Ref<Object> handle = label;
+        DOLocalMoveY(label, kLabelRise, kLabelRiseSeconds).OnComplete([handle] {
+            Object* l = handle.TryGet();
+            if (!l) return;
+            if (PlayerController* pc = instance.TryGet())
+                pc->ReleaseExpUI(l);
+            else
+                InstancePool::ReleaseObject(handle);
+        });
+    }
     UIManager& ui = *UIManager::_instance;
     ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
 }

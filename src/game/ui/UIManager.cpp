@@ -1,52 +1,165 @@
+// UIManager: creation, first frame, and the run's flow: start, pause, injury,
+// failure, restart, revival and the way back to the start scene.
 #include "game/ui/UIManager.h"
+
+#include "engine/core/errors.h"
+#include "engine/tween/tween.h"
+#include "game/ads/ad_manager.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/enemies/EnemyPool.h"
+#include "game/player/Game.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerPool.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/ui_links.h"
 
 namespace pe {
 
-void UIManager::Awake() { _instance = this; }
+namespace ui_links {
 
-// The operations below belong to the panels, the experience bar, the boosts
-// and the orbs; they are filled in with those features.
+void ShowInsert() {
+    if (game::ADManager* ads = game::ADManager::_instance.TryGet()) ads->showInsert();
+}
+void ShowInsertB() {
+    if (game::ADManager* ads = game::ADManager::_instance.TryGet()) ads->showInsertB();
+}
+void ShowVideo(std::function<void()> reward) {
+    game::ADManager::_instance->showVideo(std::move(reward), nullptr);
+}
+void PlayEffect(const std::string& name) {
+    if (AudioManager* audio = AudioManager::_instance.TryGet()) audio->PlayEffectAudio(name);
+}
+void PlayMusic(const std::string& name) {
+    if (AudioManager* audio = AudioManager::_instance.TryGet()) audio->PlayBgAudio(name);
+}
 
-void UIManager::OnStartGame() {}
-void UIManager::PlayMusicBg() {}
-void UIManager::PauseGame() {}
-void UIManager::ResumGame() {}
-void UIManager::Injured() {}
-void UIManager::ShowFailPanel() {}
-void UIManager::CloseFailePanel() {}
-void UIManager::Resurgence() {}
-void UIManager::OnResurgence() {}
-void UIManager::RestartGame() {}
-void UIManager::ReturnStartScene() {}
+}  // namespace ui_links
 
-void UIManager::UpdateExpValue() {}
-void UIManager::SureSpeiesEvolution() {}
-void UIManager::UpdateSpeiesBtnInfo() {}
-void UIManager::ShowLevelUpDialog() {}
-void UIManager::ShowUpLevelPanel() {}
-void UIManager::ShowUpLevelCompelePanel() {}
-void UIManager::CloseLevelUpDialog() {}
-void UIManager::CloseUpLevelPanel() {}
-void UIManager::CloseUpLevelCompelePanel() {}
-void UIManager::ShowSpeiesInfoDialog() {}
-void UIManager::CloseSpeiesInfoDialog() {}
-void UIManager::ShowSpeiesInfo() {}
-Coroutine UIManager::HideLevelInfo() { co_return; }
+namespace L = ui_links;
 
-void UIManager::AddSpeed() {}
-void UIManager::CancelAddSpeed() {}
-void UIManager::FlyLookAd() {}
-void UIManager::StartFlyLookAd() {}
-void UIManager::LookAdGetEffect() {}
-void UIManager::LookAdDoubleExp() {}
-Coroutine UIManager::CountTimeInvincible() { co_return; }
-Coroutine UIManager::CountTimeDoubleExp() { co_return; }
+SpritePtr UIManager::Entry(const std::vector<SpritePtr>& list, int index) { return At(list, index); }
 
-void UIManager::CreateExpPoint() {}
-Coroutine UIManager::GetExpPoint(Vec3, int) { co_return; }
-void UIManager::ShowExpPoint(const Vec3& pos, int num) { StartCoroutine(GetExpPoint(pos, num)); }
-void UIManager::ReleaseExpPointUI(Object*) {}
-void UIManager::ShowExpression() {}
-Coroutine UIManager::HideExpression(Ref<Object>) { co_return; }
+void UIManager::Awake() {
+    _instance = this;
+    DataSave& save = DataSave::getInstance();
+    save.ClearExpValue();
+    if (save.GetCurrentLevel() > 18) save.SetCurrentLevel(0);
+}
+
+void UIManager::Start() {
+    addSpeedCount = addSpeedAllCount;
+    addSpeedBtn->gameObject()->SetActive(false);
+    PlayMusicBg();
+    UpdateExpValue();
+    OnStartGame();
+    FlyLookAd();
+    CreateExpPoint();
+    DOScale(speiesInfoBtn.Get(), Vec3(1.2f), 0.5f).SetLoops(-1, LoopType::Yoyo);
+    UpdateSpeiesBtnInfo();
+}
+
+void UIManager::PlayMusicBg() {
+    L::PlayMusic(DataSave::getInstance().GetCurrentLevel() <= 8 ? GameUtil::MAP_1BG_NAME : GameUtil::MAP_2BG_NAME);
+}
+
+void UIManager::OnStartGame() {
+    startGameBtn->SetActive(false);
+    StartPanel->SetActive(false);
+    GamePanel->SetActive(true);
+    rockerBg->SetActive(true);
+    GameUtil::GetInstance().isCanStartGame = true;
+    SureSpeiesEvolution();
+}
+
+void UIManager::PauseGame() {
+    GameUtil::GetInstance().isStopGame = true;
+    L::ShowInsertB();
+}
+
+void UIManager::ResumGame() {
+    GameUtil::GetInstance().isStopGame = false;
+    L::ShowInsert();
+}
+
+void UIManager::Injured() {
+    Image* img = injureImg.Get();
+    img->gameObject()->SetActive(true);
+    Ref<Image> handle = img;
+    DOFloat(
+        Ref<Component>(img), [handle] { return handle->color.a; },
+        [handle](float a) {
+            if (Image* i = handle.TryGet()) i->color.a = a;
+        },
+        1.0f, 0.5f)
+        .SetLoops(6, LoopType::Yoyo)
+        .OnComplete([handle] {
+            if (Image* i = handle.TryGet()) i->gameObject()->SetActive(false);
+        });
+}
+
+void UIManager::ShowFailPanel() {
+    L::ShowInsert();
+    L::PlayEffect(GameUtil::FAILED_NAME);
+    FailPanel->SetActive(true);
+    speies->sprite = Entry(speiesSprArr_Light, DataSave::getInstance().GetCurrentLevel() + 1);
+    PlayerController::instance->isCanEatEnemy = false;
+    DOScale(bg_1.Get(), Vec3(1), 1.0f).SetOwner(this);
+}
+
+void UIManager::CloseFailePanel() {
+    L::ShowInsert();
+    L::PlayEffect(GameUtil::BTN_NAME);
+    DataSave::getInstance().ClearExpValue();
+    // The shrink runs on the map-change panel's background; the failure panel
+    // stays as it is until the shrink completes.
+    DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        FailPanel->SetActive(false);
+        RestartGame();
+    });
+}
+
+void UIManager::Resurgence() {
+    L::PlayEffect(GameUtil::BTN_NAME);
+    DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        Ref<UIManager> self = this;
+        L::ShowVideo([self] {
+            UIManager* ui = self.Get();
+            ui->FailPanel->SetActive(false);
+            ui->OnResurgence();
+        });
+    });
+}
+
+void UIManager::OnResurgence() {
+    EnemyPool::instance->RealeseAllSpace();
+    PlayerController* old = PlayerController::instance.TryGet();
+    PlayerPool::instance->ClearPlayer();
+    if (!old) throw MissingReferenceError("no player controller to release the bubbles of");
+    old->RealeaseAllBubble();
+    PlayerPool::instance->CreatePlayer();
+    EnemyPool::instance->EnemyTypeDeal();
+}
+
+void UIManager::RestartGame() {
+    L::ShowInsert();
+    DataSave::getInstance().ClearExpValue();
+    UpdateExpValue();
+    SureSpeiesEvolution();
+    EnemyPool::instance->RealeseAllSpace();
+    PlayerController* old = PlayerController::instance.TryGet();
+    PlayerPool::instance->ClearPlayer();
+    if (!old) throw MissingReferenceError("no player controller to release the bubbles of");
+    old->RealeaseAllBubble();
+    PlayerPool::instance->CreatePlayer();
+    EnemyPool::instance->EnemyTypeDeal();
+    Game::instance->ShowMap();
+}
+
+void UIManager::ReturnStartScene() {
+    L::ShowInsert();
+    L::PlayEffect(GameUtil::BTN_NAME);
+    Engine::Get().LoadScene("StartScene");
+}
 
 }  // namespace pe

@@ -1,17 +1,23 @@
-// UIManager: the game scene's interface controller. This file holds its shared
-// core, reached by the creature, the enemies and the joystick through
-// `_instance`: the play state (dead, evolving) and the label background that
-// creature labels are drawn on. The panels, the experience bar, the boosts and
-// the orbs are operations of the same class; until they are built their
-// bodies do nothing, so that every caller links against the final names.
+// UIManager: the game scene's interface controller. Its shared core is reached
+// by the creature, the enemies and the joystick through `_instance`: the play
+// state (dead, evolving) and the label background that creature labels are
+// drawn on. The same class carries the run's flow (start, injury, failure,
+// restart, revival, pause), the experience bar and the evolution dialogs, the
+// boosts, and the experience orbs and praise expressions.
+//
+// Every reference below is set by the scene that builds the interface; a
+// missing one raises the engine's missing-reference error, which abandons the
+// current call only.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/texture.h"
 
 namespace pe {
-
-struct Texture;
 
 class UIManager : public Behaviour<UIManager> {
     PE_COMPONENT(UIManager)
@@ -19,14 +25,87 @@ public:
     /// The live interface controller; set when the component is created.
     inline static Ref<UIManager> _instance;
 
+    // --- scene references and editor values, in declared order -----------------
+    Ref<Object> StartPanel;
+    Ref<Object> startGameBtn;
+    Ref<Object> GamePanel;
+    Ref<Object> rockerBg;
+    /// Charge image of the speed button.
+    Ref<Image> addSpeedBtn;
+    float addSpeedAllCount = 1;
+    int addSpeedTimes = 20;
+    /// Fill image of the experience bar.
+    Ref<Image> expValue;
+    Ref<Image> leftSpeies;
+    Ref<Image> rightSpeies;
+    /// Experience needed for the next evolution.
+    Ref<Text> expTxt;
+    /// Experience gathered so far.
+    Ref<Text> getExpTxt;
+    /// Bright and grey species pictures by level (0 to 19).
+    std::vector<SpritePtr> speiesSprArr_Light;
+    std::vector<SpritePtr> speiesSprArr_Gary;
+    Ref<Image> injureImg;
+    /// Species banner and its contents.
+    Ref<Object> levelInfo;
+    Ref<Image> speiesSpr;
+    Ref<Text> speiesName;
+    Ref<Text> speiesDec;
+    float infoMoveTime = 1;
+    /// Template of one flying experience orb, and the orbs' parent.
+    Ref<Object> expPointTemplate;
+    Ref<Object> expParent;
+    Ref<Object> expression_1;
+    Ref<Object> expression_2;
+    Ref<Object> expression_3;
+    /// Level-up dialog, its background and contents.
+    Ref<Object> levelUpDialog;
+    Ref<Object> bg_2;
+    Ref<Image> speiesImg;
+    Ref<Text> speiesName_1;
+    /// Species information button (its first child carries an image) and dialog.
+    Ref<Object> speiesInfoBtn;
+    Ref<Object> speiesInfoDialog;
+    Ref<Object> bg_3;
+    Ref<Image> speiesImg_1;
+    Ref<Text> speiesName_2;
+    Ref<Text> speiesInfo;
+    /// Map-change panel and its background.
+    Ref<Object> UpLevelPanel;
+    Ref<Object> bg;
+    /// Completion panel and its background.
+    Ref<Object> UpLevelCompelePanel;
+    Ref<Object> compeleBg;
+    /// Failure panel, its species picture and background.
+    Ref<Object> FailPanel;
+    Ref<Image> speies;
+    Ref<Object> bg_1;
+    /// The flying reward-advert button and the two boost indicators.
+    Ref<Image> lookAdImg;
+    Ref<Object> doubleExp;
+    Ref<Text> doubleExpTxt;
+    Ref<Object> invincible;
+    Ref<Text> invincibleTxt;
+    std::vector<SpritePtr> adSprArr;
     /// Background image of the level labels drawn above creatures in the GUI pass.
     std::shared_ptr<Texture> leveBg;
+
+    // --- play state and boost state ------------------------------------------------
     /// The creature is dead: the failure panel is up and awaits a restart or a revival.
     bool isDie = false;
     /// An evolution is under way: a dialog or panel is up, or the new creature is growing in.
     bool isUpLevel = false;
+    bool isCanAddSpeed = false;
+    float addSpeedCount = 0;
+    float effectTime_DoubleEffect = 15;
+    float effectTime_Invincible = 15;
+    float changeEffectTime = 40;
+    int effectIndex = 0;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
 
     // --- game flow and panels ------------------------------------------------
     void OnStartGame();
@@ -49,6 +128,8 @@ public:
     void SureSpeiesEvolution();
     /// Refreshes the species button (each time a creature is activated).
     void UpdateSpeiesBtnInfo();
+    /// The level-up check, run by each gain label when its rise ends.
+    void LevelUpCheck();
     void ShowLevelUpDialog();
     void ShowUpLevelPanel();
     void ShowUpLevelCompelePanel();
@@ -81,6 +162,9 @@ public:
     /// A praise expression (the third and sixth catch of a streak).
     void ShowExpression();
     Coroutine HideExpression(Ref<Object> expression);
+
+    /// The sprite of entry `index` of a picture list (raises the index error outside it).
+    static SpritePtr Entry(const std::vector<SpritePtr>& list, int index);
 };
 
 }  // namespace pe

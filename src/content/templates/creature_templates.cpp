@@ -1,0 +1,233 @@
+#include "content/templates/creature_templates.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "content/models/creatures.h"
+#include "content/scenes/scene_links.h"
+#include "content/scenes/scenery_kit.h"
+#include "engine/anim/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_builder.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyPool.h"
+#include "game/ui/LevelUpParticle.h"
+
+#if __has_include("game/player/AnimationScript_Enemy.h")
+#include "game/player/AnimationScript_Enemy.h"
+#include "game/player/AnimationScript_Player.h"
+#define PE_HAS_ANIMATION_SCRIPTS 1
+#endif
+
+namespace pe::content {
+
+namespace sk = scenery;
+
+namespace {
+
+constexpr float kPlayerScale[19] = {1, 1, 1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
+                                    2.3f, 3.6f, 0.7f, 1.5f, 1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
+
+constexpr const char* kEnemyNames[23] = {
+    "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4", "BaoZiEnemy_5",
+    "BaoZiEnemy_6",  "BaoZiEnemy_7", "BaoZiEnemy_8", "BaoZiEnemy_9", "BaoZiEnemy_10", "Shrimp",
+    "FishEnemy_1",   "FishEnemy_2",  "FishEnemy_3",  "FishEnemy_4",  "FishEnemy_5",  "FishEnemy_6",
+    "FishEnemy_7",   "FishEnemy_8",  "FishEnemy_9",  "FishEnemy_10", "Fish_puffer"};
+
+/// The scale the game gives an enemy species at the levels where it lives.
+float PlayScale(int species) {
+    static const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
+    // The snail cell is 2.3 except at level 7; the pufferfish is sized for level 12.
+    return EnemyPool::SpeciesScale(species, species == 22 ? 12 : 0, heTun);
+}
+
+MeshPtr Sphere(float r, int rings, const Vec4& colour) {
+    auto m = std::make_shared<Mesh>(sk::Lump(Vec3(r), 0, 1, rings, [&](const Vec3&, float ht) {
+        return colour * (0.8f + 0.2f * ht);
+    }));
+    return m;
+}
+
+MaterialPtr Glow(const Color& c, float alpha = 1) {
+    auto m = Material::Create(c.WithAlpha(alpha), "Unlit");
+    m->EnableKeyword("_EMISSION");
+    m->SetColor("_EmissionColor", c);
+    if (alpha < 1) {
+        m->SetInt("_SrcBlend", static_cast<int>(BlendMode::SrcAlpha));
+        m->SetInt("_DstBlend", static_cast<int>(BlendMode::One));
+        m->SetInt("_ZWrite", 0);
+        m->SetRenderQueue(RenderQueue::Transparent);
+    }
+    return m;
+}
+
+Object* MeshChild(Object* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat, const Vec3& pos = Vec3(0)) {
+    Object* o = Object::Create(name, parent);
+    o->SetLocalPosition(pos);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(std::move(mat));
+    return o;
+}
+
+/// A skinned skin child of `root` holding the model, scaled to `skinScale`.
+Object* AddSkin(Object* root, const CreatureModel& model, float skinScale, bool cell) {
+    Object* skin = Object::Create("Skin", root);
+    skin->SetLocalScale(Vec3(skinScale));
+    auto* r = skin->AddComponent<SkinnedMeshRenderer>();
+    r->sharedMesh = model.mesh;
+    r->skeleton = std::make_shared<Skeleton>(model.skeleton);
+    auto mat = Material::Create(Color::white());
+    mat->SetFloat("_Glossiness", cell ? 0.6f : 0.45f);
+    r->SetSharedMaterial(mat);
+    CreatureMotion motion;
+    motion.cell = cell;
+    root->AddComponent<Animator>(BuildCreatureAnimator(motion));
+    return skin;
+}
+
+/// Local box of the model once the skin scale applies.
+Vec3 ModelBox(const CreatureModel& model, float skinScale) {
+    Vec3 mn, mx;
+    model.mesh->Bounds(mn, mx);
+    return glm::max((mx - mn) * skinScale, Vec3(0.05f));
+}
+
+/// A shimmering ring of sparks (level-up and upgrade effects on creatures).
+Object* SparkRing(Object* parent, const std::string& name, const Color& c, float radius, int count) {
+    Object* o = Object::Create(name, parent);
+    auto spark = Sphere(0.06f, 4, Vec4(1));
+    auto mat = Glow(c, 0.85f);
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * i / count;
+        MeshChild(o, "Spark", spark, mat, Vec3(std::cos(a) * radius, 0.15f * std::sin(3 * a), std::sin(a) * radius));
+    }
+    o->SetActive(false);
+    return o;
+}
+
+}  // namespace
+
+float CellSize(int rank) {
+    static constexpr float s[] = {1.0f, 1.2f, 1.45f, 1.7f, 2.0f, 2.3f, 2.6f, 3.0f, 3.4f, 3.9f};
+    return s[std::clamp(rank, 0, 9)];
+}
+
+float SeaSize(int rank) {
+    static constexpr float s[] = {0.9f, 1.1f, 1.3f, 1.55f, 1.8f, 2.1f, 2.4f, 2.7f, 3.1f, 3.5f};
+    return s[std::clamp(rank, 0, 9)];
+}
+
+float EnemyWorldSize(int species) {
+    if (species == 0) return 0.45f;
+    if (species <= 9) return CellSize(species - 1);
+    if (species == 10) return 2.0f;
+    if (species == 11) return 0.5f;
+    if (species <= 21) return SeaSize(species - 12);
+    return 1.8f;  // the pufferfish at level 12
+}
+
+float PlayerWorldSize(int level) { return level <= 8 ? CellSize(level) : SeaSize(level - 9); }
+
+const char* EnemyTemplateName(int species) { return kEnemyNames[std::clamp(species, 0, 22)]; }
+
+std::vector<Object*> BuildEnemyTemplates() {
+    std::vector<Object*> out;
+    for (int s = 0; s <= 23; ++s) {
+        const int species = s == 23 ? 0 : s;  // the last one is the second pellet
+        const CreatureModel model = BuildEnemyModel(species);
+        Object* t = Object::CreateTemplate(s == 23 ? "YingYangEnemy_1" : kEnemyNames[s]);
+        const float base = EnemyWorldSize(species) / (species == 0 ? 1.0f : PlayScale(species));
+        const float skinScale = base / std::max(0.1f, model.length);
+        AddSkin(t, model, skinScale, species <= 9);
+        const Vec3 box = ModelBox(model, skinScale);
+        // The box only gives the label height: it stays out of the physics world,
+        // where the mover's circle is the enemy's shape (enemies do not meet
+        // each other, so a crowd costs no contact pairs).
+        links::AddTriggerBox(t, box);
+        t->GetComponents<Component>().back()->SetEnabled(false);
+        links::AddCharacterMover(t, 0.4f * std::max(box.x, box.z));
+        auto* c = t->AddComponent<EnemyController>();
+        c->speciesName = species;
+        c->moveSpeed = species == 0 ? 0.6f : (species == 11 ? 2.0f : 2.2f + 0.1f * (species % 12));
+#ifdef PE_HAS_ANIMATION_SCRIPTS
+        t->AddComponent<AnimationScript_Enemy>();
+#endif
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<Object*> BuildPlayerTemplates() {
+    std::vector<Object*> out;
+    for (int level = 0; level < 19; ++level) {
+        const CreatureModel model = BuildPlayerModel(level);
+        Object* t = Object::CreateTemplate("Player_" + std::to_string(level));
+        t->SetTag("Player");
+        const float skinScale = PlayerWorldSize(level) / kPlayerScale[level] / std::max(0.1f, model.length);
+        AddSkin(t, model, skinScale, level <= 8);
+        const Vec3 box = ModelBox(model, skinScale);
+        links::AddSolidBox(t, box);
+        links::AddTriggerBox(t, box * Vec3(1.1f, 1, 1.15f));
+        links::AddBody(t);
+        const Vec3 tint = model.tint;
+        const float r = 0.65f * std::max(box.x, box.z);
+        // The shield of the protection time.
+        MeshChild(t, "Protect", Sphere(r, 10, Vec4(1)), Glow(Color(0.55f, 0.85f, 1.0f), 0.28f))->SetActive(false);
+        SparkRing(t, "LeveUp", Color(1.0f, 0.92f, 0.45f), r * 1.2f, 12);
+        SparkRing(t, "shengji", Color(tint.x, tint.y, tint.z), r * 0.9f, 8);
+        Object* trail = MeshChild(t, "tuowei", Sphere(0.08f, 4, Vec4(1)), Glow(Color(0.7f, 0.95f, 1.0f), 0.6f),
+                                  Vec3(0, 0, -box.z * 0.6f));
+        trail->SetActive(false);
+#ifdef PE_HAS_ANIMATION_SCRIPTS
+        t->AddComponent<AnimationScript_Player>();
+#endif
+        out.push_back(t);
+    }
+    return out;
+}
+
+Object* BuildGainLabelTemplate() {
+    Object* t = Object::CreateTemplate("ExpShow");
+    t->AddRectTransform()->SetSizeDelta(Vec2(220, 80));
+    ui::AddText(t, "+1", 54, Color(1.0f, 0.93f, 0.35f), TextAnchor::MiddleCenter, FontStyle::Bold);
+    return t;
+}
+
+Object* BuildBubbleTemplate() {
+    Object* t = Object::CreateTemplate("Bubble");
+    auto mat = Glow(Color(0.75f, 0.95f, 1.0f), 0.45f);
+    for (int i = 0; i < 7; ++i) {
+        const float a = 0.9f * i, r = 0.12f + 0.05f * (i % 3);
+        MeshChild(t, "Bubble", Sphere(r, 6, Vec4(1)), mat, Vec3(0.35f * std::cos(a), 0.2f + 0.15f * i, 0.35f * std::sin(a)));
+    }
+    return t;
+}
+
+Object* BuildDeathEffectTemplate() {
+    Object* t = Object::CreateTemplate("EnemyDie");
+    // Shown 10 units below the kill: the burst itself sits 10 units up.
+    Object* burst = Object::Create("Burst", t);
+    burst->SetLocalPosition(Vec3(0, 10, 0));
+    auto red = Glow(Color(1.0f, 0.45f, 0.3f), 0.8f), pale = Glow(Color(1.0f, 0.85f, 0.6f), 0.6f);
+    for (int i = 0; i < 10; ++i) {
+        const float a = 0.628f * i, d = 0.4f + 0.25f * (i % 3);
+        MeshChild(burst, "Shard", Sphere(0.1f + 0.04f * (i % 2), 5, Vec4(1)), i % 2 ? red : pale,
+                  Vec3(d * std::cos(a), 0.1f * (i % 4), d * std::sin(a)));
+    }
+    return t;
+}
+
+Object* BuildLevelUpParticleTemplate() {
+    Object* t = Object::CreateTemplate("LevelUpParticle");
+    Object* anchor = MeshChild(t, "Cube", Sphere(0.18f, 6, Vec4(1)), Glow(Color(1.0f, 0.95f, 0.6f)));
+    SparkRing(t, "Sparks", Color(1.0f, 0.85f, 0.35f), 1.2f, 16)->SetActive(true);
+    auto* p = t->AddComponent<LevelUpParticle>();
+    p->cube = anchor;
+    return t;
+}
+
+}  // namespace pe::content

@@ -1,0 +1,341 @@
+#include "content/ui/ui_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <cstdio>
+
+#include "content/models/creatures.h"
+#include "content/models/picture.h"
+#include "engine/ui/sprite_art.h"
+
+namespace pe::content::ui_art {
+
+namespace {
+
+using Dist = std::function<float(float, float)>;  // pixels from the centre; negative inside
+
+struct Style {
+    Color top = Color::white(), bottom = Color::white();
+    Color outline = Color::clear();
+    float outlineWidth = 0;
+};
+
+// Paints a shape given by a signed distance (pixels), soft one-pixel edge, a
+// vertical gradient inside and an outline band along the inside of the edge.
+TexturePtr Paint(int w, int h, const std::string& name, const Dist& dist, const Style& s) {
+    auto t = Texture::Create(w, h, name);
+    for (int y = 0; y < h; ++y) {
+        const float v = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+        const Color fill = Color::Lerp(s.top, s.bottom, v);
+        for (int x = 0; x < w; ++x) {
+            const float d = dist(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (cover <= 0) continue;
+            Color c = fill;
+            if (s.outlineWidth > 0) c = Color::Lerp(s.outline, fill, std::clamp(0.5f - (d + s.outlineWidth), 0.0f, 1.0f));
+            t->SetPixel(x, y, c.WithAlpha(c.a * cover));
+        }
+    }
+    return t;
+}
+
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float len2 = dx * dx + dy * dy;
+    const float t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0;
+    const float qx = px - (ax + t * dx), qy = py - (ay + t * dy);
+    return std::sqrt(qx * qx + qy * qy);
+}
+
+using Stroke = std::vector<std::array<float, 2>>;
+
+/// Distance to a set of polylines given in a 0..1 box (y down) of w x h pixels,
+/// made thick by `half` pixels.
+Dist Strokes(std::vector<Stroke> strokes, float w, float h, float half) {
+    return [strokes = std::move(strokes), w, h, half](float x, float y) {
+        const float px = x + w * 0.5f, py = y + h * 0.5f;
+        float best = 1e9f;
+        for (const auto& s : strokes) {
+            if (s.size() == 1) best = std::min(best, Segment(px, py, s[0][0] * w, s[0][1] * h, s[0][0] * w, s[0][1] * h));
+            for (size_t i = 1; i < s.size(); ++i)
+                best = std::min(best, Segment(px, py, s[i - 1][0] * w, s[i - 1][1] * h, s[i][0] * w, s[i][1] * h));
+        }
+        return best - half;
+    };
+}
+
+/// A circle outline of radius r (0..1 box units of the height) at (cx, cy) as a stroke.
+Stroke Circle(float cx, float cy, float rx, float ry, float from = 0, float to = 360, int steps = 28) {
+    Stroke s;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = (from + (to - from) * i / steps) * 3.14159265f / 180.0f;
+        s.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return s;
+}
+
+std::vector<Stroke> DigitStrokes(int d) {
+    switch (d) {
+        case 0: return {Circle(0.5f, 0.5f, 0.27f, 0.38f)};
+        case 1: return {{{0.3f, 0.27f}, {0.53f, 0.12f}, {0.53f, 0.88f}}};
+        case 2: return {{{0.24f, 0.3f}, {0.4f, 0.13f}, {0.62f, 0.13f}, {0.77f, 0.3f}, {0.72f, 0.5f}, {0.24f, 0.87f}, {0.8f, 0.87f}}};
+        case 3: return {{{0.24f, 0.14f}, {0.76f, 0.14f}, {0.48f, 0.44f}, {0.7f, 0.52f}, {0.77f, 0.7f}, {0.62f, 0.87f}, {0.38f, 0.87f}, {0.22f, 0.77f}}};
+        case 4: return {{{0.64f, 0.88f}, {0.64f, 0.12f}, {0.2f, 0.64f}, {0.82f, 0.64f}}};
+        case 5: return {{{0.77f, 0.13f}, {0.3f, 0.13f}, {0.26f, 0.46f}, {0.56f, 0.42f}, {0.76f, 0.56f}, {0.76f, 0.74f}, {0.58f, 0.87f}, {0.36f, 0.87f}, {0.22f, 0.79f}}};
+        case 6: {
+            Stroke s{{0.72f, 0.13f}, {0.46f, 0.2f}, {0.28f, 0.42f}, {0.25f, 0.66f}};
+            return {s, Circle(0.5f, 0.67f, 0.25f, 0.2f)};
+        }
+        case 7: return {{{0.2f, 0.13f}, {0.8f, 0.13f}, {0.42f, 0.88f}}};
+        case 8: return {Circle(0.5f, 0.3f, 0.2f, 0.17f), Circle(0.5f, 0.68f, 0.25f, 0.2f)};
+        case 9: {
+            Stroke s{{0.28f, 0.87f}, {0.54f, 0.8f}, {0.72f, 0.58f}, {0.75f, 0.34f}};
+            return {s, Circle(0.5f, 0.33f, 0.25f, 0.2f)};
+        }
+        default: return {{{0.5f, 0.24f}, {0.5f, 0.76f}}, {{0.22f, 0.5f}, {0.78f, 0.5f}}};  // the plus sign
+    }
+}
+
+SpritePtr Make(int w, int h, const std::string& name, const Dist& dist, const Style& s) {
+    return Sprite::Create(Paint(w, h, name, dist, s), name);
+}
+
+Style White() { return Style{}; }
+
+float StarDistance(float x, float y, float outer, float inner) {
+    // Distance to a five-pointed star made of its ten edges (negative inside).
+    std::array<std::array<float, 2>, 10> pts;
+    for (int i = 0; i < 10; ++i) {
+        const float a = (-90.0f + 36.0f * i) * 3.14159265f / 180.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        pts[i] = {r * std::cos(a), r * std::sin(a)};
+    }
+    float best = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        best = std::min(best, Segment(x, y, pts[i][0], pts[i][1], pts[j][0], pts[j][1]));
+        if ((pts[i][1] > y) != (pts[j][1] > y) &&
+            x < (pts[j][0] - pts[i][0]) * (y - pts[i][1]) / (pts[j][1] - pts[i][1]) + pts[i][0])
+            inside = !inside;
+    }
+    return inside ? -best : best;
+}
+
+SpritePtr FromImage(const content::Image& img, const std::string& name) {
+    return Sprite::Create(Texture::FromPixels(img.width, img.height, img.rgba, name), name);
+}
+
+SpritePtr CrownPicture(int size, bool grey) {
+    const float outer = size * 0.44f;
+    Style s;
+    s.top = grey ? Color(0.62f, 0.62f, 0.64f, 1) : Color(1.0f, 0.92f, 0.45f, 1);
+    s.bottom = grey ? Color(0.38f, 0.38f, 0.40f, 1) : Color(0.95f, 0.55f, 0.12f, 1);
+    s.outline = grey ? Color(0.2f, 0.2f, 0.22f, 1) : Color(0.55f, 0.25f, 0.05f, 1);
+    s.outlineWidth = size * 0.035f;
+    return Make(size, size, grey ? "species_19_grey" : "species_19",
+                [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f) - 2; }, s);
+}
+
+std::string ButtonKey(int w, int h, const Color& a, const Color& b) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "button%dx%d:%.3f,%.3f,%.3f,%.3f:%.3f,%.3f,%.3f,%.3f", w, h, a.r, a.g, a.b, a.a, b.r,
+                  b.g, b.b, b.a);
+    return buf;
+}
+
+}  // namespace
+
+SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
+    static std::map<std::string, SpritePtr> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    SpritePtr s = make();
+    cache.emplace(key, s);
+    return s;
+}
+
+const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
+    static std::vector<SpritePtr> sets[2];
+    auto& out = sets[grey ? 1 : 0];
+    if (out.empty()) {
+        constexpr int kSize = 160;
+        for (int level = 0; level < 19; ++level) {
+            const std::string name = "species_" + std::to_string(level) + (grey ? "_grey" : "");
+            out.push_back(FromImage(RenderCreaturePicture(BuildPlayerModel(level), kSize, grey), name));
+        }
+        out.push_back(CrownPicture(kSize, grey));
+    }
+    return out;
+}
+
+const std::vector<SpritePtr>& DigitSprites(bool high) {
+    static std::vector<SpritePtr> sets[2];
+    auto& out = sets[high ? 1 : 0];
+    if (out.empty()) {
+        constexpr int kW = 60, kH = 84;
+        Style s;
+        if (high) {
+            s.top = Color(1.0f, 0.95f, 0.55f, 1);
+            s.bottom = Color(1.0f, 0.58f, 0.12f, 1);
+            s.outline = Color(0.45f, 0.12f, 0.04f, 1);
+        } else {
+            s.top = Color(1, 1, 1, 1);
+            s.bottom = Color(0.72f, 0.96f, 0.74f, 1);
+            s.outline = Color(0.04f, 0.32f, 0.16f, 1);
+        }
+        s.outlineWidth = 4;
+        const std::string prefix = high ? "digit_high_" : "digit_low_";
+        for (int i = -1; i <= 9; ++i)
+            out.push_back(Make(kW, kH, prefix + (i < 0 ? std::string("plus") : std::to_string(i)),
+                               Strokes(DigitStrokes(i), kW, kH, 9.5f), s));
+    }
+    return out;
+}
+
+SpritePtr Orb() {
+    static SpritePtr orb = [] {
+        constexpr int kSize = 48;
+        auto t = Texture::Create(kSize, kSize, "expPoint");
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                if (r >= 1) continue;
+                const float core = std::clamp((0.45f - r) / 0.45f, 0.0f, 1.0f);
+                const float glow = (1 - r) * (1 - r);
+                const Color c = Color::Lerp(Color(0.45f, 1.0f, 0.55f, 1), Color(1, 1, 0.9f, 1), core);
+                t->SetPixel(x, y, c.WithAlpha(std::clamp(glow * 1.3f + core, 0.0f, 1.0f)));
+            }
+        return Sprite::Create(t, "expPoint");
+    }();
+    return orb;
+}
+
+SpritePtr Panel(int width, int height) {
+    return Cached("panel" + std::to_string(width) + "x" + std::to_string(height), [=] {
+    art::PanelStyle s;
+    s.fill = kPanel;
+    s.outline = kPanelRim;
+    s.outlineWidth = 5;
+    s.radius = 36;
+    s.shadeTop = Color(1.25f, 1.25f, 1.25f, 1);
+    s.shadeBottom = Color(0.8f, 0.8f, 0.85f, 1);
+    return art::RoundedPanel(width, height, s, "panel");
+    });
+}
+
+SpritePtr Button(int width, int height, const Color& top, const Color& bottom) {
+    return Cached(ButtonKey(width, height, top, bottom), [=] {
+    art::PanelStyle s;
+    s.fill = Color::white();
+    s.outline = Color(1, 1, 1, 0.9f);
+    s.outlineWidth = 3;
+    s.radius = height * 0.5f;
+    s.shadeTop = top;
+    s.shadeBottom = bottom;
+    return art::RoundedPanel(width, height, s, "button");
+    });
+}
+
+SpritePtr IconPlay(int size) {
+    return Cached("IconPlay" + std::to_string(size), [=] {
+    const float r = size * 0.34f;
+    return Make(size, size, "icon_play",
+                [r](float x, float y) {
+                    // A rounded triangle pointing right.
+                    const float ax = -r * 0.6f, ay = -r, bx = -r * 0.6f, by = r, cx = r, cy = 0;
+                    const float d = std::min({Segment(x, y, ax, ay, bx, by), Segment(x, y, bx, by, cx, cy),
+                                              Segment(x, y, cx, cy, ax, ay)});
+                    const bool inside = x > ax && std::abs(y) < (cx - x) / (cx - ax) * r;
+                    return (inside ? -d : d) - 3;
+                },
+                White());
+    });
+}
+
+SpritePtr IconRestart(int size) {
+    return Cached("IconRestart" + std::to_string(size), [=] {
+    auto arc = Circle(0.5f, 0.5f, 0.3f, 0.3f, -60, 240, 30);
+    Stroke head{{0.5f + 0.3f * std::cos(-1.047f) - 0.16f, 0.5f + 0.3f * std::sin(-1.047f) - 0.02f},
+                {0.5f + 0.3f * std::cos(-1.047f), 0.5f + 0.3f * std::sin(-1.047f)},
+                {0.5f + 0.3f * std::cos(-1.047f) + 0.02f, 0.5f + 0.3f * std::sin(-1.047f) + 0.17f}};
+    return Make(size, size, "icon_restart", Strokes({arc, head}, size, size, size * 0.06f), White());
+    });
+}
+
+SpritePtr IconHeart(int size) {
+    return Cached("IconHeart" + std::to_string(size), [=] {
+    const float s = size * 0.3f;
+    return Make(size, size, "icon_heart",
+                [s](float x, float y) {
+                    const float l = std::sqrt((x + s * 0.5f) * (x + s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) - s * 0.62f;
+                    const float r = std::sqrt((x - s * 0.5f) * (x - s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) - s * 0.62f;
+                    // The point below: a wedge bounded by two lines.
+                    const float w = std::max(std::abs(x) * 0.8f + (y - s * 1.05f) * 0.6f, -(y + s * 0.2f));
+                    return std::min({l, r, w});
+                },
+                White());
+    });
+}
+
+SpritePtr IconShield(int size) {
+    return Cached("IconShield" + std::to_string(size), [=] {
+    const float s = size * 0.36f;
+    return Make(size, size, "icon_shield",
+                [s](float x, float y) {
+                    const float top = std::max(std::abs(x) - s * 0.85f, std::abs(y + s * 0.35f) - s * 0.6f);
+                    const float bottom = std::sqrt(x * x * 1.0f + (y + s * 0.1f) * (y + s * 0.1f) * 0.55f) - s * 0.95f;
+                    return y < -s * 0.1f ? std::min(top, bottom) : bottom;
+                },
+                White());
+    });
+}
+
+SpritePtr IconStar(int size) {
+    return Cached("IconStar" + std::to_string(size), [=] {
+    const float outer = size * 0.45f;
+    return Make(size, size, "icon_star", [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f); },
+                White());
+    });
+}
+
+SpritePtr IconInfo(int size) {
+    return Cached("IconInfo" + std::to_string(size), [=] {
+    return Make(size, size, "icon_info",
+                Strokes({{{0.5f, 0.26f}}, {{0.42f, 0.44f}, {0.52f, 0.44f}, {0.52f, 0.76f}}, {{0.4f, 0.76f}, {0.62f, 0.76f}}},
+                        size, size, size * 0.07f),
+                White());
+    });
+}
+
+SpritePtr Vignette(int size) {
+    return Cached("Vignette" + std::to_string(size), [=] {
+    auto t = Texture::Create(size, size, "vignette");
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
+            const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    return Sprite::Create(t, "vignette");
+    });
+}
+
+SpritePtr Glow(int size) {
+    return Cached("Glow" + std::to_string(size), [=] {
+    auto t = Texture::Create(size, size, "glow");
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r < 1) t->SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
+        }
+    return Sprite::Create(t, "glow");
+    });
+}
+
+}  // namespace pe::content::ui_art

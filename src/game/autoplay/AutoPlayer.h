@@ -1,0 +1,90 @@
+// AutoPlayer: plays the game as a person would, only through input. It looks
+// at what a player sees: its own creature in the middle of the screen, the
+// creatures around it with their size tags, the interface's panels and
+// pictures. It steers with the joystick pad by pointer events (press on the
+// pad, drag towards where it wants to go): towards the nearest prey
+// ("Enemy_Little"), away from larger creatures ("Enemy_Larger") and from the
+// arena's edge; it clicks the evolution and failure buttons when their panels
+// have grown in, and the start button of the start scene. It prints one line
+// per level reached: level, seconds of game time, eats and bumps.
+//
+// It lives on a persistent object so that it follows the player through scene
+// changes. Entry point: pe::autoplay::Install(engine, options).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace pe {
+
+namespace autoplay {
+
+struct Options {
+    /// Where progress lines go (standard output when empty).
+    std::function<void(const std::string&)> print;
+    /// Stop playing once the completion panel has led back to the start scene.
+    bool stopAfterCompletion = true;
+    /// Seconds a person takes to react to a panel that has opened.
+    float reactionSeconds = 0.4f;
+};
+
+/// One finished level as the driver saw it.
+struct LevelRecord {
+    int level = 0;
+    double seconds = 0;  ///< Game time spent on the level.
+    int eats = 0;
+    int bumps = 0;
+};
+
+}  // namespace autoplay
+
+class AutoPlayer : public Behaviour<AutoPlayer> {
+    PE_COMPONENT(AutoPlayer)
+public:
+    autoplay::Options options;
+    /// Levels finished so far, in order.
+    std::vector<autoplay::LevelRecord> records;
+    /// True once the completion panel was closed and the start scene is showing.
+    bool finished = false;
+
+    void Update() override;
+
+private:
+    enum class Hand { Free, Steering, Clicking };
+    void Steer();
+    void LearnArena();
+    void ReleaseSteer();
+    bool ClickWhenOpen(const char* panel, const char* background, const char* button);
+    void Click(Object* button);
+    void Watch();
+    void EndLevel(int nextLevel);
+    void Print(const std::string& line) const;
+    int LevelShown() const;
+
+    Hand hand_ = Hand::Free;
+    Vec2 padCentre_{0};
+    Vec2 clickAt_{0};
+    int clickFrames_ = 0;
+    double panelSeenAt_ = -1;
+    std::string panelSeen_;
+    double levelStart_ = -1;
+    int level_ = -1;
+    int eats_ = 0, bumps_ = 0;
+    std::vector<Ref<Object>> labelsSeen_;
+    bool injuredShown_ = false, failShown_ = false;
+    double nextThink_ = 0;
+    Vec2 steerOffset_{0};
+    std::string sceneName_;
+    bool arenaKnown_ = false;
+    Vec2 arenaLo_{0}, arenaHi_{0};
+};
+
+namespace autoplay {
+
+/// Puts an AutoPlayer on a persistent object of the engine's scenes and returns it.
+AutoPlayer* Install(Engine& engine, const Options& options = {});
+
+}  // namespace autoplay
+}  // namespace pe

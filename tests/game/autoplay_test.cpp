@@ -1,0 +1,86 @@
+// The autoplay driver plays the whole chain headless, from a fresh save to the
+// completion panel and back to the start scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/game_scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/util/resources.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/data/data_save.h"
+#include "game/data/game_util.h"
+#include "game/frontend/StartScene.h"
+#include "host/scripted_host.h"
+
+namespace {
+
+using namespace pe;
+
+struct ChainRun {
+    bool spawned = false;  ///< The game scene made a player creature.
+    std::vector<autoplay::LevelRecord> records;
+    bool finished = false;
+    int savedLevel = -1;
+    std::string scene;
+    double gameSeconds = 0;
+};
+
+ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+    EngineSettings s;
+    s.seed = seed;
+    s.screenWidth = 1280;
+    s.screenHeight = 720;
+    ScopedLogCapture log;
+    Engine engine(s);
+    auto host = std::make_unique<host::ScriptedHost>();
+    host->SetActivityAnswer("getGGtype", 0);
+    engine.SetHost(std::move(host));
+    engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    content::RegisterGameScene(engine);
+    RegisterStartScene(engine);
+    engine.LoadSceneNow("game");
+    autoplay::Options o;
+    o.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    AutoPlayer* player = autoplay::Install(engine, o);
+    Ref<AutoPlayer> handle = player;
+    engine.RunFrames(30, 1.0 / 30);
+    ChainRun r;
+    if (Object* pool = Find("PlayerPool"))
+        for (const auto& c : pool->children()) r.spawned = r.spawned || c->activeInHierarchy();
+    if (!r.spawned) return r;
+    while (engine.time() < maxGameSeconds && !handle->finished) engine.RunFrames(30, 1.0 / 30);
+    r.records = handle->records;
+    r.finished = handle->finished;
+    r.savedLevel = DataSave::getInstance().GetCurrentLevel();
+    r.scene = engine.activeScene().name();
+    r.gameSeconds = engine.time();
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+    return r;
+}
+
+TEST(AutoplayTest, PlaysEveryLevelToTheCompletionPanel) {
+    const char* seeds = std::getenv("PE_AUTOPLAY_SEEDS");
+    std::vector<uint64_t> list = {11, 23, 37};
+    if (seeds) list = {static_cast<uint64_t>(std::atoll(seeds))};
+    for (uint64_t seed : list) {
+        SCOPED_TRACE(seed);
+        const ChainRun r = PlayChain(seed, 19 * 240.0);
+        if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
+        EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
+        EXPECT_EQ(r.scene, "StartScene");
+        EXPECT_EQ(r.savedLevel, 19);
+        ASSERT_EQ(r.records.size(), 19u);
+        for (int i = 0; i < 19; ++i) EXPECT_EQ(r.records[static_cast<size_t>(i)].level, i);
+    }
+}
+
+}  // namespace
