@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scenario/scenario.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace {
 
@@ -56,11 +57,14 @@ int main(int argc, char** argv) {
         scenario = std::make_unique<pe::ScenarioPlayer>(engine, std::move(*parsed), kHeadlessStep);
     }
     engine.LoadSceneNow(first);
+    pe::AutoPlayer* autoplayer = o.autoplay ? pe::autoplay::Install(engine) : nullptr;
 
     if (o.headless) {
         if (o.screenshots.size()) pe::Log::Info("screenshots need a window; skipped in a headless run");
-        const long budget = FrameBudget(o, scenario ? -1 : 600);
+        // An autoplay run ends when the chain is complete (or at the budget given).
+        const long budget = FrameBudget(o, scenario || autoplayer ? -1 : 600);
         for (long i = 0; budget < 0 || i < budget; ++i) {
+            if (autoplayer && autoplayer->finished) break;
             if (scenario && !scenario->BeforeFrame()) break;
             engine.Frame(kHeadlessStep);
             if (scenario) scenario->AfterFrame();

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "content/ads/ad_manager_object.h"
+#include "content/scenes/game_scene.h"
 #include "content/showcase/showcase_scene.h"
+#include "game/frontend/StartScene.h"
 #include "game/ads/ad_manager.h"
 #include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
@@ -115,11 +117,12 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 }
 
 void RegisterScenes(pe::Engine& engine) {
-    engine.RegisterScene("game", [] { pe::Object::Create("Main Camera"); });
+    pe::RegisterStartScene(engine);
+    pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
 }
 
-std::string DefaultFirstScene() { return "game"; }
+std::string DefaultFirstScene() { return "StartScene"; }
 
 int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Engine&)> perFrame) {
     pe::desktop::WindowOptions w;

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
+#include "content/ads/ad_manager_object.h"
 #include "game/ads/ad_manager.h"
 #include "game/data/game_util.h"
 
@@ -16,7 +17,7 @@ void StartScene::StartGame() {
 
 void BuildStartScene() {
     namespace A = content::ui_art;
-    if (!Find("ADManager")) Object::Create("ADManager")->AddComponent<game::ADManager>();
+    if (!Find("ADManager")) game::CreateADManager();
     Object* cameraObj = Object::Create("Main Camera");
     cameraObj->SetTag("MainCamera");
     cameraObj->AddComponent<Camera>();
