@@ -67,20 +67,22 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
     return r;
 }
 
-TEST(AutoplayTest, PlaysEveryLevelToTheCompletionPanel) {
-    const char* seeds = std::getenv("PE_AUTOPLAY_SEEDS");
-    std::vector<uint64_t> list = {11, 23, 37};
-    if (seeds) list = {static_cast<uint64_t>(std::atoll(seeds))};
-    for (uint64_t seed : list) {
-        SCOPED_TRACE(seed);
-        const ChainRun r = PlayChain(seed, 19 * 240.0);
-        if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
-        EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
-        EXPECT_EQ(r.scene, "StartScene");
-        EXPECT_EQ(r.savedLevel, 19);
-        ASSERT_EQ(r.records.size(), 19u);
-        for (int i = 0; i < 19; ++i) EXPECT_EQ(r.records[static_cast<size_t>(i)].level, i);
-    }
+class AutoplayChain : public ::testing::TestWithParam<uint64_t> {};
+
+// Each seed is its own case so that they can run side by side.
+TEST_P(AutoplayChain, PlaysEveryLevelToTheCompletionPanel) {
+    const ChainRun r = PlayChain(GetParam(), 19 * 240.0);
+    if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
+    EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
+    EXPECT_EQ(r.scene, "StartScene");
+    EXPECT_EQ(r.savedLevel, 19);
+    ASSERT_EQ(r.records.size(), 19u);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(r.records[static_cast<size_t>(i)].level, i);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayChain, ::testing::Values(11u, 23u, 37u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
