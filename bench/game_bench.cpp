@@ -58,11 +58,16 @@ void GameFrame(benchmark::State& state) {
     DataSave::getInstance().SetCurrentLevel(level);
     engine.LoadSceneNow("game");
     if (factor != 1) GameUtil::GetInstance().speiesData = Scaled(GameUtil::GetInstance().speiesData, factor);
-#ifndef PE_HAS_PLAYER_POOL
-    pe::Object* player = pe::Object::Create("Player");
-    player->SetPosition(pe::Vec3(295, 75.1977f, 275));
-    pe::enemy_links::standIn().player = player;
+    // While the spawner cannot make a creature, one stands at the spawn point.
+    bool hasCreature = false;
+#ifdef PE_HAS_PLAYER_POOL
+    hasCreature = pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer;
 #endif
+    if (!hasCreature) {
+        pe::Object* player = pe::Object::Create("Player");
+        player->SetPosition(pe::Vec3(295, 75.1977f, 275));
+        pe::enemy_links::standIn().player = player;
+    }
     // Let the refill reach the quotas before measuring.
     engine.RunSeconds(4.0 + 0.05 * total * factor);
     for (auto _ : state) engine.Frame(1.0 / 60);
