@@ -77,7 +77,19 @@ void GameFrame(benchmark::State& state) {
     pe::enemy_links::standIn() = pe::enemy_links::StandIn{};
 }
 
+/// Building the game scene (templates, maps, interface) and its first frame.
+void BuildScene(benchmark::State& state) {
+    pe::Log::SetStderr(false);
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+    pe::Engine engine(pe::EngineSettings{.seed = 7});
+    engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    pe::content::RegisterGameScene(engine);
+    for (auto _ : state) engine.LoadSceneNow("game");
+}
+
 }  // namespace
 
+BENCHMARK(BuildScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

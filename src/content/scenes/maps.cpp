@@ -126,7 +126,8 @@ Object* BuildCellWorld() {
     // Agar: a warm, soft gel with veins and pale colonies, painted into a
     // seamless tile; the vertex colours add the large-scale blush and the
     // darkening past the membrane.
-    auto agarTex = sk::PaintTexture(512, "agar", [](float u, float v) {
+    // Painted once per process: every later game scene reuses the tile.
+    static const TexturePtr agarTex = sk::PaintTexture(512, "agar", [](float u, float v) {
         const Vec4 lo = Rgb(0.74f, 0.40f, 0.40f), hi = Rgb(0.95f, 0.72f, 0.58f);
         const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f), speck = Rgb(0.62f, 0.80f, 0.56f);
         const float n = sk::TileFbm2(u * 4, v * 4, 4, 3, 5);
@@ -214,7 +215,7 @@ Object* BuildSeaFloor() {
 
     // Sand with ripples and grains painted into a seamless tile; the vertex
     // colours add weed patches and the gloom past the cliffs.
-    auto sandTex = sk::PaintTexture(512, "sand", [](float u, float v) {
+    static const TexturePtr sandTex = sk::PaintTexture(512, "sand", [](float u, float v) {
         const Vec4 lo = Rgb(0.78f, 0.68f, 0.50f), hi = Rgb(0.98f, 0.92f, 0.74f);
         const float warp = sk::TileFbm2(u * 3, v * 3, 3, 31, 3);
         const float ripple = std::sin(6.2831853f * (u * 6 + warp * 1.5f));

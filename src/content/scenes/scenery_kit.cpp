@@ -50,9 +50,10 @@ float Fbm2(float x, float y, uint32_t seed, int octaves) {
 float TileNoise2(float x, float y, int period, uint32_t seed) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     const float fx = Fade(x - ix), fy = Fade(y - iy);
-    auto w = [&](int v) { return ((v % period) + period) % period; };
-    const float a = Lattice(w(ix), w(iy), seed), b = Lattice(w(ix + 1), w(iy), seed);
-    const float c = Lattice(w(ix), w(iy + 1), seed), d = Lattice(w(ix + 1), w(iy + 1), seed);
+    const int x0 = ((ix % period) + period) % period, y0 = ((iy % period) + period) % period;
+    const int x1 = x0 + 1 == period ? 0 : x0 + 1, y1 = y0 + 1 == period ? 0 : y0 + 1;
+    const float a = Lattice(x0, y0, seed), b = Lattice(x1, y0, seed);
+    const float c = Lattice(x0, y1, seed), d = Lattice(x1, y1, seed);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
