@@ -58,11 +58,16 @@ void GameFrame(benchmark::State& state) {
     DataSave::getInstance().SetCurrentLevel(level);
     engine.LoadSceneNow("game");
     if (factor != 1) GameUtil::GetInstance().speiesData = Scaled(GameUtil::GetInstance().speiesData, factor);
-#ifndef PE_HAS_PLAYER_POOL
-    pe::Object* player = pe::Object::Create("Player");
-    player->SetPosition(pe::Vec3(295, 75.1977f, 275));
-    pe::enemy_links::standIn().player = player;
+    // While the spawner cannot make a creature, one stands at the spawn point.
+    bool hasCreature = false;
+#ifdef PE_HAS_PLAYER_POOL
+    hasCreature = pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer;
 #endif
+    if (!hasCreature) {
+        pe::Object* player = pe::Object::Create("Player");
+        player->SetPosition(pe::Vec3(295, 75.1977f, 275));
+        pe::enemy_links::standIn().player = player;
+    }
     // Let the refill reach the quotas before measuring.
     engine.RunSeconds(4.0 + 0.05 * total * factor);
     for (auto _ : state) engine.Frame(1.0 / 60);
@@ -72,6 +77,18 @@ void GameFrame(benchmark::State& state) {
     pe::enemy_links::standIn() = pe::enemy_links::StandIn{};
 }
 
+/// Building the game scene (templates, maps, interface) and its first frame.
+void BuildScene(benchmark::State& state) {
+    pe::Log::SetStderr(false);
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+    pe::Engine engine(pe::EngineSettings{.seed = 7});
+    engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    pe::content::RegisterGameScene(engine);
+    for (auto _ : state) engine.LoadSceneNow("game");
+}
+
 }  // namespace
 
+BENCHMARK(BuildScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);

@@ -84,7 +84,7 @@ TEST_F(GameSceneTest, EnemyTemplatesCarryTheNamesOfTheExperienceTable) {
     std::set<std::string> seen;
     for (int s = 0; s < 23; ++s) {
         Object* t = types->speciesTypes_Enemy[s].Get();
-        EXPECT_EQ(t->GetComponent<EnemyController>()->speciesName, s) << t->name();
+        EXPECT_EQ(static_cast<int>(t->GetComponent<EnemyController>()->speciesName), s) << t->name();
         EXPECT_TRUE(seen.insert(t->name()).second) << t->name() << " twice";
     }
     EXPECT_EQ(types->speciesTypes_Enemy[0]->name(), "YingYangEnemy");

@@ -67,7 +67,7 @@ protected:
     Object* AddSpecies(int species, const std::string& name, float moveSpeed = 0) {
         Object* t = Object::CreateTemplate(name);
         auto* c = t->AddComponent<EnemyController>();
-        c->speciesName = species;
+        c->speciesName = static_cast<EnemySpecies>(species);
         c->moveSpeed = moveSpeed;
         types->speciesTypes_Enemy[species] = t;
         return t;
@@ -401,6 +401,22 @@ TEST_F(EnemyControllerTest, WalksForwardUnlessPausedAndTurnsAtThePlayer) {
     EXPECT_NEAR(o->eulerAngles().y, 270.0f, 0.01f);  // a quarter turn to the left
     e->HandleContact("Enemy_Little");
     EXPECT_NEAR(o->eulerAngles().y, 270.0f, 0.01f);
+}
+
+TEST_F(EnemyControllerTest, WalkingIntoAWallDrawsANewHeading) {
+    EnemyController* e = MakeEnemy(1);
+    engine.RunSeconds(0.6, 0.05);
+    Object* o = e->gameObject();
+    o->SetEulerAngles(Vec3(0, 0, 0));  // walk towards +z
+    Object* wall = Object::Create("Wall_North");
+    wall->SetTag("Wall");
+    wall->SetPosition(o->position() + Vec3(0, 0, 4.0f));
+    wall->AddComponent<BoxCollider>()->size = Vec3(40, 4, 1);
+    engine.RunSeconds(0.6, 0.05);  // 1.2 s: the timer has ticked once, the wall is still ahead
+    EXPECT_FLOAT_EQ(e->randomLimitTime, 3);
+    engine.RunSeconds(0.65, 0.05);  // it touches the wall at about 1.6 s: a new heading, a full countdown
+    EXPECT_FLOAT_EQ(e->randomLimitTime, 4);
+    EXPECT_LT(o->position().z, wall->position().z - 0.5f);  // it did not pass through
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/data/species_types.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/pools/instance_pool.h"
+#include "engine/audio/audio_source.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ParticleManager.h"
 
@@ -85,7 +86,9 @@ void BuildGameScene() {
     GameInterface ui = BuildGameInterface(uim);
     Object::Create("BubbleParent");
 
+    // Three sources: the music, and two channels of effects.
     Object* audio = Object::Create("AudioManager");
+    for (int i = 0; i < 3; ++i) audio->AddComponent<AudioSource>();
     audio->AddComponent<AudioManager>();
 
     Object* particleParent = Object::Create("ParticleParent");

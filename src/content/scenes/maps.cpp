@@ -117,38 +117,52 @@ Object* BuildCellWorld() {
     map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
     auto* look = map->AddComponent<MapLook>();
     look->background = Color(0.36f, 0.16f, 0.22f, 1);
-    look->look.ambientLight = Color(0.52f, 0.40f, 0.44f, 1);
+    look->look.ambientLight = Color(0.42f, 0.32f, 0.36f, 1);
     look->look.fog = true;
     look->look.fogColor = Color(0.36f, 0.16f, 0.22f, 1);
     look->look.fogStartDistance = 18;
     look->look.fogEndDistance = 95;
 
-    // Agar: warm, soft, veined, with faint colonies; darker past the membrane.
-    const Vec4 agarLo = Rgb(0.86f, 0.52f, 0.46f), agarHi = Rgb(0.98f, 0.78f, 0.60f);
-    const Vec4 vein = Rgb(0.70f, 0.30f, 0.42f), colony = Rgb(0.96f, 0.90f, 0.66f);
-    Mesh floor = sk::Ground(
-        kGroundSize, 96,
+    // Agar: a warm, soft gel with veins and pale colonies, painted into a
+    // seamless tile; the vertex colours add the large-scale blush and the
+    // darkening past the membrane.
+    // Painted once per process: every later game scene reuses the tile.
+    static const TexturePtr agarTex = sk::PaintTexture(512, "agar", [](float u, float v) {
+        const Vec4 lo = Rgb(0.74f, 0.40f, 0.40f), hi = Rgb(0.95f, 0.72f, 0.58f);
+        const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f), speck = Rgb(0.62f, 0.80f, 0.56f);
+        const float n = sk::TileFbm2(u * 4, v * 4, 4, 3, 5);
+        Vec4 c = Mix(lo, hi, n * 1.5f - 0.25f);
+        const float ridge = 1 - std::fabs(2 * sk::TileFbm2(u * 3, v * 3, 3, 7, 3) - 1);
+        c = Mix(c, vein, std::pow(ridge, 14.0f) * 0.8f);
+        const float cells = sk::TileNoise2(u * 12, v * 12, 12, 21);
+        c = Mix(c, colony, std::clamp((cells - 0.70f) * 5.0f, 0.0f, 1.0f) * 0.55f);
+        c = Mix(c, vein * 0.9f, std::clamp((cells - 0.66f) * 5.0f, 0.0f, 1.0f) * std::clamp((0.72f - cells) * 25.0f, 0.0f, 1.0f) * 0.5f);
+        const float dots = sk::TileNoise2(u * 48, v * 48, 48, 5);
+        c = Mix(c, speck, std::clamp((dots - 0.86f) * 8.0f, 0.0f, 1.0f));
+        return c;
+    });
+    Mesh floor = sk::TiledGround(
+        kGroundSize, 14.0f, 4,
         [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
         [&](float x, float z, float) {
-            const float n = sk::Fbm2(x * 0.045f, z * 0.045f, 3);
-            const float v = 1 - std::fabs(2 * sk::Noise2(x * 0.09f, z * 0.09f, 7) - 1);
-            Vec4 c = Mix(agarLo, agarHi, n * 1.4f - 0.2f);
-            c = Mix(c, vein, std::pow(v, 10.0f) * 0.55f);
-            c = Mix(c, colony, std::max(0.0f, sk::Noise2(x * 0.25f, z * 0.25f, 21) - 0.72f) * 2.5f);
+            const float n = sk::Fbm2(x * 0.02f, z * 0.02f, 3);
+            Vec4 c = Mix(Rgb(0.86f, 0.66f, 0.74f), Rgb(0.95f, 0.90f, 0.84f), n * 1.6f - 0.3f);
             const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
-            return Mix(c, Rgb(0.40f, 0.14f, 0.22f), edge / 25);
+            return Mix(c, Rgb(0.45f, 0.20f, 0.28f), edge / 25);
         });
-    AddMesh(map, "Agar", std::move(floor), VertexColoured(0.35f));
+    auto agarMat = VertexColoured(0.35f);
+    agarMat->mainTexture = agarTex;
+    AddMesh(map, "Agar", std::move(floor), agarMat);
 
     // Plasma blobs resting on the agar, and small organelles among them.
     Mesh blobs, dots;
     const Vec4 blobColours[] = {Rgb(0.98f, 0.50f, 0.62f), Rgb(0.62f, 0.86f, 0.52f), Rgb(0.50f, 0.80f, 0.92f),
                                 Rgb(0.96f, 0.76f, 0.38f), Rgb(0.78f, 0.58f, 0.94f)};
     uint32_t k = 0;
-    for (const Vec3& p : Scatter(150, 41, 6)) {
-        const float s = 0.6f + 2.6f * p.y * p.y;
+    for (const Vec3& p : Scatter(700, 41, 6)) {
+        const float s = 0.35f + 1.6f * p.y * p.y * p.y;
         const Vec4 c = blobColours[k % 5];
-        Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 8,
+        Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
                           [&](const Vec3& d, float ht) { return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x); });
         sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
         sk::Append(blobs, b);
@@ -161,7 +175,7 @@ Object* BuildCellWorld() {
         }
         ++k;
     }
-    for (const Vec3& p : Scatter(260, 97, 3)) {
+    for (const Vec3& p : Scatter(900, 97, 3)) {
         const float s = 0.12f + 0.25f * p.y;
         Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4,
                           [&](const Vec3&, float ht) { return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht); });
@@ -199,27 +213,37 @@ Object* BuildSeaFloor() {
     look->look.fogStartDistance = 16;
     look->look.fogEndDistance = 90;
 
-    // Sand with ripples; darker in the troughs and in patches of weed.
-    const Vec4 sandLo = Rgb(0.74f, 0.64f, 0.46f), sandHi = Rgb(0.95f, 0.88f, 0.68f);
-    auto ripple = [](float x, float z) {
-        const float warp = 3.0f * sk::Fbm2(x * 0.02f, z * 0.02f, 31);
-        return std::sin(x * 0.9f + z * 0.35f + warp * 4.0f);
-    };
-    Mesh floor = sk::Ground(
-        kGroundSize, 110,
-        [&](float x, float z) { return kFloorY + 0.08f * ripple(x, z) + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
+    // Sand with ripples and grains painted into a seamless tile; the vertex
+    // colours add weed patches and the gloom past the cliffs.
+    static const TexturePtr sandTex = sk::PaintTexture(512, "sand", [](float u, float v) {
+        const Vec4 lo = Rgb(0.78f, 0.68f, 0.50f), hi = Rgb(0.98f, 0.92f, 0.74f);
+        const float warp = sk::TileFbm2(u * 3, v * 3, 3, 31, 3);
+        const float ripple = std::sin(6.2831853f * (u * 6 + warp * 1.5f));
+        Vec4 c = Mix(lo, hi, 0.55f + 0.28f * ripple + 0.5f * (sk::TileFbm2(u * 8, v * 8, 8, 2, 3) - 0.5f));
+        const float grain = sk::TileNoise2(u * 96, v * 96, 96, 9);
+        c = c * (0.95f + 0.1f * grain);
+        const float shell = sk::TileNoise2(u * 20, v * 20, 20, 44);
+        c = Mix(c, Rgb(1.0f, 0.96f, 0.90f), std::clamp((shell - 0.9f) * 12.0f, 0.0f, 1.0f));
+        c.w = 1;
+        return c;
+    });
+    Mesh floor = sk::TiledGround(
+        kGroundSize, 14.0f, 4,
+        [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
         [&](float x, float z, float) {
-            Vec4 c = Mix(sandLo, sandHi, 0.55f + 0.3f * ripple(x, z) + 0.4f * (sk::Fbm2(x * 0.05f, z * 0.05f, 2) - 0.5f));
-            c = Mix(c, Rgb(0.45f, 0.52f, 0.34f), std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.62f) * 3.0f);
+            Vec4 c = Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f), sk::Fbm2(x * 0.03f, z * 0.03f, 2));
+            c = Mix(c, Rgb(0.55f, 0.70f, 0.45f), std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.6f) * 3.0f);
             const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
             return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
         });
-    AddMesh(map, "Sand", std::move(floor), VertexColoured(0.1f));
+    auto sandMat = VertexColoured(0.1f);
+    sandMat->mainTexture = sandTex;
+    AddMesh(map, "Sand", std::move(floor), sandMat);
 
     // Rocks: grey-brown boulders, some in small clusters.
     Mesh rocks;
     uint32_t k = 0;
-    for (const Vec3& p : Scatter(90, 61, 7)) {
+    for (const Vec3& p : Scatter(260, 61, 7)) {
         const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
         for (int i = 0; i < parts; ++i) {
             const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
@@ -239,7 +263,7 @@ Object* BuildSeaFloor() {
     Mesh coral;
     const Vec4 coralColours[] = {Rgb(0.98f, 0.45f, 0.35f), Rgb(0.95f, 0.55f, 0.75f), Rgb(0.70f, 0.45f, 0.90f),
                                  Rgb(0.98f, 0.75f, 0.30f), Rgb(0.40f, 0.85f, 0.80f)};
-    for (const Vec3& p : Scatter(70, 83, 6)) {
+    for (const Vec3& p : Scatter(300, 83, 6)) {
         const Vec4 c = coralColours[k % 5];
         if (k % 4 == 0) {
             const float s = 0.7f + 0.8f * p.y;
@@ -271,7 +295,7 @@ Object* BuildSeaFloor() {
 
     // Kelp: tall wavy ribbons, denser towards the cliffs.
     Mesh kelp;
-    for (const Vec3& p : Scatter(160, 19, 9)) {
+    for (const Vec3& p : Scatter(600, 19, 9)) {
         const float edge = std::max(std::fabs(p.x), std::fabs(p.z)) / kArenaHalfSize;
         const float height = 0.9f + 1.2f * p.y + (edge > 0.8f ? 2.0f : 0.0f);
         const float phase = 6.283f * sk::Hash01(k, 15);

@@ -47,6 +47,69 @@ float Fbm2(float x, float y, uint32_t seed, int octaves) {
     return sum / norm;
 }
 
+float TileNoise2(float x, float y, int period, uint32_t seed) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = Fade(x - ix), fy = Fade(y - iy);
+    const int x0 = ((ix % period) + period) % period, y0 = ((iy % period) + period) % period;
+    const int x1 = x0 + 1 == period ? 0 : x0 + 1, y1 = y0 + 1 == period ? 0 : y0 + 1;
+    const float a = Lattice(x0, y0, seed), b = Lattice(x1, y0, seed);
+    const float c = Lattice(x0, y1, seed), d = Lattice(x1, y1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+float TileFbm2(float x, float y, int period, uint32_t seed, int octaves) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TileNoise2(x, y, period, seed + static_cast<uint32_t>(o) * 101U);
+        norm += amp;
+        x *= 2;
+        y *= 2;
+        period *= 2;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+TexturePtr PaintTexture(int size, const std::string& name, const std::function<Vec4(float, float)>& paint) {
+    auto t = Texture::Create(size, size, name);
+    auto& px = t->MutablePixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vec4 c = glm::clamp(paint((x + 0.5f) / size, (y + 0.5f) / size), Vec4(0), Vec4(1));
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(c[k] * 255 + 0.5f);
+        }
+    t->Apply();
+    return t;
+}
+
+Mesh TiledGround(float size, float tile, int cellsPerTile, const std::function<float(float, float)>& height,
+                 const std::function<Vec4(float, float, float)>& color) {
+    Mesh m;
+    const int tiles = static_cast<int>(std::ceil(size / tile));
+    const float half = tiles * tile / 2, step = tile / cellsPerTile;
+    const int n = cellsPerTile + 1;
+    for (int tj = 0; tj < tiles; ++tj)
+        for (int ti = 0; ti < tiles; ++ti) {
+            const uint32_t base = static_cast<uint32_t>(m.positions.size());
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const float x = -half + ti * tile + i * step, z = -half + tj * tile + j * step;
+                    const float y = height(x, z);
+                    m.positions.emplace_back(x, y, z);
+                    m.colors.push_back(color(x, z, y));
+                    m.uvs.emplace_back(static_cast<float>(i) / cellsPerTile, static_cast<float>(j) / cellsPerTile);
+                }
+            for (int j = 0; j < cellsPerTile; ++j)
+                for (int i = 0; i < cellsPerTile; ++i) {
+                    const uint32_t a = base + j * n + i, b = a + 1, c = a + n, d = c + 1;
+                    m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+                }
+        }
+    m.RecalculateNormals();
+    return m;
+}
+
 void Append(Mesh& into, const Mesh& add) {
     const uint32_t base = static_cast<uint32_t>(into.positions.size());
     into.positions.insert(into.positions.end(), add.positions.begin(), add.positions.end());
@@ -95,7 +158,7 @@ Mesh Lump(const Vec3& r, float roughness, uint32_t seed, int rings,
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < segs; ++i) {
             const uint32_t a = j * (segs + 1) + i, b = a + 1, c = a + segs + 1, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
         }
     m.RecalculateNormals();
     return m;

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+#include <string>
+
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 
 namespace pe::content::scenery {
 
@@ -16,6 +19,13 @@ float Fbm2(float x, float y, uint32_t seed, int octaves = 4);
 /// A repeatable random number in [0, 1) from a counter.
 float Hash01(uint32_t n, uint32_t seed);
 
+/// Value noise that repeats every `period` lattice cells in x and y; [0, 1].
+float TileNoise2(float x, float y, int period, uint32_t seed);
+/// Layers of TileNoise2 (each layer repeats too); [0, 1].
+float TileFbm2(float x, float y, int period, uint32_t seed, int octaves = 4);
+/// A square texture of `size` pixels filled from a function of (u, v) in [0, 1).
+TexturePtr PaintTexture(int size, const std::string& name, const std::function<Vec4(float u, float v)>& paint);
+
 /// Appends `add` (positions, normals, colours) to `into`.
 void Append(Mesh& into, const Mesh& add);
 
@@ -23,6 +33,11 @@ void Append(Mesh& into, const Mesh& add);
 /// in the x-z plane; height and colour come from the functions of world (x, z).
 Mesh Ground(float size, int cells, const std::function<float(float, float)>& height,
             const std::function<Vec4(float, float, float)>& color);
+
+/// The same ground made of square tiles of `tile` units, each with texture
+/// coordinates 0..1, so that a seamless texture repeats once per tile.
+Mesh TiledGround(float size, float tile, int cellsPerTile, const std::function<float(float, float)>& height,
+                 const std::function<Vec4(float, float, float)>& color);
 
 /// A lumpy ellipsoid: radii `r`, surface pushed in/out by noise of `roughness`,
 /// coloured by a function of the unit direction and the height fraction (0 bottom, 1 top).

@@ -151,7 +151,7 @@ std::vector<Object*> BuildEnemyTemplates() {
         t->GetComponents<Component>().back()->SetEnabled(false);
         links::AddCharacterMover(t, 0.4f * std::max(box.x, box.z));
         auto* c = t->AddComponent<EnemyController>();
-        c->speciesName = species;
+        c->speciesName = static_cast<EnemySpecies>(species);
         c->moveSpeed = species == 0 ? 0.6f : (species == 11 ? 2.0f : 2.2f + 0.1f * (species % 12));
 #ifdef PE_HAS_ANIMATION_SCRIPTS
         t->AddComponent<AnimationScript_Enemy>();

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyController.h"
 
 #include "engine/core/time.h"
+#include "engine/physics/character_controller.h"
 #include "game/enemies/EnemyLinks.h"
 
 namespace pe {
@@ -58,7 +59,7 @@ const char* EnemyController::TagName(int type) {
 void EnemyController::Awake() { SetObjectTag(); }
 
 void EnemyController::SetObjectTag() {
-    const EnemyTagRule rule = TagRule(speciesName, L::SavedLevel());
+    const EnemyTagRule rule = TagRule(species(), L::SavedLevel());
     if (rule.label) enemyName = rule.label;
     SetTag(rule.type);
 }
@@ -68,7 +69,7 @@ void EnemyController::SetTag(int type) {
 }
 
 void EnemyController::Start() {
-    if (speciesName != 0) enemyHeight = L::BoxColliderHeight(gameObject()) * gameObject()->localScale().y;
+    if (species() != 0) enemyHeight = L::BoxColliderHeight(gameObject()) * gameObject()->localScale().y;
 }
 
 void EnemyController::OnEnable() {
@@ -107,6 +108,18 @@ void EnemyController::OnCollisionEnter(const Collision& collision) {
     if (Object* other = collision.other.TryGet()) HandleContact(other->tag());
 }
 
+void EnemyController::OnControllerColliderHit(const ControllerColliderHit& hit) {
+    // The mover reports its hits on every Move that touches something; only the
+    // start of a contact turns the enemy, as a collision would.
+    const int64_t frame = Time::frameCount();
+    Component* c = hit.collider.TryGet();
+    const bool continuing = c && touching_.TryGet() == c && touchingFrame_ >= frame - 1;
+    touching_ = c;
+    touchingFrame_ = frame;
+    if (continuing) return;
+    if (Object* other = hit.gameObject.TryGet()) HandleContact(other->tag());
+}
+
 void EnemyController::HandleContact(const std::string& otherTag) {
     if (otherTag == "Wall") {
         RandomDirection();
@@ -117,7 +130,7 @@ void EnemyController::HandleContact(const std::string& otherTag) {
 }
 
 void EnemyController::OnGUI() {
-    if (L::IsPlaySuspended() || speciesName == 0 || speciesName == 11) return;
+    if (L::IsPlaySuspended() || species() == 0 || species() == 11) return;
     worldPos = gameObject()->position() + Vec3(0, enemyHeight, 0);
     Vec2 screen;
     if (!L::WorldToScreenPoint(worldPos, screen)) return;

@@ -9,6 +9,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/engine.h"
+#include "game/data/enemy_species.h"
 
 namespace pe {
 
@@ -27,8 +28,8 @@ struct EnemyTagRule {
 class EnemyController : public Behaviour<EnemyController> {
     PE_COMPONENT(EnemyController)
 public:
-    /// Which enemy species this is (an EnemySpecies value), set on each template.
-    int speciesName = 0;
+    /// Which enemy species this is, set on each template.
+    EnemySpecies speciesName = EnemySpecies::营养小球;
     /// Forward speed in world units per second.
     float moveSpeed = 3;
     /// Timer ticks (seconds) between heading changes.
@@ -54,6 +55,8 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
+    /// The mover ran into something; a new contact counts like a collision.
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override;
     void OnGUI() override;
 
     /// Reads the saved level and sets the label and the size tag.
@@ -74,6 +77,11 @@ public:
 
 private:
     Coroutine Wait();
+    /// The species as its number.
+    int species() const { return static_cast<int>(speciesName); }
+    /// Collider the mover was touching after the previous Move (a contact lasts while it is hit).
+    Ref<Component> touching_;
+    int64_t touchingFrame_ = -1;
 };
 
 }  // namespace pe
