@@ -20,11 +20,6 @@ Vec2 ScreenOf(Object* o) {
     return Vec2(p.x, p.y);
 }
 
-Object* FindActive(const char* name) {
-    Object* o = Find(name);
-    return o && o->activeInHierarchy() ? o : nullptr;
-}
-
 Vec2 Planar(const Vec3& v) { return Vec2(v.x, v.z); }
 
 float Length(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -55,6 +50,19 @@ float InterceptTime(const Vec2& d, const Vec2& v, float speed) {
 
 }  // namespace
 
+Object* AutoPlayer::FindActive(const char* name) {
+    // What the eye already knows is looked at again directly; what is not in
+    // view is looked for again a few times a second, not on every frame.
+    Sight& s = sights_[name];
+    if (Object* o = s.object.TryGet()) return o->activeInHierarchy() ? o : nullptr;
+    const double now = Engine::Get().time();
+    if (now < s.nextSearch) return nullptr;
+    Object* o = Find(name);
+    s.object = o;
+    s.nextSearch = now + 0.1;
+    return o;
+}
+
 void AutoPlayer::Print(const std::string& line) const {
     if (options.print)
         options.print(line);
@@ -62,9 +70,9 @@ void AutoPlayer::Print(const std::string& line) const {
         std::printf("%s\n", line.c_str());
 }
 
-int AutoPlayer::LevelShown() const {
+int AutoPlayer::LevelShown() {
     // The species button shows the picture of the species being played.
-    Object* btn = Find("speiesInfoBtn");
+    Object* btn = FindActive("speiesInfoBtn");
     if (!btn || btn->childCount() == 0) return -1;
     Image* img = btn->GetChild(0)->GetComponent<Image>();
     if (!img || !img->sprite) return -1;
@@ -87,7 +95,7 @@ void AutoPlayer::EndLevel(int nextLevel) {
 
 void AutoPlayer::Watch() {
     // Gain labels rising from an eat.
-    if (Object* parent = Find("ExpParent")) {
+    if (Object* parent = FindActive("ExpParent")) {
         std::vector<Ref<Object>> now;
         for (const auto& child : parent->children()) {
             if (!child->activeInHierarchy() || !child->GetComponent<ExpShow>()) continue;
@@ -182,7 +190,7 @@ Vec2 AutoPlayer::ChooseHeading(Object* me) {
     };
     std::vector<Creature> around;
     std::unordered_map<const Object*, Seen> seenNow;
-    if (Object* enemies = Find("EnemyPool")) {
+    if (Object* enemies = FindActive("EnemyPool")) {
         for (const auto& c : enemies->children()) {
             if (!c->activeInHierarchy()) continue;
             int kind = -1;
@@ -288,7 +296,7 @@ Vec2 AutoPlayer::ChooseHeading(Object* me) {
 void AutoPlayer::Steer() {
     Engine& e = Engine::Get();
     Object* pad = FindActive("rockerBg");
-    Object* pool = Find("PlayerPool");
+    Object* pool = FindActive("PlayerPool");
     Object* me = nullptr;
     if (pool)
         for (const auto& c : pool->children())
@@ -330,6 +338,7 @@ void AutoPlayer::Update() {
     const std::string scene = e.activeScene().name();
     if (scene != sceneName_) {
         sceneName_ = scene;
+        sights_.clear();
         hand_ = Hand::Free;
         panelSeen_.clear();
         labelsSeen_.clear();

@@ -64,7 +64,9 @@ private:
     void Watch();
     void EndLevel(int nextLevel);
     void Print(const std::string& line) const;
-    int LevelShown() const;
+    int LevelShown();
+    /// The active object of that name, as far as the driver can see it.
+    Object* FindActive(const char* name);
 
     Hand hand_ = Hand::Free;
     Vec2 padCentre_{0};
@@ -94,6 +96,11 @@ private:
     double stuckCheckTime_ = -1;
     Vec2 detour_{0};
     double detourUntil_ = -1;
+    struct Sight {
+        Ref<Object> object;
+        double nextSearch = -1;
+    };
+    std::unordered_map<const char*, Sight> sights_;  /// by the name literal
     std::minstd_rand rng_{7};  ///< The driver's own dice: the game's random stream stays untouched.
 };
 
