@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "content/showcase/showcase_scene.h"
 #include "desktop/gl_frame.h"
 #include "engine/core/engine.h"
@@ -24,13 +27,15 @@ struct ShowcaseFixture {
     }
 };
 
-/// A whole frame: the engine's frame (animation, skinning on demand) and the rendered image.
-void BM_ShowcaseFrame(benchmark::State& state) {
+/// Frames with the skinned meshes deformed in the vertex stage (`gpuSkinning`) or on
+/// the CPU. With PE_BENCH_SCREENSHOTS=<directory> the last frame is saved there as a PNG.
+void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* tag) {
     ShowcaseFixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!f.view) {
         state.SkipWithError(("no display: " + f.why).c_str());
         return;
     }
+    f.view->pipeline().scene().SetGpuSkinning(gpuSkinning);
     for (auto _ : state) {
         f.engine.Frame(1.0 / 60);
         f.view->Render(f.engine, nullptr, false);
@@ -38,8 +43,18 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = f.view->pipeline().scene().stats().drawCalls;
+    if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
+        f.view->pipeline().SavePng(std::string(dir) + "/showcase_" + tag + "_" + std::to_string(state.range(0)) + "_" +
+                                   std::to_string(state.range(1)) + "x.png");
 }
+
+/// A whole frame: the engine's frame (animation) and the rendered image.
+void BM_ShowcaseFrame(benchmark::State& state) { RunShowcaseFrames(state, true, "gpu"); }
 BENCHMARK(BM_ShowcaseFrame)->Args({200, 4})->Args({200, 2})->Args({200, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same with the skinning on the CPU (meshes uploaded again every frame).
+void BM_ShowcaseFrameCpuSkinning(benchmark::State& state) { RunShowcaseFrames(state, false, "cpu"); }
+BENCHMARK(BM_ShowcaseFrameCpuSkinning)->Args({200, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The engine's frame alone (animators), without drawing.
 void BM_ShowcaseAnimationOnly(benchmark::State& state) {

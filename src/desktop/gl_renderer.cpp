@@ -1,6 +1,7 @@
 #include "desktop/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "desktop/gl_shader.h"
@@ -62,6 +63,8 @@ bool RenderTarget::Ensure(int width, int height, int samples) {
 namespace {
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
+/// Triangles drawn between flushes (about a quarter of a busy frame).
+constexpr int kFlushTriangles = 20000;
 
 GLenum GlBlend(float v) {
     switch (static_cast<BlendMode>(static_cast<int>(v))) {
@@ -104,29 +107,85 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
+        if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
     }
     for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
-    if (program_) glDeleteProgram(program_);
+    for (auto& [key, p] : programs_)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 bool SceneRenderer::Init() {
-    program_ = BuildProgram(FindShaderSource("lit"));
-    if (!program_) return false;
-    auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    u_ = {loc("uModel"),     loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),    loc("uEmission"),
-          loc("uFlash"),     loc("uLit"),        loc("uUseTexture"),   loc("uTexture"),  loc("uPremultiply"),
-          loc("uGloss"),     loc("uLightDir"),   loc("uLightColor"),   loc("uAmbient"),  loc("uCameraPos"),
-          loc("uFogColor"),  loc("uFogParams")};
-    return true;
+    // The plainest and the fullest variants up front: a context that cannot run them fails here.
+    const MaterialPtr plain = Material::Create(Color::white(), "Unlit");
+    if (!ProgramFor(*plain, false)) return false;
+    const MaterialPtr glossy = Material::Create(Color::white());
+    glossy->SetFloat("_Glossiness", 0.5f);
+    return ProgramFor(*glossy, 4) != nullptr;
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr) {
+SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin) {
+    // Materials are looked at once a frame.
+    if (programFrame_ != frame_) {
+        programFrame_ = frame_;
+        materialPrograms_.clear();
+    }
+    const auto key = std::make_pair(&m, skin);
+    auto cached = materialPrograms_.find(key);
+    if (cached != materialPrograms_.end()) return cached->second;
+    Program* p = BuildProgramFor(m, skin);
+    materialPrograms_[key] = p;
+    return p;
+}
+
+SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin) {
+    LitFeatures f;
+    f.skin = skin;
+    f.texture = m.mainTexture && UploadTexture(m.mainTexture) != 0;
+    f.lit = m.isLit();
+    f.specular = f.lit && m.HasProperty("_Glossiness") && m.GetFloat("_Glossiness") > 0.02f;
+    f.fog = frameUniforms_.fog;
+    f.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+    const uint32_t key = f.Key();
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    Program& p = programs_[key];
+    p.id = BuildProgram(LitShaderSource(f));
+    if (!p.id) return nullptr;
+    auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.u = {loc("uModel"),      loc("uViewProj"),  loc("uNormalMatrix"), loc("uColor"),     loc("uEmission"),
+           loc("uFlash"),      loc("uTexture"),   loc("uGloss"),        loc("uLightDir"),  loc("uLightColor"),
+           loc("uAmbient"),    loc("uCameraPos"), loc("uFogColor"),     loc("uFogParams"), loc("uBones"),
+           loc("uBoneCount"),  loc("uNormalScale")};
+    return &p;
+}
+
+void SceneRenderer::UseProgram(Program& p) {
+    if (current_ != &p) {
+        glUseProgram(p.id);
+        current_ = &p;
+        ++stats_.programSwitches;
+    }
+    if (p.frame == frame_) return;
+    // What every draw of the frame shares, once per program and frame.
+    p.frame = frame_;
+    const FrameUniforms& f = frameUniforms_;
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniform1i(p.u.texture, 0);
+    glUniform3f(p.u.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform3f(p.u.lightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
+    glUniform3f(p.u.lightColor, f.lightColor.x, f.lightColor.y, f.lightColor.z);
+    glUniform3f(p.u.ambient, f.ambient.x, f.ambient.y, f.ambient.z);
+    glUniform4f(p.u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z, f.fogColor.w);
+    glUniform4f(p.u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z, f.fogParams.w);
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinAttributes) {
     const Mesh& mesh = *meshPtr;
     if (mesh.positions.empty() || mesh.indices.empty()) return nullptr;
     GpuMesh& g = meshes_[&mesh];
     g.lastFrame = frame_;
     const bool sameOwner = !g.owner.expired() && g.owner.lock().get() == &mesh;
-    if (sameOwner && g.version == mesh.version && g.vao) return &g;
+    if (sameOwner && g.version == mesh.version && g.vao && (!skinAttributes || g.skinVbo)) return &g;
     g.owner = meshPtr;
     g.version = mesh.version;
     if (!g.vao) {
@@ -181,6 +240,32 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr) {
     // Fresh storage each time: a draw still queued with the old data never stalls the update.
     glBufferData(GL_ARRAY_BUFFER, vbytes, scratch_.data(), GL_DYNAMIC_DRAW);
     g.vertexCapacity = n;
+    if (skinAttributes || g.skinVbo) {
+        // Bones (four bytes) and weights (four floats) per vertex, blended as the CPU skinning blends them.
+        constexpr size_t kSkinStride = 4 + 4 * sizeof(float);
+        std::vector<uint8_t> skin(n * kSkinStride);
+        g.influences = 1;
+        for (size_t i = 0; i < n; ++i) {
+            std::array<uint8_t, 4> bones;
+            Vec4 w;
+            BlendWeights(mesh, i, bones, w);
+            for (int k = 3; k >= g.influences; --k)
+                if (w[k] > 0) g.influences = k + 1;
+            std::memcpy(&skin[i * kSkinStride], bones.data(), 4);
+            std::memcpy(&skin[i * kSkinStride + 4], &w[0], 4 * sizeof(float));
+        }
+        if (!g.skinVbo) {
+            glGenBuffers(1, &g.skinVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+            glEnableVertexAttribArray(4);
+            glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, kSkinStride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kSkinStride, reinterpret_cast<void*>(4));
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size()), skin.data(), GL_STATIC_DRAW);
+    }
     if (!sameOwner || mesh.indices.size() != static_cast<size_t>(g.indexCount) || g.indexCapacity == 0) {
         // Indices rarely change for a mesh (skinning keeps them); upload when they may have.
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
@@ -233,49 +318,64 @@ void SceneRenderer::ApplyMaterialState(const Material& m) {
     }
 }
 
-void SceneRenderer::DrawItems(std::vector<DrawItem>& items, const Mat4& viewProj) {
+void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
     const Material* last = nullptr;
+    const Program* lastProgram = nullptr;
     for (auto& item : items) {
+        Program& p = *item.program;
+        UseProgram(p);
         const Material& m = *item.material;
-        if (&m != last) {
-            ApplyMaterialState(m);
+        if (&m != last || &p != lastProgram) {
+            if (&m != last) ApplyMaterialState(m);
             const Color c = m.HasProperty("_Color") ? m.color() : Color::white();
-            glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+            glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
             const Color e = m.effectiveEmission();
-            glUniform3f(u_.emission, e.r, e.g, e.b);
-            glUniform1i(u_.lit, m.isLit() ? 1 : 0);
-            glUniform1f(u_.premultiply, m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1.0f : 0.0f);
-            glUniform1f(u_.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.0f);
-            const GLuint tex = UploadTexture(m.mainTexture);
-            glUniform1i(u_.useTexture, tex ? 1 : 0);
+            glUniform3f(p.u.emission, e.r, e.g, e.b);
+            glUniform1f(p.u.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.0f);
+            const GLuint tex = m.mainTexture ? UploadTexture(m.mainTexture) : 0;
             if (tex) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, tex);
             }
             last = &m;
+            lastProgram = &p;
         }
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix4fv(p.u.model, 1, GL_FALSE, &item.model[0][0]);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform1f(u_.flash, item.flash);
+        glUniformMatrix3fv(p.u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform1f(p.u.flash, item.flash);
+        if (item.palette >= 0) {
+            glUniform4fv(p.u.bones, 3 * item.bones, &palette_[item.palette][0]);
+            glUniform1i(p.u.boneCount, item.bones);
+            glUniform3f(p.u.normalScale, item.normalScale.x, item.normalScale.y, item.normalScale.z);
+            ++stats_.gpuSkinned;
+        }
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        // Hand what is queued so far to the rasteriser: a software one then fills
+        // pixels on its threads while this thread goes on with the draws that follow.
+        pendingTriangles_ += item.mesh->indexCount / 3;
+        if (pendingTriangles_ >= kFlushTriangles) {
+            glFlush();
+            pendingTriangles_ = 0;
+        }
     }
     glBindVertexArray(0);
-    (void)viewProj;
 }
 
 void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     ++frame_;
     stats_ = {};
+    current_ = nullptr;
+    pendingTriangles_ = 0;
     glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || !program_ || !cam->gameObject()) return;
+    if (!cam || !cam->gameObject()) return;
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
@@ -284,35 +384,113 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     FrustumPlanes(viewProj, planes);
     const Vec3 forward = glm::normalize(cam->gameObject()->forward());
 
+    FrameUniforms& fu = frameUniforms_;
+    fu.viewProj = viewProj;
+    fu.lightDir = Vec3(0, -1, 0);
+    fu.lightColor = Vec3(0);
+    for (Light* l : world.lights()) {
+        if (!l->isActiveAndEnabled()) continue;
+        fu.lightDir = l->direction();
+        fu.lightColor = l->color.rgb() * l->intensity;
+        break;
+    }
+    const RenderSettings& s = world.settings;
+    fu.ambient = Vec3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+    fu.fogColor = Vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
+    fu.fog = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+    fu.fogParams = Vec4(static_cast<float>(fu.fog), s.fogStartDistance, s.fogEndDistance, s.fogDensity);
+
     opaque_.clear();
     transparent_.clear();
-    auto add = [&](const MeshPtr& mesh, const Mat4& model, const Material* mat, float flash) {
-        if (!mesh) return;
-        GpuMesh* g = Upload(mesh);
-        if (!g) return;
-        const Vec3 center = Vec3(model * Vec4(g->center, 1));
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        const float radius = g->radius * scale;
+    palette_.clear();
+    auto visible = [&](const Vec3& center, float radius) {
         for (auto& p : planes)
             if (glm::dot(Vec3(p), center) + p.w < -radius) {
                 ++stats_.culled;
-                return;
+                return false;
             }
+        return true;
+    };
+    auto queue = [&](DrawItem item, const Vec3& center) {
+        item.sortKey = glm::dot(center - cameraPos_, forward);
+        if (item.material->isTransparent()) transparent_.push_back(item);
+        else opaque_.push_back(item);
+    };
+    auto maxScale = [](const Mat4& m) {
+        return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    };
+    auto add = [&](const MeshPtr& mesh, const Mat4& model, const Material* mat, float flash) {
+        if (!mesh) return;
+        GpuMesh* g = Upload(mesh, false);
+        if (!g) return;
+        const Vec3 center = Vec3(model * Vec4(g->center, 1));
+        if (!visible(center, g->radius * maxScale(model))) return;
         if (!mat) mat = defaultMaterial_.get();
-        const float depth = glm::dot(center - cameraPos_, forward);
-        if (mat->isTransparent()) transparent_.push_back({g, model, mat, flash, depth});
-        else opaque_.push_back({g, model, mat, flash, depth});
+        Program* program = ProgramFor(*mat, 0);
+        if (!program) return;
+        queue({g, model, mat, program, flash, 0}, center);
+    };
+    // A skinned renderer drawn from its bind mesh, deformed in the vertex stage.
+    auto addSkinned = [&](SkinnedMeshRenderer& r) {
+        static const Skeleton kNoBones;
+        const Skeleton& skeleton = r.skeleton ? *r.skeleton : kNoBones;
+        thread_local std::vector<Mat4> points;
+        Vec3 normalScale;
+        SkinningPalette(skeleton, static_cast<const SkinnedMeshRenderer&>(r).pose(), points, normalScale);
+        const Material* mat = r.sharedMaterial() ? r.sharedMaterial().get() : defaultMaterial_.get();
+        if (skeleton.bones.empty() && normalScale.x > 0 && normalScale.y > 0 && normalScale.z > 0) {
+            // Without bones the pose only moves and scales the whole mesh: a rigid draw.
+            add(r.sharedMesh, r.gameObject()->localToWorldMatrix() * points[0], mat, r.flash);
+            return;
+        }
+        GpuMesh* g = Upload(r.sharedMesh, true);
+        if (!g) return;
+        // Bounds: every deformed vertex lies within (radius x largest scale) of the bind
+        // centre as some bone moves it, so around the hull of those centres.
+        Vec3 mn(1e30f), mx(-1e30f);
+        float scale = 0;
+        for (const Mat4& b : points) {
+            const Vec3 c = Vec3(b * Vec4(g->center, 1));
+            mn = glm::min(mn, c);
+            mx = glm::max(mx, c);
+            scale = std::max(scale, maxScale(b));
+        }
+        const Vec3 localCenter = (mn + mx) * 0.5f;
+        const float localRadius = glm::length(mx - mn) * 0.5f + g->radius * scale;
+        const Mat4 model = r.gameObject()->localToWorldMatrix();
+        const Vec3 center = Vec3(model * Vec4(localCenter, 1));
+        if (!visible(center, localRadius * maxScale(model))) return;
+        Program* program = ProgramFor(*mat, g->influences);
+        if (!program) return;
+        DrawItem item{g, model, mat, program, r.flash, 0};
+        item.palette = static_cast<int>(palette_.size());
+        item.bones = static_cast<int>(points.size());
+        item.normalScale = normalScale;
+        for (const Mat4& b : points) {
+            const Mat4 rows = glm::transpose(b);
+            palette_.insert(palette_.end(), {rows[0], rows[1], rows[2]});
+        }
+        queue(item, center);
     };
     for (Renderer* r : world.renderers()) {
         if (!r->isVisible()) continue;
+        if (gpuSkinning_) {
+            auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+            if (skinned && skinned->sharedMesh &&
+                (!skinned->skeleton || skinned->skeleton->bones.size() <= static_cast<size_t>(kMaxGpuBones))) {
+                addSkinned(*skinned);
+                continue;
+            }
+        }
         add(r->meshForDrawing(), r->gameObject()->localToWorldMatrix(), r->sharedMaterial().get(), r->flash);
     }
     for (const MeshDraw& d : world.frameDraws()) add(d.mesh, d.matrix, d.material.get(), 0);
 
-    // Opaque: by queue, then material (fewer state changes), then front to back.
+    // Opaque: by queue, then program and material (fewer state changes), then front to back.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
         if (qa != qb) return qa < qb;
+        if (a.program != b.program) return a.program < b.program;
         if (a.material != b.material) return a.material < b.material;
         return a.sortKey < b.sortKey;
     });
@@ -323,38 +501,20 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         return a.sortKey > b.sortKey;
     });
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(u_.texture, 0);
-    glUniform3f(u_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
-    Vec3 lightDir(0, -1, 0), lightColor(0);
-    for (Light* l : world.lights()) {
-        if (!l->isActiveAndEnabled()) continue;
-        lightDir = l->direction();
-        lightColor = l->color.rgb() * l->intensity;
-        break;
-    }
-    glUniform3f(u_.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(u_.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    const RenderSettings& s = world.settings;
-    glUniform3f(u_.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
-    glUniform4f(u_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
-    const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    glUniform4f(u_.fogParams, mode, s.fogStartDistance, s.fogEndDistance, s.fogDensity);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside in a y-up, z-forward world;
     // the view's z flip makes their front faces clockwise on the screen.
     glFrontFace(GL_CW);
-    DrawItems(opaque_, viewProj);
-    DrawItems(transparent_, viewProj);
+    DrawItems(opaque_);
+    DrawItems(transparent_);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glUseProgram(0);
+    current_ = nullptr;
 
     // Forget meshes that are gone or were not drawn for a while.
     if (frame_ % 60 == 0) {
@@ -363,6 +523,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
                 glDeleteBuffers(1, &it->second.ebo);
+                if (it->second.skinVbo) glDeleteBuffers(1, &it->second.skinVbo);
                 it = meshes_.erase(it);
             } else {
                 ++it;

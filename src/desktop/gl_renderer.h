@@ -6,6 +6,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,8 @@ struct RenderStats {
     int drawCalls = 0;
     int culled = 0;
     int uploads = 0;
+    int gpuSkinned = 0;      ///< draws skinned in the vertex stage
+    int programSwitches = 0;
 };
 
 class SceneRenderer {
@@ -59,6 +62,11 @@ public:
     /// (clears it to the camera's background, or black without a camera).
     void Render(RenderWorld& world, int width, int height);
     const RenderStats& stats() const { return stats_; }
+    /// Skinned renderers are deformed in the vertex stage (the default) or, when off,
+    /// on the CPU and uploaded again every frame their pose changed. Renderers whose
+    /// skeleton has more than kMaxGpuBones bones are always deformed on the CPU.
+    void SetGpuSkinning(bool on) { gpuSkinning_ = on; }
+    bool gpuSkinning() const { return gpuSkinning_; }
     /// Number of meshes held on the GPU.
     size_t cachedMeshes() const { return meshes_.size(); }
 
@@ -66,30 +74,58 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         uint64_t version = 0;
-        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0, skinVbo = 0;
+        int influences = 0;  ///< most bones a vertex blends (with skinVbo)
         GLsizei indexCount = 0;
         size_t vertexCapacity = 0, indexCapacity = 0;
         Vec3 center{0};
         float radius = 0;
         int64_t lastFrame = 0;
     };
+    struct Program;
     struct DrawItem {
         GpuMesh* mesh;
         Mat4 model;
         const Material* material;
+        Program* program;
         float flash;
         float sortKey;
+        int palette = -1;  ///< first bone matrix in palette_ (skinned in the vertex stage), or -1
+        int bones = 0;
+        Vec3 normalScale{1};
     };
-    GpuMesh* Upload(const MeshPtr& mesh);
-    void DrawItems(std::vector<DrawItem>& items, const Mat4& viewProj);
+    struct Uniforms {
+        GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor, ambient,
+            cameraPos, fogColor, fogParams, bones, boneCount, normalScale;
+    };
+    struct Program {
+        GLuint id = 0;
+        Uniforms u{};
+        int64_t frame = -1;  ///< the frame whose shared uniforms it holds
+    };
+    GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
+    void DrawItems(std::vector<DrawItem>& items);
     void ApplyMaterialState(const Material& m);
     GLuint UploadTexture(const TexturePtr& t);
+    /// The program for a material (and skinning); nullptr when it does not build.
+    /// `skin`: bones blended per vertex (0 for a rigid mesh).
+    Program* ProgramFor(const Material& m, int skin);
+    Program* BuildProgramFor(const Material& m, int skin);
+    std::map<std::pair<const Material*, int>, Program*> materialPrograms_;
+    int64_t programFrame_ = -1;
+    void UseProgram(Program& p);
 
-    GLuint program_ = 0;
-    struct Uniforms {
-        GLint model, viewProj, normalMatrix, color, emission, flash, lit, useTexture, texture, premultiply, gloss,
-            lightDir, lightColor, ambient, cameraPos, fogColor, fogParams;
-    } u_{};
+    std::unordered_map<uint32_t, Program> programs_;
+    struct FrameUniforms {
+        Mat4 viewProj{1};
+        Vec3 lightDir{0, -1, 0}, lightColor{0}, ambient{0};
+        Vec4 fogColor{0}, fogParams{0};
+        int fog = 0;
+    } frameUniforms_;
+    Program* current_ = nullptr;
+    bool gpuSkinning_ = true;
+    int pendingTriangles_ = 0;
+    std::vector<Vec4> palette_;  ///< bone rows of this frame's skinned draws
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;

@@ -8,44 +8,98 @@ namespace pe::desktop {
 
 namespace {
 
+// The lit program comes in variants: each feature a material or the frame does
+// not use is left out at compile time rather than branched over per fragment
+// (a software rasteriser runs both sides of every branch).
+//   PE_SKIN      bone palette skinning in the vertex stage, blending 1, 2 or 4 bones a vertex
+//   PE_TEXTURE   the main texture (and its coordinates)
+//   PE_LIT       the directional light, ambient and rim
+//   PE_SPECULAR  the glossy highlight (lit materials with some gloss)
+//   PE_FOG       0 none, 1 linear, 2 exponential, 3 exponential squared
+//   PE_PREMULTIPLY  colour times alpha on output
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+#ifdef PE_TEXTURE
 layout(location = 3) in vec2 aUv;
+out vec2 vUv;
+#endif
+#ifdef PE_SKIN
+layout(location = 4) in uvec4 aBones;
+layout(location = 5) in vec4 aWeights;  // sum to one
+uniform vec4 uBones[3 * PE_MAX_BONES];  // per bone the rows of its 3 x 4 point transform
+uniform int uBoneCount;
+uniform vec3 uNormalScale;  // the inverse of the pose's root scale, squared
+#endif
 
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 
 out vec3 vWorldPos;
+#ifdef PE_LIT
 out vec3 vNormal;
+#endif
 out vec4 vColor;
-out vec2 vUv;
+
+#ifdef PE_SKIN
+void AddBone(uint i, float w, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
+    int b = 3 * (int(i) < uBoneCount ? int(i) : 0);
+    r0 += uBones[b] * w;
+    r1 += uBones[b + 1] * w;
+    r2 += uBones[b + 2] * w;
+}
+#endif
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef PE_SKIN
+    // PE_SKIN is the number of bones a vertex blends (1, 2 or 4).
+    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+    AddBone(aBones.x, aWeights.x, r0, r1, r2);
+#if PE_SKIN > 1
+    AddBone(aBones.y, aWeights.y, r0, r1, r2);
+#endif
+#if PE_SKIN > 2
+    AddBone(aBones.z, aWeights.z, r0, r1, r2);
+    AddBone(aBones.w, aWeights.w, r0, r1, r2);
+#endif
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 local = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    vec3 localNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal)) * uNormalScale;
+    float len2 = dot(localNormal, localNormal);
+    localNormal = len2 > 1e-24 ? localNormal * inversesqrt(len2) : aNormal;
+#else
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 localNormal = aNormal;
+#endif
+    vec4 world = uModel * local;
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+#ifdef PE_LIT
+    vNormal = uNormalMatrix * localNormal;
+#endif
     vColor = aColor;
+#ifdef PE_TEXTURE
     vUv = aUv;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vWorldPos;
+#ifdef PE_LIT
 in vec3 vNormal;
+#endif
 in vec4 vColor;
+#ifdef PE_TEXTURE
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uFlash;
-uniform int uLit;
-uniform int uUseTexture;
-uniform sampler2D uTexture;
-uniform float uPremultiply;
 uniform float uGloss;
 
 uniform vec3 uLightDir;     // direction the light travels
@@ -53,44 +107,50 @@ uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;    // mode (0 none, 1 linear, 2 exp, 3 exp2), start, end, density
+uniform vec4 uFogParams;    // unused, start, end, density
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture == 1) base *= texture(uTexture, vUv);
+#ifdef PE_TEXTURE
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -uLightDir;
-        vec3 v = normalize(uCameraPos - vWorldPos);
-        float ndl = dot(n, l);
-        // Half-wrapped diffuse keeps the dark side readable.
-        float diffuse = max((ndl + 0.25) / 1.25, 0.0);
-        float spec = 0.0;
-        if (uGloss > 0.02) {
-            vec3 h = normalize(l + v);
-            spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
-        }
-        float rim = 1.0 - max(dot(n, v), 0.0);
-        rim = rim * rim * rim;
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.5 + (uAmbient + uLightColor) * rim * 0.12;
-    }
+#ifdef PE_LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float ndl = dot(n, l);
+    // Half-wrapped diffuse keeps the dark side readable.
+    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim = rim * rim * rim;
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    rgb = rgb * (ambient + uLightColor * diffuse) + (uAmbient + uLightColor) * rim * 0.12;
+#ifdef PE_SPECULAR
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
+    rgb += uLightColor * spec * 0.5;
+#endif
+#endif
     rgb += uEmission + vec3(uFlash);
     // Fog per fragment: large floor triangles would smear a per-vertex fog.
-    if (uFogParams.x > 0.5) {
-        float d = length(uCameraPos - vWorldPos);
-        float f;
-        if (uFogParams.x < 1.5) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0);
-        else if (uFogParams.x < 2.5) f = exp(-uFogParams.w * d);
-        else f = exp(-(uFogParams.w * d) * (uFogParams.w * d));
-        rgb = mix(uFogColor.rgb, rgb, f);
-    }
+#if PE_FOG == 1
+    float d = length(uCameraPos - vWorldPos);
+    rgb = mix(uFogColor.rgb, rgb, clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0));
+#elif PE_FOG == 2
+    float d = length(uCameraPos - vWorldPos);
+    rgb = mix(uFogColor.rgb, rgb, exp(-uFogParams.w * d));
+#elif PE_FOG == 3
+    float d = length(uCameraPos - vWorldPos);
+    rgb = mix(uFogColor.rgb, rgb, exp(-(uFogParams.w * d) * (uFogParams.w * d)));
+#endif
     float alpha = base.a;
-    if (uPremultiply > 0.5) rgb *= alpha;
+#ifdef PE_PREMULTIPLY
+    rgb *= alpha;
+#endif
     fragColor = vec4(rgb, alpha);
 }
 )";
@@ -122,9 +182,37 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
 
 }  // namespace
 
+std::string LitFeatures::Name() const {
+    std::string n = "lit";
+    if (skin) n += "+skin";
+    if (texture) n += "+texture";
+    if (lit) n += "+light";
+    if (lit && specular) n += "+specular";
+    if (fog > 0) n += "+fog" + std::to_string(fog);
+    if (premultiply) n += "+premultiply";
+    return n;
+}
+
+ShaderSource LitShaderSource(const LitFeatures& f) {
+    std::string defines = "#define PE_MAX_BONES " + std::to_string(kMaxGpuBones) + "\n";
+    if (f.skin > 0) defines += "#define PE_SKIN " + std::to_string(f.skin <= 1 ? 1 : f.skin <= 2 ? 2 : 4) + "\n";
+    if (f.texture) defines += "#define PE_TEXTURE 1\n";
+    if (f.lit) defines += "#define PE_LIT 1\n";
+    if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
+    defines += "#define PE_FOG " + std::to_string(f.fog < 0 || f.fog > 3 ? 0 : f.fog) + "\n";
+    if (f.premultiply) defines += "#define PE_PREMULTIPLY 1\n";
+    return {f.Name(), defines + kLitVertex, defines + kLitFragment};
+}
+
 const std::vector<ShaderSource>& ShaderSources() {
+    // Variants that between them take every side of every feature switch.
     static const std::vector<ShaderSource> sources = {
-        {"lit", kLitVertex, kLitFragment},
+        LitShaderSource({}),
+        LitShaderSource({.skin = 4, .texture = true, .lit = true, .specular = true, .fog = 1, .premultiply = true}),
+        LitShaderSource({.skin = 2, .lit = true, .fog = 2}),
+        LitShaderSource({.skin = 1, .lit = true, .fog = 3}),
+        LitShaderSource({.texture = true, .fog = 3}),
+        LitShaderSource({.lit = true, .specular = true}),
     };
     return sources;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,32 @@ struct ShaderSource {
     std::string fragment;  ///< Body without a version line.
 };
 
-/// Every shader program of the desktop backend.
+/// Most bones a skinned mesh may have to be skinned in the vertex stage.
+constexpr int kMaxGpuBones = 32;
+
+/// The switches of the lit program (what a draw needs; the rest is compiled out).
+struct LitFeatures {
+    int skin = 0;              ///< bone palette skinning: bones blended per vertex (0 none, 1, 2 or 4)
+    bool texture = false;      ///< the material's main texture
+    bool lit = false;          ///< the directional light, ambient and rim
+    bool specular = false;     ///< the glossy highlight (with `lit`)
+    int fog = 0;               ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
+    bool premultiply = false;  ///< colour times alpha
+    /// A name for log lines ("lit+skin+light+fog1").
+    std::string Name() const;
+    /// A small number that tells variants apart.
+    uint32_t Key() const {
+        const uint32_t bones = skin <= 0 ? 0u : skin == 1 ? 1u : skin == 2 ? 2u : 3u;
+        return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) | (premultiply ? 32u : 0u) |
+               (static_cast<uint32_t>(fog & 3) << 6);
+    }
+};
+
+/// The lit program's source for a set of features.
+ShaderSource LitShaderSource(const LitFeatures& features);
+
+/// Shader programs of the desktop backend: the lit program in variants that between
+/// them compile every side of every feature switch.
 const std::vector<ShaderSource>& ShaderSources();
 /// The source by name (throws std::out_of_range when unknown).
 const ShaderSource& FindShaderSource(const std::string& name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/gl_frame.h"
+#include "desktop/gl_shader.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
@@ -119,4 +120,111 @@ TEST_F(RenderPixelsTest, EmissionFogAndOneFrameDraws) {
     engine.Frame(0.02);  // a new frame drops it
     view->Render(engine);
     ExpectColor(view->Pixel(32, 32), Color(0, 0, 0));
+}
+
+namespace {
+
+/// A capsule along y bent by a chain of four bones, with vertices blending one,
+/// two or four of them (each blend count draws with its own program).
+SkinnedMeshRenderer* AddBentCapsule(int influences, const Vec3& at) {
+    auto mesh = MakeCapsule(0.35f, 1.8f, 24, 8, Color(0.9f, 0.6f, 0.3f));
+    auto skeleton = std::make_shared<Skeleton>();
+    for (int i = 0; i < 4; ++i) skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0, -0.6f + 0.4f * i, 0)});
+    for (const Vec3& p : mesh->positions) {
+        const float t = std::clamp((p.y + 0.6f) / 0.4f, 0.0f, 2.999f);
+        const auto i = static_cast<uint8_t>(t);
+        const float f = t - i;
+        if (influences == 1) {
+            mesh->boneIndices.push_back({i, 0, 0, 0});
+            mesh->boneWeights.emplace_back(1, 0, 0, 0);
+        } else if (influences == 2) {
+            mesh->boneIndices.push_back({i, static_cast<uint8_t>(i + 1), 0, 0});
+            mesh->boneWeights.emplace_back(1 - f, f, 0, 0);  // a sum of one is not required: 2 * (..) below
+            mesh->boneWeights.back() *= 2.0f;
+        } else {
+            mesh->boneIndices.push_back({i, static_cast<uint8_t>(i + 1), 3, 0});
+            mesh->boneWeights.emplace_back(0.8f * (1 - f), 0.8f * f, 0.1f, 0.1f);
+        }
+    }
+    Object* o = Object::Create("Bent");
+    o->SetPosition(at);
+    auto* r = o->AddComponent<SkinnedMeshRenderer>();
+    r->sharedMesh = mesh;
+    r->skeleton = skeleton;
+    r->SetSharedMaterial(Material::Create(Color::white()));
+    Pose& pose = r->pose();
+    pose.rotations[1] = QuatAngleAxis(35, Vec3(0, 0, 1));
+    pose.rotations[2] = QuatAngleAxis(30, Vec3(1, 0, 1));
+    pose.offsets[3] = Vec3(0.05f, 0, 0);
+    pose.rootOffset = Vec3(0.1f, -0.1f, 0);
+    pose.rootScale = Vec3(1.25f, 0.9f, 1.1f);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(RenderPixelsTest, SkinningInTheVertexStageMatchesTheCpuSkinning) {
+    Object* sun = Object::Create("Sun");
+    sun->SetRotation(QuatLookRotation(Vec3(0.6f, -0.5f, 0.6f)));
+    sun->AddComponent<Light>()->color = Color::white();
+    engine.render().settings.fog = true;
+    engine.render().settings.fogStartDistance = 2;
+    engine.render().settings.fogEndDistance = 12;
+    auto& scene = view->pipeline().scene();
+    for (int influences : {1, 2, 4}) {
+        SCOPED_TRACE("bones per vertex " + std::to_string(influences));
+        SkinnedMeshRenderer* r = AddBentCapsule(influences, Vec3(0));
+        scene.SetGpuSkinning(true);
+        view->Render(engine);
+        EXPECT_EQ(scene.stats().gpuSkinned, 1);
+        const std::vector<uint8_t> gpu = view->pixels();
+        scene.SetGpuSkinning(false);
+        view->Render(engine);
+        EXPECT_EQ(scene.stats().gpuSkinned, 0);
+        const std::vector<uint8_t> cpu = view->pixels();
+        r->SetPose(Pose{});  // the bind pose, to show the bend matters
+        view->Render(engine);
+        const std::vector<uint8_t> straight = view->pixels();
+        ASSERT_EQ(gpu.size(), cpu.size());
+        int differ = 0, bent = 0;
+        for (size_t i = 0; i < gpu.size(); i += 4) {
+            int d = 0, b = 0;
+            for (int c = 0; c < 3; ++c) {
+                d = std::max(d, std::abs(gpu[i + c] - cpu[i + c]));
+                b = std::max(b, std::abs(straight[i + c] - cpu[i + c]));
+            }
+            differ += d > 12;
+            bent += b > 12;
+        }
+        EXPECT_LE(differ, 8) << "pixels that differ between the two skinnings";
+        EXPECT_GT(bent, 200) << "pixels the bend moves";
+        r->SetEnabled(false);
+    }
+    scene.SetGpuSkinning(true);
+    engine.render().settings.fog = false;
+}
+
+TEST_F(RenderPixelsTest, SkinnedRenderersWithoutBonesOrWithTooManyDrawOnTheCpuPath) {
+    auto& scene = view->pipeline().scene();
+    // No skeleton: the pose's root offset and scale move the whole mesh.
+    Object* o = Object::Create("Blob");
+    auto* blob = o->AddComponent<SkinnedMeshRenderer>();
+    blob->sharedMesh = MakeSphere(0.5f, 16, 12);
+    blob->SetSharedMaterial(Material::Create(Color(0, 1, 0), "Unlit"));
+    blob->pose().rootOffset = Vec3(-1.2f, 0, 0);
+    blob->pose().rootScale = Vec3(1.5f);
+    view->Render(engine);
+    EXPECT_EQ(scene.stats().drawCalls, 1);
+    EXPECT_EQ(scene.stats().gpuSkinned, 0);
+    ExpectColor(view->Pixel(19, 32), Color(0, 1, 0));  // moved left (screen left is world -x)
+    ExpectColor(view->Pixel(45, 32), Color(0, 0, 0));
+
+    // More bones than the vertex stage holds: deformed on the CPU.
+    auto skeleton = std::make_shared<Skeleton>();
+    for (int i = 0; i <= pe::desktop::kMaxGpuBones; ++i) skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0)});
+    blob->skeleton = skeleton;
+    view->Render(engine);
+    EXPECT_EQ(scene.stats().drawCalls, 1);
+    EXPECT_EQ(scene.stats().gpuSkinned, 0);
+    ExpectColor(view->Pixel(19, 32), Color(0, 1, 0));
 }

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -66,25 +67,57 @@ struct Affine {
 
 }  // namespace
 
-void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh& out, bool copyAttributes) {
+void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points, Vec3& normalScale) {
     thread_local std::vector<Mat4> bones;
-    thread_local std::vector<Affine> points, normals;
     PoseMatrices(skeleton, pose, bones);
     const Mat4 root = glm::translate(Mat4(1), pose.rootOffset) * glm::scale(Mat4(1), pose.rootScale);
+    points.resize(std::max<size_t>(bones.size(), 1));
+    if (bones.empty()) points[0] = root;
+    for (size_t k = 0; k < bones.size(); ++k) points[k] = root * bones[k];
+    const Vec3& s = pose.rootScale;
+    normalScale = Vec3(s.x != 0 ? 1 / (s.x * s.x) : 0, s.y != 0 ? 1 / (s.y * s.y) : 0, s.z != 0 ? 1 / (s.z * s.z) : 0);
+}
+
+void BlendWeights(const Mesh& bind, size_t v, std::array<uint8_t, 4>& bones, Vec4& weights) {
+    const size_t n = bind.positions.size();
+    if (bind.boneIndices.size() != n || bind.boneWeights.size() != n || v >= n) {
+        bones = {0, 0, 0, 0};
+        weights = Vec4(1, 0, 0, 0);
+        return;
+    }
+    const auto& idx = bind.boneIndices[v];
+    const Vec4& w = bind.boneWeights[v];
+    const float sum = w.x + w.y + w.z + w.w;
+    if (w.x >= 0.999f * sum || w.y + w.z + w.w <= 1e-6f) {
+        bones = {idx[0], 0, 0, 0};
+        weights = Vec4(1, 0, 0, 0);
+    } else if (sum > 1e-6f) {
+        bones = idx;
+        for (int k = 0; k < 4; ++k) weights[k] = w[k] > 0 ? w[k] / sum : 0.0f;
+    } else {
+        bones = {0, 0, 0, 0};
+        weights = Vec4(1, 0, 0, 0);
+    }
+}
+
+void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh& out, bool copyAttributes) {
+    thread_local std::vector<Mat4> palette;
+    thread_local std::vector<Affine> points, normals;
+    Vec3 normalScale;
+    SkinningPalette(skeleton, pose, palette, normalScale);
     const Vec3 invScale(pose.rootScale.x != 0 ? 1 / pose.rootScale.x : 0, pose.rootScale.y != 0 ? 1 / pose.rootScale.y : 0,
                         pose.rootScale.z != 0 ? 1 / pose.rootScale.z : 0);
-    // Per bone: the point transform with the root folded in, and the normal transform
+    // Per bone: the point transform (root folded in) and the normal transform
     // (the bone's rotation followed by the inverse of the root's scale).
-    const size_t boneCount = std::max<size_t>(bones.size(), 1);
+    const size_t boneCount = palette.size();
     points.resize(boneCount);
     normals.resize(boneCount);
     for (size_t k = 0; k < boneCount; ++k) {
-        const Mat4 b = bones.empty() ? Mat4(1) : bones[k];
-        points[k] = Affine::From(root * b);
-        normals[k] = Affine::From(glm::scale(Mat4(1), invScale) * Mat4(glm::mat3(b)));
+        points[k] = Affine::From(palette[k]);
+        normals[k] = Affine::From(glm::scale(Mat4(1), invScale * invScale) * Mat4(glm::mat3(palette[k])));
     }
     const size_t n = bind.positions.size();
-    const bool weighted = bind.boneIndices.size() == n && bind.boneWeights.size() == n && !bones.empty();
+    const bool weighted = bind.boneIndices.size() == n && bind.boneWeights.size() == n && !skeleton.bones.empty();
     const bool hasNormals = bind.normals.size() == n;
     out.positions.resize(n);
     out.normals.resize(hasNormals ? n : 0);
@@ -93,21 +126,21 @@ void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh
         const Affine* nm = &normals[0];
         Affine blendP, blendN;
         if (weighted) {
-            const auto& idx = bind.boneIndices[v];
-            const Vec4& w = bind.boneWeights[v];
-            const float sum = w.x + w.y + w.z + w.w;
-            if (w.x >= 0.999f * sum || w.y + w.z + w.w <= 1e-6f) {
+            std::array<uint8_t, 4> idx;
+            Vec4 w;
+            BlendWeights(bind, v, idx, w);
+            if (w.x == 1.0f) {
                 const size_t bi = idx[0] < boneCount ? idx[0] : 0;
                 pm = &points[bi];
                 nm = &normals[bi];
-            } else if (sum > 1e-6f) {
+            } else {
                 blendP = {Vec3(0), Vec3(0), Vec3(0), Vec3(0)};
                 blendN = blendP;
                 for (int k = 0; k < 4; ++k) {
                     if (w[k] <= 0) continue;
                     const size_t bi = idx[k] < boneCount ? idx[k] : 0;
-                    blendP.AddScaled(points[bi], w[k] / sum);
-                    blendN.AddScaled(normals[bi], w[k] / sum);
+                    blendP.AddScaled(points[bi], w[k]);
+                    blendN.AddScaled(normals[bi], w[k]);
                 }
                 pm = &blendP;
                 nm = &blendN;

@@ -96,5 +96,14 @@ private:
 void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh& out, bool copyAttributes);
 /// Per-bone model-space transforms of a pose (bind pose = identities).
 void PoseMatrices(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& out);
+/// What a vertex stage needs to skin like SkinMesh: per bone the point transform with
+/// the pose's root offset and scale folded in (one entry, the root alone, when there
+/// are no bones), and `normalScale`, the inverse root scale squared: a normal is
+/// normalize(mat3(point transform) * n * normalScale).
+void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points, Vec3& normalScale);
+/// The bones and weights vertex `v` of `bind` blends, as SkinMesh blends them: weights
+/// that sum to one, or one bone at weight (1, 0, 0, 0) where a single bone rules;
+/// bone 0 at full weight for a mesh without weights. Bone indices are not range checked.
+void BlendWeights(const Mesh& bind, size_t v, std::array<uint8_t, 4>& bones, Vec4& weights);
 
 }  // namespace pe
