@@ -258,9 +258,6 @@ TEST(CreaturePictures, WritesPngAndReportsFailure) {
     EXPECT_TRUE(log.Contains("cannot write /nonexistent-dir/x.png"));
 }
 
-}  // namespace
-}  // namespace pe::content
-
 TEST(CreaturePictures, GreyFromBrightMatchesAGreyRender) {
     const CreatureModel m = BuildPlayerModel(5);
     const Image toned = GreyPicture(RenderCreaturePicture(m, 48, false));
@@ -271,3 +268,6 @@ TEST(CreaturePictures, GreyFromBrightMatchesAGreyRender) {
             for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(toned.At(x, y)[i] - direct.At(x, y)[i]));
     EXPECT_LE(worst, 2) << "only rounding may differ";
 }
+
+}  // namespace
+}  // namespace pe::content
