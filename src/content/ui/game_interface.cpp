@@ -342,7 +342,7 @@ constexpr float kGainLabelTop = 360;
 
 Object* BuildExpPointTemplate(const char* name) {
     Object* t = Object::CreateTemplate(name);
-    t->AddRectTransform()->SetSizeDelta(Vec2(46));
+    t->AddRectTransform()->SetSizeDelta(Vec2(60));
     AddImage(t, A::Orb())->raycastTarget = false;
     t->AddComponent<ExpPointFly>();
     return t;

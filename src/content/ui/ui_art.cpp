@@ -211,17 +211,30 @@ const std::vector<SpritePtr>& DigitSprites(bool high) {
 
 SpritePtr Orb() {
     static SpritePtr orb = [] {
-        constexpr int kSize = 48;
+        // A bright bead that reads against both maps' floors: a white-hot core,
+        // a saturated green body with a crisp pale rim, and a soft halo.
+        constexpr int kSize = 64;
         auto t = Texture::Create(kSize, kSize, "expPoint");
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
                 const float r = std::sqrt(dx * dx + dy * dy);
                 if (r >= 1) continue;
-                const float core = std::clamp((0.45f - r) / 0.45f, 0.0f, 1.0f);
-                const float glow = (1 - r) * (1 - r);
-                const Color c = Color::Lerp(Color(0.45f, 1.0f, 0.55f, 1), Color(1, 1, 0.9f, 1), core);
-                t->SetPixel(x, y, c.WithAlpha(std::clamp(glow * 1.3f + core, 0.0f, 1.0f)));
+                constexpr float kBody = 0.55f;
+                Color c;
+                if (r < kBody) {
+                    const float core = std::clamp((0.32f - r) / 0.32f, 0.0f, 1.0f);
+                    c = Color::Lerp(Color(0.3f, 0.95f, 0.4f, 1), Color(1, 1, 0.92f, 1), core);
+                    const float rim = std::clamp((r - (kBody - 0.1f)) / 0.1f, 0.0f, 1.0f);
+                    c = Color::Lerp(c, Color(0.85f, 1, 0.75f, 1), rim);
+                    c.a = std::clamp((kBody - r) * kSize * 0.5f, 0.0f, 1.0f);  // soft one-pixel edge
+                    const float halo = (1 - r) * (1 - r) * 0.5f;
+                    c.a = std::max(c.a, halo);
+                } else {
+                    const float halo = (1 - r) / (1 - kBody);
+                    c = Color(0.55f, 1, 0.6f, halo * halo * 0.55f);
+                }
+                t->SetPixel(x, y, c);
             }
         return Sprite::Create(t, "expPoint");
     }();
