@@ -39,7 +39,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = f.view->pipeline().scene().stats().drawCalls;
 }
-BENCHMARK(BM_ShowcaseFrame)->Args({200, 4})->Args({200, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowcaseFrame)->Args({200, 4})->Args({200, 2})->Args({200, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The engine's frame alone (animators), without drawing.
 void BM_ShowcaseAnimationOnly(benchmark::State& state) {

@@ -58,7 +58,14 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             return false;
         }
         try {
-            engine.SetHost(std::make_unique<host::JniHost>(vm));
+            auto jni = std::make_unique<host::JniHost>(vm);
+            // On a desktop there is no Android activity: the Java host class of the
+            // build stands in for it, answering the advert mode and completing videos.
+            const std::string activity = "com.game.common.NimbusMainActivity";
+            jni->CallStatic(activity, "testReset", {int32_t(o.adMode), int32_t(domestic ? 1 : 2)});
+            jni->CallStatic(activity, "testAnswer",
+                            {std::string("showVideo"), std::string("onVideoComplete"), std::string(), int32_t(0)});
+            engine.SetHost(std::move(jni));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "primordial: the Java host could not start: %s\n", e.what());
             return false;

@@ -31,7 +31,13 @@ struct ChainRun {
     double gameSeconds = 0;
 };
 
-ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
+struct ChainStart {
+    int level = 0;              ///< Saved level before the game scene opens.
+    bool enemiesStill = false;  ///< The pause flag already set, as after touching a pufferfish.
+    size_t stopAfterLevels = 0; ///< Stop once this many levels are done (0: play on).
+};
+
+ChainRun PlayChain(uint64_t seed, double maxGameSeconds, const ChainStart& start = {}) {
     DataSave::ResetInstance();
     GameUtil::ResetInstance();
     EngineSettings s;
@@ -46,6 +52,8 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
     engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
     content::RegisterGameScene(engine);
     RegisterStartScene(engine);
+    if (start.level > 0) DataSave::getInstance().SetCurrentLevel(start.level);
+    GameUtil::GetInstance().isStopGame = start.enemiesStill;
     engine.LoadSceneNow("game");
     autoplay::Options o;
     o.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
@@ -56,7 +64,9 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
     if (Object* pool = Find("PlayerPool"))
         for (const auto& c : pool->children()) r.spawned = r.spawned || c->activeInHierarchy();
     if (!r.spawned) return r;
-    while (engine.time() < maxGameSeconds && !handle->finished) engine.RunFrames(30, 1.0 / 30);
+    while (engine.time() < maxGameSeconds && !handle->finished &&
+           (start.stopAfterLevels == 0 || handle->records.size() < start.stopAfterLevels))
+        engine.RunFrames(30, 1.0 / 30);
     r.records = handle->records;
     r.finished = handle->finished;
     r.savedLevel = DataSave::getInstance().GetCurrentLevel();
@@ -67,20 +77,36 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds) {
     return r;
 }
 
-TEST(AutoplayTest, PlaysEveryLevelToTheCompletionPanel) {
-    const char* seeds = std::getenv("PE_AUTOPLAY_SEEDS");
-    std::vector<uint64_t> list = {11, 23, 37};
-    if (seeds) list = {static_cast<uint64_t>(std::atoll(seeds))};
-    for (uint64_t seed : list) {
-        SCOPED_TRACE(seed);
-        const ChainRun r = PlayChain(seed, 19 * 240.0);
+class AutoplayChain : public ::testing::TestWithParam<uint64_t> {};
+
+// Each seed is its own case so that they can run side by side.
+TEST_P(AutoplayChain, PlaysEveryLevelToTheCompletionPanel) {
+    const ChainRun r = PlayChain(GetParam(), 19 * 240.0);
+    if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
+    EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
+    EXPECT_EQ(r.scene, "StartScene");
+    EXPECT_EQ(r.savedLevel, 19);
+    ASSERT_EQ(r.records.size(), 19u);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(r.records[static_cast<size_t>(i)].level, i);
+}
+
+// Touching a pufferfish or squid stops every enemy where it is until the species
+// dialog closes. The creature must neither stay pressed against the still
+// pufferfish nor chase prey that stands behind the arena's wall.
+TEST(AutoplayTest, FinishesASeaLevelWhileTheEnemiesStandStill) {
+    for (int level : {9, 16}) {
+        SCOPED_TRACE(level);
+        const ChainRun r = PlayChain(11, 400.0, {level, true, 1});
         if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
-        EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
-        EXPECT_EQ(r.scene, "StartScene");
-        EXPECT_EQ(r.savedLevel, 19);
-        ASSERT_EQ(r.records.size(), 19u);
-        for (int i = 0; i < 19; ++i) EXPECT_EQ(r.records[static_cast<size_t>(i)].level, i);
+        ASSERT_EQ(r.records.size(), 1u) << "no evolution in " << r.gameSeconds << " s";
+        EXPECT_EQ(r.records[0].level, level);
+        EXPECT_EQ(r.savedLevel, level + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayChain, ::testing::Values(11u, 23u, 37u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 }  // namespace

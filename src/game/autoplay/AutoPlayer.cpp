@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/ExpShow.h"
@@ -19,14 +20,48 @@ Vec2 ScreenOf(Object* o) {
     return Vec2(p.x, p.y);
 }
 
-Object* FindActive(const char* name) {
-    Object* o = Find(name);
-    return o && o->activeInHierarchy() ? o : nullptr;
-}
-
 Vec2 Planar(const Vec3& v) { return Vec2(v.x, v.z); }
 
+float Length(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+/// Half the visible width of a creature on the plane (its model's box).
+float RadiusOf(Object* o) {
+    if (auto* box = o->GetComponent<BoxCollider>()) {
+        const Vec3 e = box->bounds().extents;
+        return std::max(0.1f, std::max(e.x, e.z));
+    }
+    return 0.5f * std::max(0.2f, o->lossyScale().x);
+}
+
+/// Seconds until a chaser at speed `speed` from the origin meets a target at
+/// offset `d` moving with `v`; a large value when it cannot.
+float InterceptTime(const Vec2& d, const Vec2& v, float speed) {
+    const float a = v.x * v.x + v.y * v.y - speed * speed;
+    const float b = 2 * (d.x * v.x + d.y * v.y);
+    const float c = d.x * d.x + d.y * d.y;
+    if (std::fabs(a) < 1e-4f) return b < 0 ? -c / b : 1e3f;
+    const float disc = b * b - 4 * a * c;
+    if (disc < 0) return 1e3f;
+    const float r = std::sqrt(disc);
+    const float t1 = (-b - r) / (2 * a), t2 = (-b + r) / (2 * a);
+    const float t = t1 > 0 && (t1 < t2 || t2 <= 0) ? t1 : t2;
+    return t > 0 ? t : 1e3f;
+}
+
 }  // namespace
+
+Object* AutoPlayer::FindActive(const char* name) {
+    // What the eye already knows is looked at again directly; what is not in
+    // view is looked for again a few times a second, not on every frame.
+    Sight& s = sights_[name];
+    if (Object* o = s.object.TryGet()) return o->activeInHierarchy() ? o : nullptr;
+    const double now = Engine::Get().time();
+    if (now < s.nextSearch) return nullptr;
+    Object* o = Find(name);
+    s.object = o;
+    s.nextSearch = now + 0.1;
+    return o;
+}
 
 void AutoPlayer::Print(const std::string& line) const {
     if (options.print)
@@ -35,9 +70,9 @@ void AutoPlayer::Print(const std::string& line) const {
         std::printf("%s\n", line.c_str());
 }
 
-int AutoPlayer::LevelShown() const {
+int AutoPlayer::LevelShown() {
     // The species button shows the picture of the species being played.
-    Object* btn = Find("speiesInfoBtn");
+    Object* btn = FindActive("speiesInfoBtn");
     if (!btn || btn->childCount() == 0) return -1;
     Image* img = btn->GetChild(0)->GetComponent<Image>();
     if (!img || !img->sprite) return -1;
@@ -60,7 +95,7 @@ void AutoPlayer::EndLevel(int nextLevel) {
 
 void AutoPlayer::Watch() {
     // Gain labels rising from an eat.
-    if (Object* parent = Find("ExpParent")) {
+    if (Object* parent = FindActive("ExpParent")) {
         std::vector<Ref<Object>> now;
         for (const auto& child : parent->children()) {
             if (!child->activeInHierarchy() || !child->GetComponent<ExpShow>()) continue;
@@ -141,10 +176,127 @@ void AutoPlayer::LearnArena() {
     arenaHi_ = hi;
 }
 
+Vec2 AutoPlayer::ChooseHeading(Object* me) {
+    Engine& e = Engine::Get();
+    const double now = e.time();
+    const Vec2 at = Planar(me->position());
+    const float myRadius = RadiusOf(me);
+    constexpr float kMySpeed = 3.0f;  // how fast the creature glides, as seen on screen
+
+    struct Creature {
+        Vec2 d, v;
+        float dist, gap;  // centre distance, and distance between the outlines
+        int kind;         // 0 prey, 1 equal, 2 larger, 3 puffed
+    };
+    std::vector<Creature> around;
+    std::unordered_map<const Object*, Seen> seenNow;
+    if (Object* enemies = FindActive("EnemyPool")) {
+        for (const auto& c : enemies->children()) {
+            if (!c->activeInHierarchy()) continue;
+            int kind = -1;
+            if (c->CompareTag("Enemy_Little")) kind = 0;
+            else if (c->CompareTag("Enemy_Equal")) kind = 1;
+            else if (c->CompareTag("Enemy_Larger")) kind = 2;
+            else if (c->CompareTag("Enemy_AD")) kind = 3;
+            if (kind < 0) continue;
+            const Vec2 p = Planar(c->position());
+            Seen s{p, Vec2(0), now};
+            auto it = seen_.find(c.get());
+            if (it != seen_.end() && now - it->second.when > 1e-3 && now - it->second.when < 0.5) {
+                const Vec2 v = (p - it->second.at) / static_cast<float>(now - it->second.when);
+                s.velocity = Length(v) < 8 ? it->second.velocity * 0.5f + v * 0.5f : Vec2(0);
+            }
+            seenNow[c.get()] = s;
+            const Vec2 d = p - at;
+            const float dist = Length(d);
+            if (dist < 1e-3f) continue;
+            around.push_back({d, s.velocity, dist, dist - myRadius - RadiusOf(c.get()), kind});
+        }
+    }
+    seen_ = std::move(seenNow);
+
+    // Threats keep a berth that grows with how fast they close in.
+    auto berth = [&](const Creature& c) {
+        if (c.kind == 2) return 3.0f + 1.5f * myRadius;
+        if (c.kind == 1) return 1.0f + 0.5f * myRadius;
+        return 0.6f;
+    };
+    // The best prey: the one met soonest, passing over those that a threat guards.
+    float bestTime = std::numeric_limits<float>::max();
+    Vec2 prey(0);
+    if (!arenaKnown_) LearnArena();
+    auto insideArena = [&](const Vec2& p) {
+        if (!arenaKnown_) return true;
+        const float inset = 3.5f + myRadius;  // the walls are 6 thick, centred on their line
+        return p.x > arenaLo_.x + inset && p.x < arenaHi_.x - inset && p.y > arenaLo_.y + inset &&
+               p.y < arenaHi_.y - inset;
+    };
+    for (const Creature& c : around) {
+        if (c.kind != 0) continue;
+        if (!insideArena(at + c.d)) continue;  // behind a wall: out of reach
+        float t = InterceptTime(c.d, c.v, kMySpeed);
+        if (t > 30) t = 30 + c.dist / kMySpeed;
+        Vec2 meet = c.d + c.v * std::min(t, 4.0f);
+        if (!insideArena(at + meet)) meet = c.d;
+        for (const Creature& th : around) {
+            if (th.kind != 2) continue;
+            const Vec2 off = th.d - meet;
+            if (Length(off) < berth(th) + myRadius * 2 + 2) t += 20;
+        }
+        if (t < bestTime) {
+            bestTime = t;
+            prey = meet;
+        }
+    }
+    Vec2 want(0);
+    if (bestTime < std::numeric_limits<float>::max()) want = prey / std::max(1e-3f, Length(prey)) * 1.5f;
+    for (const Creature& c : around) {
+        if (c.kind == 0) continue;
+        const float b = berth(c);
+        const Vec2 away = -c.d / c.dist;
+        if (c.gap < b) {
+            const float w = (b - std::max(0.0f, c.gap)) / b;
+            want += away * (c.kind == 2 ? 6.0f : 3.0f) * w;
+            // Go round it rather than only back off.
+            const Vec2 side(-away.y, away.x);
+            want += side * ((side.x * want.x + side.y * want.y) >= 0 ? 1.0f : -1.0f) * w;
+        } else if (c.kind == 2 && c.gap < b * 3) {
+            // A larger one coming closer: lean away early.
+            const float closing = -(c.v.x * c.d.x + c.v.y * c.d.y) / c.dist;
+            if (closing > 0) want += away * (closing / kMySpeed) * (b * 3 - c.gap) / (b * 3);
+        }
+    }
+    // Keep off the walls seen around the arena.
+    if (arenaKnown_) {
+        const float margin = 4.0f + 3 * myRadius;
+        if (at.x - arenaLo_.x < margin) want.x += (margin - (at.x - arenaLo_.x)) / margin * 3;
+        if (arenaHi_.x - at.x < margin) want.x -= (margin - (arenaHi_.x - at.x)) / margin * 3;
+        if (at.y - arenaLo_.y < margin) want.y += (margin - (at.y - arenaLo_.y)) / margin * 3;
+        if (arenaHi_.y - at.y < margin) want.y -= (margin - (arenaHi_.y - at.y)) / margin * 3;
+    }
+    // Not getting anywhere for a second: sidestep for a while.
+    if (stuckCheckTime_ < 0 || now - stuckCheckTime_ > 1.0) {
+        if (stuckCheckTime_ >= 0 && Length(at - stuckCheckAt_) < 0.5f && detourUntil_ < now) {
+            const float a = static_cast<float>(rng_() % 6283) / 1000.0f;
+            detour_ = Vec2(std::cos(a), std::sin(a));
+            detourUntil_ = now + 1.5;
+        }
+        stuckCheckAt_ = at;
+        stuckCheckTime_ = now;
+    }
+    if (now < detourUntil_) want = want * 0.3f + detour_ * 2.0f;
+    if (want.x * want.x + want.y * want.y < 1e-4f) {
+        // Nothing in sight: cruise in a slow circle to find prey.
+        const float a = static_cast<float>(now * 0.3);
+        want = Vec2(std::cos(a), std::sin(a));
+    }
+    return want / Length(want);
+}
+
 void AutoPlayer::Steer() {
     Engine& e = Engine::Get();
     Object* pad = FindActive("rockerBg");
-    Object* pool = Find("PlayerPool");
+    Object* pool = FindActive("PlayerPool");
     Object* me = nullptr;
     if (pool)
         for (const auto& c : pool->children())
@@ -155,48 +307,7 @@ void AutoPlayer::Steer() {
     }
     if (e.time() >= nextThink_) {
         nextThink_ = e.time() + 0.1;
-        const Vec2 at = Planar(me->position());
-        const float size = std::max(1.0f, me->lossyScale().x);
-        Vec2 want(0);
-        float best = std::numeric_limits<float>::max();
-        Vec2 prey(0);
-        if (Object* enemies = Find("EnemyPool")) {
-            for (const auto& c : enemies->children()) {
-                if (!c->activeInHierarchy()) continue;
-                const Vec2 d = Planar(c->position()) - at;
-                const float dist = std::sqrt(d.x * d.x + d.y * d.y);
-                if (dist < 1e-3f) continue;
-                if (c->CompareTag("Enemy_Little")) {
-                    if (dist < best) {
-                        best = dist;
-                        prey = d / dist;
-                    }
-                } else if (c->CompareTag("Enemy_Larger") || c->CompareTag("Enemy_Equal")) {
-                    const float danger = (c->CompareTag("Enemy_Larger") ? 14.0f : 6.0f) * size;
-                    if (dist < danger) {
-                        const float w = (danger / dist) * (danger / dist);
-                        want -= d / dist * w;
-                    }
-                }
-            }
-        }
-        if (best < std::numeric_limits<float>::max()) want += prey * 1.5f;
-        // Keep off the walls seen around the arena.
-        if (!arenaKnown_) LearnArena();
-        if (arenaKnown_) {
-            const float margin = 18.0f * size;
-            if (at.x - arenaLo_.x < margin) want.x += (margin - (at.x - arenaLo_.x)) / margin * 2;
-            if (arenaHi_.x - at.x < margin) want.x -= (margin - (arenaHi_.x - at.x)) / margin * 2;
-            if (at.y - arenaLo_.y < margin) want.y += (margin - (at.y - arenaLo_.y)) / margin * 2;
-            if (arenaHi_.y - at.y < margin) want.y -= (margin - (arenaHi_.y - at.y)) / margin * 2;
-        }
-        if (want.x * want.x + want.y * want.y < 1e-4f) {
-            // Nothing in sight: cruise in a slow circle to find prey.
-            const float a = static_cast<float>(e.time() * 0.3);
-            want = Vec2(std::cos(a), std::sin(a));
-        }
-        const float len = std::sqrt(want.x * want.x + want.y * want.y);
-        want /= len;
+        const Vec2 want = ChooseHeading(me);
         // The pad maps a screen drag (dx, dy) to the world direction (-dy, 0, dx).
         const float reach = 90.0f * std::max(0.5f, static_cast<float>(e.screenHeight()) / 1080.0f);
         steerOffset_ = Vec2(want.y, -want.x) * reach;
@@ -227,6 +338,7 @@ void AutoPlayer::Update() {
     const std::string scene = e.activeScene().name();
     if (scene != sceneName_) {
         sceneName_ = scene;
+        sights_.clear();
         hand_ = Hand::Free;
         panelSeen_.clear();
         labelsSeen_.clear();

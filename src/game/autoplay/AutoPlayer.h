@@ -12,7 +12,9 @@
 // changes. Entry point: pe::autoplay::Install(engine, options).
 #pragma once
 #include <functional>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -54,6 +56,7 @@ public:
 private:
     enum class Hand { Free, Steering, Clicking };
     void Steer();
+    Vec2 ChooseHeading(Object* me);
     void LearnArena();
     void ReleaseSteer();
     bool ClickWhenOpen(const char* panel, const char* background, const char* button);
@@ -61,7 +64,9 @@ private:
     void Watch();
     void EndLevel(int nextLevel);
     void Print(const std::string& line) const;
-    int LevelShown() const;
+    int LevelShown();
+    /// The active object of that name, as far as the driver can see it.
+    Object* FindActive(const char* name);
 
     Hand hand_ = Hand::Free;
     Vec2 padCentre_{0};
@@ -79,6 +84,24 @@ private:
     std::string sceneName_;
     bool arenaKnown_ = false;
     Vec2 arenaLo_{0}, arenaHi_{0};
+    /// Where each creature in sight was at the last look, to judge its motion.
+    struct Seen {
+        Vec2 at{0};
+        Vec2 velocity{0};
+        double when = 0;
+    };
+    std::unordered_map<const Object*, Seen> seen_;
+    // Getting unstuck: where the creature was a second ago, and a sidestep in progress.
+    Vec2 stuckCheckAt_{0};
+    double stuckCheckTime_ = -1;
+    Vec2 detour_{0};
+    double detourUntil_ = -1;
+    struct Sight {
+        Ref<Object> object;
+        double nextSearch = -1;
+    };
+    std::unordered_map<const char*, Sight> sights_;  /// by the name literal
+    std::minstd_rand rng_{7};  ///< The driver's own dice: the game's random stream stays untouched.
 };
 
 namespace autoplay {
