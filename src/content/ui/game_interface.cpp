@@ -159,15 +159,16 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     m.speiesInfoBtn = btn;
 
     // The banner rests left of the screen (world x -291) and slides in to 258.
-    Object* banner = CreateElement("levelInfo", panel, Vec2(0, -330), Vec2(500, 170), Vec2(0, 1));
-    AddImage(banner, A::Panel(500, 170))->type = Image::Type::Sliced;
-    Object* spr = CreateElement("speiesSpr", banner, Vec2(-170, 0), Vec2(136));
+    // At 540 wide it lies wholly off screen at rest, and wholly on it once in.
+    Object* banner = CreateElement("levelInfo", panel, Vec2(0, -330), Vec2(540, 180), Vec2(0, 1));
+    AddImage(banner, A::Panel(540, 180))->type = Image::Type::Sliced;
+    Object* spr = CreateElement("speiesSpr", banner, Vec2(-185, 0), Vec2(140));
     Image* sprImg = AddImage(spr, A::SpeciesPictures(false)[0]);
     sprImg->preserveAspect = true;
     sprImg->raycastTarget = false;
     m.speiesSpr = sprImg;
-    m.speiesName = Label(banner, "speiesName", "", Vec2(70, 44), Vec2(330, 52), 36, A::kGold, TextAnchor::MiddleLeft);
-    Text* dec = Label(banner, "speiesDec", "", Vec2(70, -24), Vec2(330, 96), 22, A::kTextLight, TextAnchor::UpperLeft,
+    m.speiesName = Label(banner, "speiesName", "", Vec2(75, 50), Vec2(360, 52), 36, A::kGold, TextAnchor::MiddleLeft);
+    Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight, TextAnchor::UpperLeft,
                       FontStyle::Normal);
     m.speiesDec = dec;
     banner->SetPosition(Vec3(-291, banner->position().y, 0));
