@@ -1,4 +1,6 @@
 #include "content/ui/ui_art.h"
+#include <thread>
+#include <atomic>
 
 #include <algorithm>
 #include <array>
@@ -173,16 +175,30 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
 
 const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
     static std::vector<SpritePtr> sets[2];
-    auto& out = sets[grey ? 1 : 0];
-    if (out.empty()) {
-        constexpr int kSize = 160;
-        for (int level = 0; level < 19; ++level) {
-            const std::string name = "species_" + std::to_string(level) + (grey ? "_grey" : "");
-            out.push_back(FromImage(RenderCreaturePicture(BuildPlayerModel(level), kSize, grey), name));
+    if (sets[0].empty()) {
+        // Both sets at once: the bright pictures rendered on every core, the
+        // grey ones toned from them.
+        constexpr int kSize = 160, kLevels = 19;
+        std::vector<Image> bright(kLevels);
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int level; (level = next++) < kLevels;)
+                bright[level] = RenderCreaturePicture(BuildPlayerModel(level), kSize, false);
+        };
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::thread> workers;
+        for (unsigned i = 1; i < n; ++i) workers.emplace_back(work);
+        work();
+        for (auto& t : workers) t.join();
+        for (int level = 0; level < kLevels; ++level) {
+            const std::string name = "species_" + std::to_string(level);
+            sets[0].push_back(FromImage(bright[level], name));
+            sets[1].push_back(FromImage(GreyPicture(bright[level]), name + "_grey"));
         }
-        out.push_back(CrownPicture(kSize, grey));
+        sets[0].push_back(CrownPicture(kSize, false));
+        sets[1].push_back(CrownPicture(kSize, true));
     }
-    return out;
+    return sets[grey ? 1 : 0];
 }
 
 const std::vector<SpritePtr>& DigitSprites(bool high) {
