@@ -33,9 +33,9 @@ Vec3 Shade(const Vec3& albedo, Vec3 n, const Frame& cam) {
     const float diff = std::max(0.0f, glm::dot(n, key));
     const float fil = std::max(0.0f, glm::dot(n, fill));
     const Vec3 h = glm::normalize(key - cam.fwd);
-    const float spec = std::pow(std::max(0.0f, glm::dot(n, h)), 28.0f);
+    const float shine = std::pow(std::max(0.0f, glm::dot(n, h)), 28.0f);
     const float rim = std::pow(1.0f - std::max(0.0f, -glm::dot(n, cam.fwd)), 3.0f);
-    Vec3 c = albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * spec + Vec3(0.18f, 0.22f, 0.26f) * rim;
+    Vec3 c = albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * shine + Vec3(0.18f, 0.22f, 0.26f) * rim;
     return glm::clamp(c, Vec3(0), Vec3(1));
 }
 
