@@ -61,13 +61,19 @@ int main(int argc, char** argv) {
 
     if (o.headless) {
         if (o.screenshots.size()) pe::Log::Info("screenshots need a window; skipped in a headless run");
-        // An autoplay run ends when the chain is complete (or at the budget given).
-        const long budget = FrameBudget(o, scenario || autoplayer ? -1 : 600);
+        // An autoplay run ends when the chain is complete, or fails after four
+        // hours of game time (or at the budget given).
+        constexpr long kAutoplayCap = static_cast<long>(4 * 3600 / kHeadlessStep);
+        const long budget = FrameBudget(o, autoplayer ? kAutoplayCap : scenario ? -1 : 600);
         for (long i = 0; budget < 0 || i < budget; ++i) {
             if (autoplayer && autoplayer->finished) break;
             if (scenario && !scenario->BeforeFrame()) break;
             engine.Frame(kHeadlessStep);
             if (scenario) scenario->AfterFrame();
+        }
+        if (autoplayer && !o.frames && !o.seconds && !autoplayer->finished) {
+            std::fprintf(stderr, "autoplay: the chain was not completed in four hours of game time\n");
+            return 1;
         }
         return scenario ? Finish(*scenario) : 0;
     }

@@ -1,28 +1,13 @@
 #include "app/options.h"
 
+#include "desktop/runtime.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <regex>
 
 namespace app {
 
-namespace {
-
-bool ParseScreenshot(const std::string& spec, std::pair<std::string, double>& out) {
-    const size_t at = spec.rfind('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= spec.size()) return false;
-    try {
-        size_t used = 0;
-        const double s = std::stod(spec.substr(at + 1), &used);
-        if (used != spec.size() - at - 1 || s < 0) return false;
-        out = {spec.substr(0, at), s};
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
@@ -59,7 +44,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     };
     for (auto& s : shots) {
         std::pair<std::string, double> shot;
-        if (!ParseScreenshot(s, shot)) return fail("--screenshot expects FILE@SECONDS, got \"" + s + "\"");
+        if (!pe::desktop::ParseScreenshotSpec(s, shot)) return fail("--screenshot expects FILE@SECONDS, got \"" + s + "\"");
         o.screenshots.push_back(shot);
     }
     if (!window.empty()) {

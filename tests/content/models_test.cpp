@@ -258,5 +258,16 @@ TEST(CreaturePictures, WritesPngAndReportsFailure) {
     EXPECT_TRUE(log.Contains("cannot write /nonexistent-dir/x.png"));
 }
 
+TEST(CreaturePictures, GreyFromBrightMatchesAGreyRender) {
+    const CreatureModel m = BuildPlayerModel(5);
+    const Image toned = GreyPicture(RenderCreaturePicture(m, 48, false));
+    const Image direct = RenderCreaturePicture(m, 48, true);
+    int worst = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(toned.At(x, y)[i] - direct.At(x, y)[i]));
+    EXPECT_LE(worst, 2) << "only rounding may differ";
+}
+
 }  // namespace
 }  // namespace pe::content

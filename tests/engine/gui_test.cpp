@@ -63,6 +63,20 @@ TEST(GuiPass, DrawsAreRecordedTopLeftAndTintedPerPass) {
     EXPECT_EQ(Screen::height(), 720);
 }
 
+TEST(GuiPass, EachComponentsHookStartsWithAWhiteTint) {
+    // Two creatures' labels in one pass: the second background is not darkened
+    // by the black text tint of the first.
+    Engine engine(EngineSettings{.screenWidth = 1280, .screenHeight = 720});
+    Object::Create("enemy 1")->AddComponent<LabelDrawer>();
+    Object::Create("enemy 2")->AddComponent<LabelDrawer>();
+    engine.Frame(1.0 / 60);
+    const auto& cmds = engine.gui().drawList().commands();
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[2].texture->name(), "leveBg");
+    EXPECT_EQ(cmds[2].vertices[0].color, Color::white());
+    EXPECT_EQ(cmds[3].color, Color::black());
+}
+
 TEST(Fonts, Utf8DecodingAndLineBreaking) {
     EXPECT_EQ(fonts::DecodeUtf8("a你\xF0\x9F\x90\x9F"), (std::u32string{U'a', U'你', U'\U0001F41F'}));
     EXPECT_EQ(fonts::DecodeUtf8("\xE4\xBD"), (std::u32string{0xFFFD, 0xFFFD}));  // cut short

@@ -121,10 +121,41 @@ TEST_F(ScenarioTest, PrintShowsSavedValuesByKind) {
                                                  "levelUnLock = (not set)"}));
 }
 
+TEST_F(ScenarioTest, SaveWritesByKindAndExpectSavedCompares) {
+    const auto r = Run("save currentLev 3\nsave volume 0.25\nsave sceneName \"12\"\n"
+                       "expect-saved currentLev == 3\nexpect-saved currentLev > 2\nexpect-saved volume < 0.5\n"
+                       "expect-saved volume >= 0.25\nexpect-saved currentLev != 4");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.frames, 0);  // neither takes a frame
+    EXPECT_EQ(engine.settings().KindOf("currentLev"), SettingsStore::Kind::Int);
+    EXPECT_EQ(engine.settings().GetInt("currentLev"), 3);
+    EXPECT_FLOAT_EQ(engine.settings().GetFloat("volume"), 0.25f);
+    // A quoted number is text.
+    EXPECT_EQ(engine.settings().GetString("sceneName"), "12");
+
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"save getExpValue 0\nexpect-saved getExpValue > 0", "expected saved \"getExpValue\" > 0; it is 0"},
+        {"expect-saved nothingHere >= 0", "it is (not set)"},
+        {"save sceneName game\nexpect-saved sceneName == 0", "it is \"game\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScopedLogCapture capture;
+        const auto f = Run(c.script);
+        EXPECT_TRUE(f.failed());
+        EXPECT_EQ(f.line, 2 - (c.script[0] == 'e'));
+        EXPECT_NE(f.message.find(c.message), std::string::npos) << f.message;
+    }
+}
+
 TEST(ScenarioParse, RejectsMalformedLines) {
     const char* bad[] = {"wait", "wait -1", "wait soon", "down 10", "move a b", "key press space", "key down tab",
                          "expect \"x\" in 2", "expect \"unterminated within 2", "report ADManager", "jump 3",
-                         "click"};
+                         "click", "save currentLev", "expect-saved getExpValue 0", "expect-saved getExpValue => 0",
+                         "expect-saved getExpValue > many"};
     for (const char* line : bad) {
         std::string error;
         EXPECT_FALSE(ParseScenario(std::string("wait 1\n") + line, error)) << line;

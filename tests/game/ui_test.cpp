@@ -298,7 +298,8 @@ TEST_F(InterfaceFlowTest, GainLabelRisesThenRunsTheLevelUpCheck) {
     EXPECT_FALSE(ui->isUpLevel);
     Run(0.3);
     EXPECT_TRUE(ui->isUpLevel);
-    EXPECT_FLOAT_EQ(label->localPosition().y, 2.0f);
+    // The rise ends at the label's height target in its parent's space.
+    EXPECT_FLOAT_EQ(label->localPosition().y, label->GetComponent<ExpShow>()->moveDis);
     EXPECT_EQ(DataSave::getInstance().GetCurrentLevel(), 1);
 }
 

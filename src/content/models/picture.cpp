@@ -33,12 +33,20 @@ Vec3 Shade(const Vec3& albedo, Vec3 n, const Frame& cam) {
     const float diff = std::max(0.0f, glm::dot(n, key));
     const float fil = std::max(0.0f, glm::dot(n, fill));
     const Vec3 h = glm::normalize(key - cam.fwd);
-    const float spec = std::pow(std::max(0.0f, glm::dot(n, h)), 28.0f);
+    const float shine = std::pow(std::max(0.0f, glm::dot(n, h)), 28.0f);
     const float rim = std::pow(1.0f - std::max(0.0f, -glm::dot(n, cam.fwd)), 3.0f);
-    Vec3 c = albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * spec + Vec3(0.18f, 0.22f, 0.26f) * rim;
+    Vec3 c = albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * shine + Vec3(0.18f, 0.22f, 0.26f) * rim;
     return glm::clamp(c, Vec3(0), Vec3(1));
 }
 
+}  // namespace
+
+namespace {
+// The locked look: a cool, dim grey of the colour's luminance.
+Vec3 GreyTone(const Vec3& c) {
+    const float l = glm::dot(c, Vec3(0.299f, 0.587f, 0.114f));
+    return Vec3(l * 0.55f + 0.06f) + Vec3(0.0f, 0.01f, 0.03f);
+}
 }  // namespace
 
 Image RenderCreatureView(const CreatureModel& model, int width, int height, const ViewSettings& view) {
@@ -116,12 +124,21 @@ Image RenderCreatureView(const CreatureModel& model, int width, int height, cons
             uint8_t* px = out.At(x, y);
             if (covered == 0) continue;
             Vec3 c = sum / static_cast<float>(covered);
-            if (view.grey) {
-                const float l = glm::dot(c, Vec3(0.299f, 0.587f, 0.114f));
-                c = Vec3(l * 0.55f + 0.06f) + Vec3(0.0f, 0.01f, 0.03f);
-            }
+            if (view.grey) c = GreyTone(c);
             for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
             px[3] = static_cast<uint8_t>(covered * 255 / (kSuper * kSuper));
+        }
+    return out;
+}
+
+Image GreyPicture(const Image& bright) {
+    Image out = bright;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            uint8_t* px = out.At(x, y);
+            if (px[3] == 0) continue;
+            const Vec3 c = GreyTone(Vec3(px[0], px[1], px[2]) / 255.0f);
+            for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
         }
     return out;
 }

@@ -33,6 +33,8 @@ struct ViewSettings {
 Image RenderCreatureView(const CreatureModel& model, int width, int height, const ViewSettings& view);
 /// The interface's species picture: a square three-quarter view facing right.
 Image RenderCreaturePicture(const CreatureModel& model, int size, bool grey);
+/// The grey (locked) version of a bright picture, as RenderCreaturePicture(..., true) draws it.
+Image GreyPicture(const Image& bright);
 
 /// Copies src onto dst at (x, y) with alpha blending.
 void Blit(Image& dst, const Image& src, int x, int y);

@@ -93,6 +93,11 @@ Image* FramedPicture(Object* parent, const char* name, Vec2 pos, float size) {
     return img;
 }
 
+// The bar's two numbers: boxes this wide, centred this far either side of the
+// middle, so that even at the gathered number's 1.2 pulse a gap stays round the slash.
+constexpr float kExpNumberWidth = 160;
+constexpr float kExpNumberOffset = 108;
+
 void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     Object* bar = CreateElement("ExpBg", panel, Vec2(0, -78), Vec2(860, 54), kTop);
     out.expBg = bar;
@@ -111,10 +116,13 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     fillImg->raycastTarget = false;
     m.expValue = fillImg;
 
-    // Numbers in the middle of the bar: gathered / needed.
-    Text* got = Label(bar, "getExpTxt", "0", Vec2(-70, 1), Vec2(200, 50), 34, A::kTextLight, TextAnchor::MiddleRight);
-    Label(bar, "Slash", "/", Vec2(0, 1), Vec2(40, 50), 34);
-    Text* need = Label(bar, "expTxt", "0", Vec2(70, 1), Vec2(200, 50), 34, A::kTextLight, TextAnchor::MiddleLeft);
+    // Numbers in the middle of the bar, "gathered / needed": each number keeps
+    // to its own side of the slash, with room for the gathered one's pulse.
+    Text* got = Label(bar, "getExpTxt", "0", Vec2(-kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34, A::kTextLight,
+                      TextAnchor::MiddleRight);
+    Label(bar, "Slash", "/", Vec2(0, 1), Vec2(30, 50), 34, A::kGold);
+    Text* need = Label(bar, "expTxt", "0", Vec2(kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34, A::kTextLight,
+                       TextAnchor::MiddleLeft);
     m.getExpTxt = got;
     m.expTxt = need;
 
@@ -151,24 +159,32 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     m.speiesInfoBtn = btn;
 
     // The banner rests left of the screen (world x -291) and slides in to 258.
-    Object* banner = CreateElement("levelInfo", panel, Vec2(0, -330), Vec2(500, 170), Vec2(0, 1));
-    AddImage(banner, A::Panel(500, 170))->type = Image::Type::Sliced;
-    Object* spr = CreateElement("speiesSpr", banner, Vec2(-170, 0), Vec2(136));
+    // At 540 wide it lies wholly off screen at rest, and wholly on it once in.
+    Object* banner = CreateElement("levelInfo", panel, Vec2(0, -330), Vec2(540, 180), Vec2(0, 1));
+    AddImage(banner, A::Panel(540, 180))->type = Image::Type::Sliced;
+    Object* spr = CreateElement("speiesSpr", banner, Vec2(-185, 0), Vec2(140));
     Image* sprImg = AddImage(spr, A::SpeciesPictures(false)[0]);
     sprImg->preserveAspect = true;
     sprImg->raycastTarget = false;
     m.speiesSpr = sprImg;
-    m.speiesName = Label(banner, "speiesName", "", Vec2(70, 44), Vec2(330, 52), 36, A::kGold, TextAnchor::MiddleLeft);
-    Text* dec = Label(banner, "speiesDec", "", Vec2(70, -24), Vec2(330, 96), 22, A::kTextLight, TextAnchor::UpperLeft,
+    m.speiesName = Label(banner, "speiesName", "", Vec2(75, 50), Vec2(360, 52), 36, A::kGold, TextAnchor::MiddleLeft);
+    Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight, TextAnchor::UpperLeft,
                       FontStyle::Normal);
     m.speiesDec = dec;
     banner->SetPosition(Vec3(-291, banner->position().y, 0));
     m.levelInfo = banner;
 }
 
+// The host may lay a banner advert this high (canvas units) along the bottom
+// edge; the bottom row of controls stays clear of it.
+constexpr float kBottomBannerHeight = 150;
+constexpr float kBottomMargin = 24;
+
 void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Ref<UIManager>& ui) {
-    // Joystick pad, lower left (its home place).
-    out.rockerBg = CreateElement("rockerBg", panel, Vec2(-688, -293), Vec2(300));
+    // Joystick pad, lower left (its home place), above the banner strip.
+    constexpr float kPad = 300;
+    out.rockerBg = CreateElement("rockerBg", panel, Vec2(-688, -540 + kBottomBannerHeight + kBottomMargin + kPad / 2),
+                                 Vec2(kPad));
     AddImage(out.rockerBg, Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
         ->raycastTarget = false;
     out.rocker = CreateElement("rocker", out.rockerBg, Vec2(0), Vec2(130));
@@ -177,7 +193,9 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     m.rockerBg = out.rockerBg;
 
     // Speed button, lower right; its charge image sweeps round while it refills.
-    Object* speed = CreateElement("SpeedBtn", panel, Vec2(-210, 200), Vec2(190), kBottomRight);
+    constexpr float kSpeed = 190;
+    Object* speed = CreateElement("SpeedBtn", panel, Vec2(-210, kBottomBannerHeight + kBottomMargin + kSpeed / 2),
+                                  Vec2(kSpeed), kBottomRight);
     AddImage(speed, Disc(190, Color(0.1f, 0.3f, 0.48f, 0.9f), A::kPanelRim, 6, "speedBtn"));
     Object* arrows = CreateElement("Icon", speed, Vec2(8, 0), Vec2(96));
     AddImage(arrows, A::IconPlay(96), A::kGold)->raycastTarget = false;
@@ -226,7 +244,7 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     AddImage(home, Disc(100, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kPanelRim, 5, "homeBtn"));
     AddButton(home, [ui] { ui->ReturnStartScene(); });
     Object* homeIcon = CreateElement("Icon", home, Vec2(0), Vec2(64));
-    AddImage(homeIcon, A::IconRestart(96), A::kTextLight)->raycastTarget = false;
+    AddImage(homeIcon, A::IconHome(96), A::kTextLight)->raycastTarget = false;
 }
 
 void BuildExpressions(UIManager& m, Object* canvas) {
@@ -241,7 +259,7 @@ void BuildExpressions(UIManager& m, Object* canvas) {
     Ref<Object>* slots[3] = {&m.expression_1, &m.expression_2, &m.expression_3};
     for (int i = 0; i < 3; ++i) {
         const Praise& p = praises[i];
-        Object* e = CreateElement(p.name, canvas, Vec2(0, 250), Vec2(460, 150));
+        Object* e = CreateElement(p.name, canvas, Vec2(0, 210), Vec2(460, 150));
         AddImage(e, A::Button(460, 150, p.top, p.bottom))->raycastTarget = false;
         for (float x : {-200.0f, 200.0f}) {
             Object* star = CreateElement("Star", e, Vec2(x, 40), Vec2(90));
@@ -319,9 +337,13 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
 
 }  // namespace
 
+// The experience bar's underside is 435 canvas units above the middle; a
+// gain label (about 96 units high on a small screen) comes to rest below it.
+constexpr float kGainLabelTop = 360;
+
 Object* BuildExpPointTemplate(const char* name) {
     Object* t = Object::CreateTemplate(name);
-    t->AddRectTransform()->SetSizeDelta(Vec2(46));
+    t->AddRectTransform()->SetSizeDelta(Vec2(60));
     AddImage(t, A::Orb())->raycastTarget = false;
     t->AddComponent<ExpPointFly>();
     return t;
@@ -331,6 +353,9 @@ Object* BuildExpShowTemplate(const char* name) {
     Object* t = Object::CreateTemplate(name);
     t->AddRectTransform()->SetSizeDelta(Vec2(200, 80));
     auto* show = t->AddComponent<ExpShow>();
+    // Labels rise to just below the experience bar (a height in the parent's
+    // space): eats happen at the creature, near the middle of the screen.
+    show->moveDis = kGainLabelTop;
     show->lowSprArr = A::DigitSprites(false);
     show->highSprArr = A::DigitSprites(true);
     Object* text = CreateElement("expTex", t, Vec2(0), Vec2(200, 80));

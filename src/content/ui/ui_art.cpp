@@ -1,4 +1,6 @@
 #include "content/ui/ui_art.h"
+#include <thread>
+#include <atomic>
 
 #include <algorithm>
 #include <array>
@@ -124,6 +126,20 @@ float StarDistance(float x, float y, float outer, float inner) {
     return inside ? -best : best;
 }
 
+/// Signed distance to a closed polygon given in pixels about the centre
+/// (negative inside).
+float PolygonDistance(float x, float y, const std::vector<std::array<float, 2>>& pts) {
+    float best = 1e9f;
+    bool inside = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        best = std::min(best, Segment(x, y, pts[i][0], pts[i][1], pts[j][0], pts[j][1]));
+        if ((pts[i][1] > y) != (pts[j][1] > y) &&
+            x < (pts[j][0] - pts[i][0]) * (y - pts[i][1]) / (pts[j][1] - pts[i][1]) + pts[i][0])
+            inside = !inside;
+    }
+    return inside ? -best : best;
+}
+
 SpritePtr FromImage(const content::Image& img, const std::string& name) {
     return Sprite::Create(Texture::FromPixels(img.width, img.height, img.rgba, name), name);
 }
@@ -159,16 +175,30 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
 
 const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
     static std::vector<SpritePtr> sets[2];
-    auto& out = sets[grey ? 1 : 0];
-    if (out.empty()) {
-        constexpr int kSize = 160;
-        for (int level = 0; level < 19; ++level) {
-            const std::string name = "species_" + std::to_string(level) + (grey ? "_grey" : "");
-            out.push_back(FromImage(RenderCreaturePicture(BuildPlayerModel(level), kSize, grey), name));
+    if (sets[0].empty()) {
+        // Both sets at once: the bright pictures rendered on every core, the
+        // grey ones toned from them.
+        constexpr int kSize = 160, kLevels = 19;
+        std::vector<Image> bright(kLevels);
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int level; (level = next++) < kLevels;)
+                bright[level] = RenderCreaturePicture(BuildPlayerModel(level), kSize, false);
+        };
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::thread> workers;
+        for (unsigned i = 1; i < n; ++i) workers.emplace_back(work);
+        work();
+        for (auto& t : workers) t.join();
+        for (int level = 0; level < kLevels; ++level) {
+            const std::string name = "species_" + std::to_string(level);
+            sets[0].push_back(FromImage(bright[level], name));
+            sets[1].push_back(FromImage(GreyPicture(bright[level]), name + "_grey"));
         }
-        out.push_back(CrownPicture(kSize, grey));
+        sets[0].push_back(CrownPicture(kSize, false));
+        sets[1].push_back(CrownPicture(kSize, true));
     }
-    return out;
+    return sets[grey ? 1 : 0];
 }
 
 const std::vector<SpritePtr>& DigitSprites(bool high) {
@@ -197,17 +227,30 @@ const std::vector<SpritePtr>& DigitSprites(bool high) {
 
 SpritePtr Orb() {
     static SpritePtr orb = [] {
-        constexpr int kSize = 48;
+        // A bright bead that reads against both maps' floors: a white-hot core,
+        // a saturated green body with a crisp pale rim, and a soft halo.
+        constexpr int kSize = 64;
         auto t = Texture::Create(kSize, kSize, "expPoint");
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
                 const float r = std::sqrt(dx * dx + dy * dy);
                 if (r >= 1) continue;
-                const float core = std::clamp((0.45f - r) / 0.45f, 0.0f, 1.0f);
-                const float glow = (1 - r) * (1 - r);
-                const Color c = Color::Lerp(Color(0.45f, 1.0f, 0.55f, 1), Color(1, 1, 0.9f, 1), core);
-                t->SetPixel(x, y, c.WithAlpha(std::clamp(glow * 1.3f + core, 0.0f, 1.0f)));
+                constexpr float kBody = 0.55f;
+                Color c;
+                if (r < kBody) {
+                    const float core = std::clamp((0.32f - r) / 0.32f, 0.0f, 1.0f);
+                    c = Color::Lerp(Color(0.3f, 0.95f, 0.4f, 1), Color(1, 1, 0.92f, 1), core);
+                    const float rim = std::clamp((r - (kBody - 0.1f)) / 0.1f, 0.0f, 1.0f);
+                    c = Color::Lerp(c, Color(0.85f, 1, 0.75f, 1), rim);
+                    c.a = std::clamp((kBody - r) * kSize * 0.5f, 0.0f, 1.0f);  // soft one-pixel edge
+                    const float halo = (1 - r) * (1 - r) * 0.5f;
+                    c.a = std::max(c.a, halo);
+                } else {
+                    const float halo = (1 - r) / (1 - kBody);
+                    c = Color(0.55f, 1, 0.6f, halo * halo * 0.55f);
+                }
+                t->SetPixel(x, y, c);
             }
         return Sprite::Create(t, "expPoint");
     }();
@@ -258,11 +301,38 @@ SpritePtr IconPlay(int size) {
 
 SpritePtr IconRestart(int size) {
     return Cached("IconRestart" + std::to_string(size), [=] {
-    auto arc = Circle(0.5f, 0.5f, 0.3f, 0.3f, -60, 240, 30);
-    Stroke head{{0.5f + 0.3f * std::cos(-1.047f) - 0.16f, 0.5f + 0.3f * std::sin(-1.047f) - 0.02f},
-                {0.5f + 0.3f * std::cos(-1.047f), 0.5f + 0.3f * std::sin(-1.047f)},
-                {0.5f + 0.3f * std::cos(-1.047f) + 0.02f, 0.5f + 0.3f * std::sin(-1.047f) + 0.17f}};
-    return Make(size, size, "icon_restart", Strokes({arc, head}, size, size, size * 0.06f), White());
+    // A ring open at the top, ending at the upper right in a solid arrowhead
+    // as wide as three strokes, pointing on round the circle into the gap.
+    constexpr float kPi = 3.14159265f;
+    const float r = 0.3f, end = -55.0f * kPi / 180.0f;
+    const Dist ring = Strokes({Circle(0.5f, 0.5f, r, r, -25, 240, 30)}, size, size, size * 0.065f);
+    const float ex = std::cos(end) * r, ey = std::sin(end) * r;  // the arc's end, box units about the centre
+    const float tx = std::sin(end), ty = -std::cos(end);          // on round the circle, backwards
+    const float nx = std::cos(end), ny = std::sin(end);           // outwards
+    const float half = 0.16f, length = 0.2f;
+    auto px = [size](float v) { return v * size; };
+    const std::vector<std::array<float, 2>> head{
+        {px(ex + nx * half - tx * 0.03f), px(ey + ny * half - ty * 0.03f)},
+        {px(ex - nx * half - tx * 0.03f), px(ey - ny * half - ty * 0.03f)},
+        {px(ex + tx * length), px(ey + ty * length)}};
+    return Make(size, size, "icon_restart",
+                [ring, head](float x, float y) { return std::min(ring(x, y), PolygonDistance(x, y, head) - 1.5f); },
+                White());
+    });
+}
+
+SpritePtr IconHome(int size) {
+    return Cached("IconHome" + std::to_string(size), [=] {
+    // A house: a roof wider than the walls, the walls, and a door cut out.
+    const float s = size / 100.0f;
+    const std::vector<std::array<float, 2>> roof{{-38 * s, -4 * s}, {0, -38 * s}, {38 * s, -4 * s}};
+    return Make(size, size, "icon_home",
+                [roof, s](float x, float y) {
+                    const float walls = std::max(std::abs(x) - 25 * s, std::abs(y - 14 * s) - 20 * s);
+                    const float door = std::max(std::abs(x) - 8 * s, std::abs(y - 22 * s) - 13 * s);
+                    return std::max(std::min(PolygonDistance(x, y, roof) - 2 * s, walls), -door);
+                },
+                White());
     });
 }
 

@@ -35,6 +35,7 @@ SpritePtr Button(int width, int height, const Color& top, const Color& bottom);
 /// Icons drawn white on transparent (tinted by the image colour).
 SpritePtr IconPlay(int size);     ///< A play triangle (rewarded video).
 SpritePtr IconRestart(int size);  ///< A circular arrow.
+SpritePtr IconHome(int size);     ///< A house (back to the start scene).
 SpritePtr IconHeart(int size);    ///< Revival.
 SpritePtr IconShield(int size);   ///< Invincibility.
 SpritePtr IconStar(int size);     ///< Praise and completion.

@@ -187,7 +187,12 @@ void Engine::Frame(double realSeconds) {
 
     // 9. render: the GUI pass runs headless too (it is game logic that draws)
     gui_->BeginPass();
-    Dispatch("OnGUI", [](Component* c) { c->OnGUI(); });
+    // Each component's GUI hook starts with a white tint: a tint one label set
+    // (black text, say) would otherwise darken the next component's textures.
+    Dispatch("OnGUI", [](Component* c) {
+        GUI::color = Color::white();
+        c->OnGUI();
+    });
     gui_->EndPass();
     audio_->Update();
     if (frameRenderer_) frameRenderer_->RenderFrame();

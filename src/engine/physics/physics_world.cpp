@@ -599,16 +599,19 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, st
     FixtureQuery query;
     query.out = &candidates;
 
+    // One query serves every slide: no slide takes the circle farther from the
+    // start than the whole motion (plus the skins kept at each hit).
+    if (totalLength >= 1e-7f) {
+        b2AABB box;
+        const float reach = totalLength + 4 * skin + r + tol + b2_linearSlop;
+        box.lowerBound = b2Vec2(start.x - reach, start.y - reach);
+        box.upperBound = b2Vec2(start.x + reach, start.y + reach);
+        world_->QueryAABB(&query, box);
+    }
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float len = glm::length(remaining);
         if (len < 1e-7f) break;
         const Vec2 end = p + remaining;
-        b2AABB box;
-        const float margin = r + tol + b2_linearSlop;
-        box.lowerBound = b2Vec2(std::min(p.x, end.x) - margin, std::min(p.y, end.y) - margin);
-        box.upperBound = b2Vec2(std::max(p.x, end.x) + margin, std::max(p.y, end.y) + margin);
-        candidates.clear();
-        world_->QueryAABB(&query, box);
         SweepHit best;
         b2Fixture* bestFixture = nullptr;
         for (b2Fixture* f : candidates) {

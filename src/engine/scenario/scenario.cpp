@@ -1,5 +1,6 @@
 #include "engine/scenario/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,13 +12,15 @@
 #include "engine/host/bridge.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scenario/scenario_settings.h"
+#include "engine/store/settings_store.h"
 
 namespace pe {
 
 namespace {
 
 // Splits a line into words; double-quoted words may hold spaces, \" and \\.
-bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string& error) {
+// `quoted` tells, word by word, whether it was written in quotes.
+bool Tokenize(std::string_view line, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
@@ -26,6 +29,7 @@ bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string&
         }
         if (line[i] == '#') break;
         std::string word;
+        quoted.push_back(line[i] == '"');
         if (line[i] == '"') {
             ++i;
             bool closed = false;
@@ -80,12 +84,13 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
         start = nl + 1;
         ++lineNo;
         std::vector<std::string> w;
+        std::vector<bool> quoted;
         std::string why;
         auto fail = [&](const std::string& msg) {
             error = "line " + std::to_string(lineNo) + ": " + msg;
             return std::nullopt;
         };
-        if (!Tokenize(line, w, why)) return fail(why);
+        if (!Tokenize(line, w, quoted, why)) return fail(why);
         if (w.empty()) continue;
         ScenarioCommand c;
         c.line = lineNo;
@@ -129,6 +134,24 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
             if (n != 2) return fail("print takes a settings key");
             c.op = ScenarioCommand::Op::Print;
             c.text = w[1];
+        } else if (op == "save") {
+            if (n != 3) return fail("save takes KEY VALUE");
+            c.op = ScenarioCommand::Op::Save;
+            c.text = w[1];
+            if (!quoted[2] && Number(w[2], c.number)) {
+                const bool whole = w[2].find_first_of(".eE") == std::string::npos && std::fabs(c.number) < 2147483648.0;
+                c.valueKind = whole ? ScenarioCommand::ValueKind::Int : ScenarioCommand::ValueKind::Float;
+            } else {
+                c.valueKind = ScenarioCommand::ValueKind::Text;
+                c.method = w[2];
+            }
+        } else if (op == "expect-saved") {
+            static const char* const kCompares[] = {">", ">=", "<", "<=", "==", "!="};
+            const bool known = n == 4 && std::find(std::begin(kCompares), std::end(kCompares), w[2]) != std::end(kCompares);
+            if (!known || !Number(w[3], c.number)) return fail("expect-saved takes KEY >|>=|<|<=|==|!= NUMBER");
+            c.op = ScenarioCommand::Op::ExpectSaved;
+            c.text = w[1];
+            c.compare = w[2];
         } else if (op == "scene") {
             if (n != 2) return fail("scene takes a scene name");
             c.op = ScenarioCommand::Op::Scene;
@@ -280,6 +303,50 @@ bool ScenarioPlayer::BeforeFrame() {
                 }
                 next();
                 continue;
+            case Op::Save: {
+                SettingsStore& store = engine_.settings();
+                bool saved = false;
+                switch (c.valueKind) {
+                    case ScenarioCommand::ValueKind::Int: saved = store.SetInt(c.text, static_cast<int>(c.number)); break;
+                    case ScenarioCommand::ValueKind::Float: saved = store.SetFloat(c.text, static_cast<float>(c.number)); break;
+                    case ScenarioCommand::ValueKind::Text: saved = store.SetString(c.text, c.method); break;
+                }
+                if (!saved) {
+                    Fail(c, "could not save \"" + c.text + "\"");
+                    return false;
+                }
+                next();
+                continue;
+            }
+            case Op::ExpectSaved: {
+                SettingsStore& store = engine_.settings();
+                double value = 0;
+                switch (store.KindOf(c.text)) {
+                    case SettingsStore::Kind::Int: value = store.GetInt(c.text); break;
+                    case SettingsStore::Kind::Float: value = store.GetFloat(c.text); break;
+                    default: {
+                        std::string shown;
+                        DescribeSetting(engine_, c.text, shown);
+                        Fail(c, "expected a saved number under \"" + c.text + "\"; it is " + shown);
+                        return false;
+                    }
+                }
+                const std::string& op = c.compare;
+                const bool holds = op == ">"    ? value > c.number
+                                   : op == ">=" ? value >= c.number
+                                   : op == "<"  ? value < c.number
+                                   : op == "<=" ? value <= c.number
+                                   : op == "==" ? value == c.number
+                                                : value != c.number;
+                if (!holds) {
+                    std::ostringstream s;
+                    s << "expected saved \"" << c.text << "\" " << op << " " << c.number << "; it is " << value;
+                    Fail(c, s.str());
+                    return false;
+                }
+                next();
+                continue;
+            }
             case Op::Print: {
                 std::string value;
                 if (!DescribeSetting(engine_, c.text, value)) {

@@ -15,11 +15,16 @@
 //                                 line the previous expect matched
 //   screenshot shots/start.png    a PNG of the window (skipped headless)
 //   print currentLev              prints a saved settings key and its value
+//   save currentLev 3             saves a settings key: a whole number, a
+//                                 decimal number, or a "text"
+//   expect-saved getExpValue > 0  the saved number under the key compares so
+//                                 (>, >=, <, <=, ==, !=) at once; a missing key
+//                                 or a text fails
 //   scene game                    switches scene (at the end of the next frame)
 //
 // Pointer, key, click and scene commands take one frame each (a click two:
-// down, then up); reports, expects that already hold, screenshots and prints
-// take none. Words with spaces go in double quotes (\" and \\ inside).
+// down, then up); reports, expects that already hold, screenshots, prints,
+// saves and saved-value checks take none. Words with spaces go in double quotes (\" and \\ inside).
 #pragma once
 #include <functional>
 #include <memory>
@@ -37,7 +42,7 @@ class Engine;
 class MemoryLogSink;
 
 struct ScenarioCommand {
-    enum class Op { Wait, Down, Move, Up, Key, Click, Report, Expect, Screenshot, Print, Scene };
+    enum class Op { Wait, Down, Move, Up, Key, Click, Report, Expect, Screenshot, Print, Scene, Save, ExpectSaved };
     Op op = Op::Wait;
     int line = 0;
     double seconds = 0;
@@ -47,6 +52,9 @@ struct ScenarioCommand {
     std::string text;    ///< Object, expected text, file, key or scene name.
     std::string method;  ///< Report method.
     std::optional<std::string> argument;
+    std::string compare;  ///< Comparison of expect-saved (">", ">=", ...).
+    double number = 0;    ///< Number of save and expect-saved.
+    enum class ValueKind { Int, Float, Text } valueKind = ValueKind::Int;  ///< What save writes.
 };
 
 struct Scenario {

@@ -4,7 +4,7 @@
 // backend above the canvases.
 //
 // GUI::color tints everything drawn after it is set; it is reset to white at
-// the start of each pass. GUI::skin() styles are shared: changes made to them
+// the start of each component's GUI hook. GUI::skin() styles are shared: changes made to them
 // (say, the label font size) stay until changed again (one skin per engine).
 #pragma once
 #include <memory>

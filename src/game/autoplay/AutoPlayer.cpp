@@ -352,8 +352,10 @@ void AutoPlayer::Update() {
                 panelSeen_ = "StartBtn";
                 panelSeenAt_ = e.time();
             } else if (e.time() - panelSeenAt_ >= options.reactionSeconds) {
+                // Something may lie over the button (a start logo): a person
+                // presses again a little later if nothing happened.
                 Click(b);
-                panelSeenAt_ = std::numeric_limits<double>::infinity();
+                panelSeenAt_ = e.time() + 1.5;
             }
         }
         return;

@@ -120,7 +120,12 @@ bool LevelBackground(Vec2& contentSize, int& pixelWidth) {
     return true;
 }
 
-void DrawLevelBackground(float x, float y, float w, float h) { GUI::DrawTexture(Rect(x, y, w, h), LevelBg()); }
+void DrawLevelBackground(float x, float y, float w, float h) {
+    // The text of the previous label left the tint black: the background keeps
+    // its own colours so that the black text stays readable on every label.
+    GUI::color = Color::white();
+    GUI::DrawTexture(Rect(x, y, w, h), LevelBg());
+}
 
 void DrawLevelText(const std::string& text, float x, float y, float w, float h) {
     GUI::color = Color::black();

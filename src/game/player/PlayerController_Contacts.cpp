@@ -82,6 +82,7 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
         Bounce();
         Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
     } else if (other->CompareTag("Enemy_Larger") && !isInvincible) {
+        Log::Info("碰到更大的敌人" + other->name());
         Bounce();
         Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
         if (!isAgainInjured) HurtStep();

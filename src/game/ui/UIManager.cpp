@@ -40,6 +40,13 @@ namespace L = ui_links;
 
 SpritePtr UIManager::Entry(const std::vector<SpritePtr>& list, int index) { return At(list, index); }
 
+bool UIManager::BeginClose(Closing panel) {
+    bool& flag = closing_[static_cast<int>(panel)];
+    if (flag) return false;
+    flag = true;
+    return true;
+}
+
 void UIManager::Awake() {
     _instance = this;
     DataSave& save = DataSave::getInstance();
@@ -108,20 +115,26 @@ void UIManager::ShowFailPanel() {
 }
 
 void UIManager::CloseFailePanel() {
+    // Restart and revival share the failure panel: one press of either until its shrink has run.
+    if (!BeginClose(Closing::FailPanel)) return;
     L::ShowInsert();
     L::PlayEffect(GameUtil::BTN_NAME);
     DataSave::getInstance().ClearExpValue();
     // The shrink runs on the map-change panel's background; the failure panel
     // stays as it is until the shrink completes.
     DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::FailPanel);
         FailPanel->SetActive(false);
         RestartGame();
     });
 }
 
 void UIManager::Resurgence() {
+    if (!BeginClose(Closing::FailPanel)) return;
     L::PlayEffect(GameUtil::BTN_NAME);
     DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        // The panel stays usable: a video closed early leaves it up for another try.
+        EndClose(Closing::FailPanel);
         Ref<UIManager> self = this;
         L::ShowVideo([self] {
             UIManager* ui = self.Get();

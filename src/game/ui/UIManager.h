@@ -165,6 +165,18 @@ public:
 
     /// The sprite of entry `index` of a picture list (raises the index error outside it).
     static SpritePtr Entry(const std::vector<SpritePtr>& list, int index);
+
+    /// Panels whose closing shrink is running.
+    enum class Closing { LevelUpDialog, UpLevelPanel, CompelePanel, SpeiesInfoDialog, FailPanel, Count };
+    /// True while `panel` is shrinking away after a button press.
+    bool IsClosing(Closing panel) const { return closing_[static_cast<int>(panel)]; }
+
+private:
+    /// Marks `panel` as closing; false when it already is (a second press of a
+    /// close button during the shrink, which must not run the follow-up again).
+    bool BeginClose(Closing panel);
+    void EndClose(Closing panel) { closing_[static_cast<int>(panel)] = false; }
+    bool closing_[static_cast<int>(Closing::Count)] = {};
 };
 
 }  // namespace pe

@@ -106,9 +106,12 @@ void UIManager::ShowLevelUpDialog() {
 }
 
 void UIManager::CloseLevelUpDialog() {
+    if (!BeginClose(Closing::LevelUpDialog)) return;
     L::ShowInsert();
     L::PlayEffect(GameUtil::BTN_NAME);
+    KillTweens(bg_2.Get());  // a grow-in still running would fight the shrink
     DOScale(bg_2.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::LevelUpDialog);
         levelUpDialog->SetActive(false);
         DOScale(PlayerPool::instance->currentPlayer.Get(), Vec3(0), 0.3f).SetOwner(this).OnComplete([this] {
             L::PlayEffect(GameUtil::LEVELUP_NAME);
@@ -126,9 +129,12 @@ void UIManager::ShowUpLevelPanel() {
 }
 
 void UIManager::CloseUpLevelPanel() {
+    if (!BeginClose(Closing::UpLevelPanel)) return;
     L::ShowInsert();
     L::PlayEffect(GameUtil::BTN_NAME);
+    KillTweens(bg.Get());  // a grow-in still running would fight the shrink
     DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::UpLevelPanel);
         UpLevelPanel->SetActive(false);
         Game::instance->ChangeMap();
         PlayMusicBg();
@@ -144,9 +150,12 @@ void UIManager::ShowUpLevelCompelePanel() {
 }
 
 void UIManager::CloseUpLevelCompelePanel() {
+    if (!BeginClose(Closing::CompelePanel)) return;
     L::ShowInsert();
     L::PlayEffect(GameUtil::BTN_NAME);
+    KillTweens(compeleBg.Get());  // a grow-in still running would fight the shrink
     DOScale(compeleBg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::CompelePanel);
         UpLevelCompelePanel->SetActive(false);
         Engine::Get().LoadScene("StartScene");
     });
@@ -189,8 +198,11 @@ void UIManager::ShowSpeiesInfoDialog() {
 }
 
 void UIManager::CloseSpeiesInfoDialog() {
+    if (!BeginClose(Closing::SpeiesInfoDialog)) return;
     L::PlayEffect(GameUtil::BTN_NAME);
+    KillTweens(bg_3.Get());  // a grow-in still running would fight the shrink
     DOScale(bg_3.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::SpeiesInfoDialog);
         speiesInfoDialog->SetActive(false);
         PlayerController::instance->isCanEatEnemy = true;
         ResumGame();
