@@ -127,16 +127,20 @@ public class NimbusMainActivity {
             if (failing.contains(method)) throw new IllegalStateException("host refused " + method);
             todo = new ArrayList<>(answers.getOrDefault(method, List.of()));
         }
+        // Answers on the calling thread go out at once; the others go out in
+        // their order from one thread of the host's, as a real host sends them.
+        List<String[]> later = new ArrayList<>();
         for (String[] a : todo) {
-            if (a[2].equals("thread")) {
-                Thread t = new Thread(() -> EnginePlayer.sendReport("ADManager", a[0], a[1]), "host-answer");
-                synchronized (NimbusMainActivity.class) {
-                    threads.add(t);
-                }
-                t.start();
-            } else {
-                EnginePlayer.sendReport("ADManager", a[0], a[1]);
-            }
+            if (a[2].equals("thread")) later.add(a);
+            else EnginePlayer.sendReport("ADManager", a[0], a[1]);
         }
+        if (later.isEmpty()) return;
+        Thread t = new Thread(() -> {
+            for (String[] a : later) EnginePlayer.sendReport("ADManager", a[0], a[1]);
+        }, "host-answer");
+        synchronized (NimbusMainActivity.class) {
+            threads.add(t);
+        }
+        t.start();
     }
 }
