@@ -131,8 +131,8 @@ void main() {
     rgb = rgb * (ambient + uLightColor * diffuse) + (uAmbient + uLightColor) * rim * 0.12;
 #ifdef PE_SPECULAR
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
-    rgb += uLightColor * spec * 0.5;
+    float shine = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
+    rgb += uLightColor * shine * 0.5;
 #endif
 #endif
     rgb += uEmission + vec3(uFlash);

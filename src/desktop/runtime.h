@@ -30,7 +30,7 @@ struct WindowOptions {
 void RequestScreenshot(const std::string& path);
 
 /// Parses "FILE@SECONDS" into `out`; false when it is malformed.
-bool ParseScreenshotSpec(const std::string& spec, std::pair<std::string, double>& out);
+bool ParseScreenshotSpec(const std::string& text, std::pair<std::string, double>& out);
 
 /// Opens the window and runs frames until the window closes or `perFrame`
 /// (called before each frame; may be empty) returns false. Returns 0, or 1 when

@@ -17,7 +17,7 @@ using namespace pe;
 
 TEST(RuntimeTest, ParsesScreenshotSpecs) {
     struct Case {
-        std::string spec;
+        std::string def;
         bool ok;
         std::string file;
         double seconds;
@@ -33,7 +33,7 @@ TEST(RuntimeTest, ParsesScreenshotSpecs) {
     };
     for (const auto& c : cases) {
         std::pair<std::string, double> out;
-        EXPECT_EQ(desktop::ParseScreenshotSpec(c.spec, out), c.ok) << c.spec;
+        EXPECT_EQ(desktop::ParseScreenshotSpec(c.def, out), c.ok) << c.def;
         if (c.ok) {
             EXPECT_EQ(out.first, c.file);
             EXPECT_DOUBLE_EQ(out.second, c.seconds);

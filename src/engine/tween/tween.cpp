@@ -55,7 +55,7 @@ struct TweenSystem::Slot {
     uint32_t index = 0;
     uint32_t generation = 1;
     State state = State::Free;
-    TweenSpec spec;
+    TweenSpec def;
     bool hasTarget = false;
     bool hasOwner = false;
     std::weak_ptr<const void> ownerAlive;
@@ -82,7 +82,7 @@ const TweenSystem::Slot* TweenSystem::Find(const Tween& t) const {
     return const_cast<TweenSystem*>(this)->Find(t);
 }
 
-Tween TweenSystem::Create(TweenSpec spec) {
+Tween TweenSystem::Create(TweenSpec def) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -98,8 +98,8 @@ Tween TweenSystem::Create(TweenSpec spec) {
     s.index = index;
     s.generation = generation;
     s.state = Slot::State::Live;
-    s.hasTarget = spec.target != nullptr || !spec.alive.expired();
-    s.spec = std::move(spec);
+    s.hasTarget = def.target != nullptr || !def.alive.expired();
+    s.def = std::move(def);
     s.born = advancing_ ? serial_ : 0;
     return Tween(index, generation);
 }
@@ -115,7 +115,7 @@ void TweenSystem::Release(Slot& s) {
     }
     s.apply = nullptr;
     s.onComplete = nullptr;
-    s.spec = TweenSpec();
+    s.def = TweenSpec();
     s.state = Slot::State::Free;
     free_.push_back(s.index);
 }
@@ -129,7 +129,7 @@ void TweenSystem::FlushReleased() {
         if (s.state != Slot::State::Dying) continue;
         s.apply = nullptr;
         s.onComplete = nullptr;
-        s.spec = TweenSpec();
+        s.def = TweenSpec();
         s.state = Slot::State::Free;
         free_.push_back(i);
     }
@@ -137,9 +137,9 @@ void TweenSystem::FlushReleased() {
 
 bool TweenSystem::TargetGone(const Slot& s) const {
     if (s.hasTarget) {
-        if (s.spec.alive.expired()) return true;
-        if (s.spec.targetObject && s.spec.targetObject->IsBeingDestroyed()) return true;
-        if (s.spec.targetComponent && s.spec.targetComponent->IsBeingDestroyed()) return true;
+        if (s.def.alive.expired()) return true;
+        if (s.def.targetObject && s.def.targetObject->IsBeingDestroyed()) return true;
+        if (s.def.targetComponent && s.def.targetComponent->IsBeingDestroyed()) return true;
     }
     if (s.hasOwner && (s.ownerAlive.expired() || s.owner->IsBeingDestroyed())) return true;
     return false;
@@ -148,16 +148,16 @@ bool TweenSystem::TargetGone(const Slot& s) const {
 namespace {
 // Runs game code of a tween in the engine's guard, named after its owner or target.
 template <class F>
-bool GuardTween(const Component* owner, const TweenSpec& spec, const char* hook, F&& fn) {
+bool GuardTween(const Component* owner, const TweenSpec& def, const char* hook, F&& fn) {
     if (!Engine::Exists()) {
         fn();
         return true;
     }
     Engine& e = Engine::Get();
     if (owner) return e.Guard(owner, hook, fn);
-    if (spec.targetComponent) return e.Guard(spec.targetComponent, hook, fn);
+    if (def.targetComponent) return e.Guard(def.targetComponent, hook, fn);
     std::string context = std::string("tween ") + hook;
-    if (spec.targetObject) context += " on \"" + spec.targetObject->name() + "\"";
+    if (def.targetObject) context += " on \"" + def.targetObject->name() + "\"";
     return e.GuardContext(context, fn);
 }
 }  // namespace
@@ -166,8 +166,8 @@ void TweenSystem::Start(Slot& s) {
     s.started = true;
     const Component* owner = s.hasOwner ? s.owner : nullptr;
     std::function<void(float)> apply;
-    const bool ok = GuardTween(owner, s.spec, "start", [&] {
-        if (s.spec.start) apply = s.spec.start();
+    const bool ok = GuardTween(owner, s.def, "start", [&] {
+        if (s.def.start) apply = s.def.start();
     });
     if (!ok) {
         Release(s);
@@ -181,14 +181,14 @@ bool TweenSystem::Apply(Slot& s, float eased) {
     const Component* owner = s.hasOwner ? s.owner : nullptr;
     // The setter may kill this tween: keep the function alive while it runs.
     ++advancing_;
-    const bool ok = GuardTween(owner, s.spec, "update", [&] { s.apply(eased); });
+    const bool ok = GuardTween(owner, s.def, "update", [&] { s.apply(eased); });
     --advancing_;
     if (!ok) Release(s);  // a failing setter would fail every frame
     return ok;
 }
 
 void TweenSystem::ApplyAt(Slot& s, float time) {
-    const float d = s.spec.duration;
+    const float d = s.def.duration;
     const float runs = std::floor(time / d);
     float t = (time - runs * d) / d;
     if (s.loopType == LoopType::Yoyo && static_cast<int64_t>(runs) % 2 == 1) t = 1 - t;
@@ -199,7 +199,7 @@ void TweenSystem::CallBack(Slot& s, std::function<void()>& fn) {
     if (!fn) return;
     const Component* owner = s.hasOwner ? s.owner : nullptr;
     ++advancing_;
-    GuardTween(owner, s.spec, "OnComplete", fn);
+    GuardTween(owner, s.def, "OnComplete", fn);
     --advancing_;
 }
 
@@ -225,7 +225,7 @@ void TweenSystem::Run(Slot& s, float dt) {
         Start(s);
         if (s.state != Slot::State::Live) return;
     }
-    const float d = s.spec.duration;
+    const float d = s.def.duration;
     if (s.loops > 0 && (d <= 0 || active >= d * static_cast<float>(s.loops))) {
         Finish(s);
         return;
@@ -267,7 +267,7 @@ int TweenSystem::KillTarget(const void* target, bool complete) {
     ++advancing_;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = *slots_[i];
-        if (s.state != Slot::State::Live || s.spec.target != target) continue;
+        if (s.state != Slot::State::Live || s.def.target != target) continue;
         ++n;
         Tween(s.index, s.generation).Kill(complete);
     }
@@ -279,7 +279,7 @@ int TweenSystem::KillTarget(const void* target, bool complete) {
 int TweenSystem::CountTarget(const void* target) const {
     int n = 0;
     for (auto& s : slots_)
-        if (s->state == Slot::State::Live && s->spec.target == target) ++n;
+        if (s->state == Slot::State::Live && s->def.target == target) ++n;
     return n;
 }
 
@@ -403,13 +403,13 @@ Object* Need(Object* o, const char* what) {
 }
 
 Tween Make(Object* o, float duration, std::function<std::function<void(float)>()> start) {
-    TweenSpec spec;
-    spec.duration = duration;
-    spec.alive = detail::WeakOf(o);
-    spec.target = o;
-    spec.targetObject = o;
-    spec.start = std::move(start);
-    return Engine::Get().tweens().Create(std::move(spec));
+    TweenSpec def;
+    def.duration = duration;
+    def.alive = detail::WeakOf(o);
+    def.target = o;
+    def.targetObject = o;
+    def.start = std::move(start);
+    return Engine::Get().tweens().Create(std::move(def));
 }
 
 template <class Get, class Set>
@@ -500,32 +500,32 @@ Tween DOLocalRotate(Object* target, const Vec3& end, float duration) {
 }
 
 Tween TweenTo(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
-    TweenSpec spec;
-    spec.duration = duration;
-    spec.start = [getter = std::move(getter), setter = std::move(setter), end] {
+    TweenSpec def;
+    def.duration = duration;
+    def.start = [getter = std::move(getter), setter = std::move(setter), end] {
         const float from = getter ? getter() : 0.0f;
         return std::function<void(float)>([setter, from, end](float e) {
             if (setter) setter(from + (end - from) * e);
         });
     };
-    return Engine::Get().tweens().Create(std::move(spec));
+    return Engine::Get().tweens().Create(std::move(def));
 }
 
 Tween DOFloat(const Ref<Component>& target, std::function<float()> getter, std::function<void(float)> setter,
               float end, float duration) {
     Component* c = target.Get();
-    TweenSpec spec;
-    spec.duration = duration;
-    spec.alive = target.Weak();
-    spec.target = c;
-    spec.targetComponent = c;
-    spec.start = [getter = std::move(getter), setter = std::move(setter), end] {
+    TweenSpec def;
+    def.duration = duration;
+    def.alive = target.Weak();
+    def.target = c;
+    def.targetComponent = c;
+    def.start = [getter = std::move(getter), setter = std::move(setter), end] {
         const float from = getter ? getter() : 0.0f;
         return std::function<void(float)>([setter, from, end](float e) {
             if (setter) setter(from + (end - from) * e);
         });
     };
-    return Engine::Get().tweens().Create(std::move(spec));
+    return Engine::Get().tweens().Create(std::move(def));
 }
 
 int KillTweens(const Object* target, bool complete) {

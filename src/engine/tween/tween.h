@@ -142,7 +142,7 @@ public:
     /// Advances every tween by scaled `dt` (or unscaled for tweens that ask for it), seconds.
     void Advance(float dt, float unscaledDt);
     /// Creates a tween.
-    Tween Create(TweenSpec spec);
+    Tween Create(TweenSpec def);
     /// Kills every tween whose target is `target`; returns how many.
     int KillTarget(const void* target, bool complete = false);
     /// Number of live tweens on `target`.
