@@ -142,7 +142,7 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     f.skin = skin;
     f.texture = m.mainTexture && UploadTexture(m.mainTexture) != 0;
     f.lit = m.isLit();
-    f.specular = f.lit && m.HasProperty("_Glossiness") && m.GetFloat("_Glossiness") > 0.02f;
+    f.specular = f.lit && m.HasProperty("_Glossiness") && m.GetFloat("_Glossiness") > 0.1f;  // below this the highlight cannot be seen
     f.fog = frameUniforms_.fog;
     f.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
     const uint32_t key = f.Key();
