@@ -350,9 +350,10 @@ void DesktopHost::Build() {
         dim(p, 0.72f);
         pe::Object* card = CreateElement("Card", p, {0, 0}, {1150, 680});
         Sliced(card, w.roundCard, pe::Color::white());
-        pe::Object* title = CreateElement("Title", card, {0, -120}, {1000, 110}, {0.5f, 1}, {0.5f, 0.5f});
+        // The title sits below the close button's row so the two never meet.
+        pe::Object* title = CreateElement("Title", card, {0, -210}, {1000, 110}, {0.5f, 1}, {0.5f, 0.5f});
         w.interTitle = AddText(title, "", 72, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
-        pe::Object* detail = CreateElement("Detail", card, {0, -20}, {1000, 200});
+        pe::Object* detail = CreateElement("Detail", card, {0, -60}, {1000, 200});
         w.interDetail = AddText(detail, "", 44, pe::Color(0.3f, 0.33f, 0.4f, 1));
         closeButton(card, Say("关闭", "Close"), [this] { CloseInterstitial(); });
         p->SetActive(false);
