@@ -12,10 +12,7 @@
 #include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
 
-#if __has_include("game/player/PlayerPool.h")
 #include "game/player/PlayerPool.h"
-#define PE_HAS_PLAYER_POOL 1
-#endif
 
 namespace {
 
@@ -60,9 +57,7 @@ void GameFrame(benchmark::State& state) {
     if (factor != 1) GameUtil::GetInstance().speiesData = Scaled(GameUtil::GetInstance().speiesData, factor);
     // While the spawner cannot make a creature, one stands at the spawn point.
     bool hasCreature = false;
-#ifdef PE_HAS_PLAYER_POOL
     hasCreature = pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer;
-#endif
     if (!hasCreature) {
         pe::Object* player = pe::Object::Create("Player");
         player->SetPosition(pe::Vec3(295, 75.1977f, 275));

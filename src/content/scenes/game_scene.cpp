@@ -17,15 +17,12 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ParticleManager.h"
 
-#if __has_include("game/player/PlayerPool.h") && __has_include("game/ui/UIManager.h")
 #include "game/input/Rocker.h"
 #include "game/player/CamerFollow.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
 #include "game/ui/UIManager.h"
-#define PE_HAS_PLAYER 1
-#endif
 
 namespace pe::content {
 
@@ -96,7 +93,6 @@ void BuildGameScene() {
     particles->levelUpParticle = levelUp;
     particles->particleParent = particleParent;
 
-#ifdef PE_HAS_PLAYER
     for (Object* p : players) {
         auto* pc = p->AddComponent<PlayerController>();
         pc->expTemplate = ui.gainLabelTemplate;
@@ -112,12 +108,6 @@ void BuildGameScene() {
     auto* rocker = ui.rockerBg->AddComponent<Rocker>();
     rocker->rocker = ui.rocker->GetComponent<Image>();
     Object::Create("PlayerPool")->AddComponent<PlayerPool>();
-#else
-    (void)gainLabel;
-    (void)bubble;
-    (void)death;
-    (void)LevelLabelBackground;
-#endif
 
     Object::Create("EnemyPool")->AddComponent<EnemyPool>();
 }

@@ -16,11 +16,8 @@
 #include "game/enemies/EnemyPool.h"
 #include "game/ui/LevelUpParticle.h"
 
-#if __has_include("game/player/AnimationScript_Enemy.h")
 #include "game/player/AnimationScript_Enemy.h"
 #include "game/player/AnimationScript_Player.h"
-#define PE_HAS_ANIMATION_SCRIPTS 1
-#endif
 
 namespace pe::content {
 
@@ -153,9 +150,7 @@ std::vector<Object*> BuildEnemyTemplates() {
         auto* c = t->AddComponent<EnemyController>();
         c->speciesName = static_cast<EnemySpecies>(species);
         c->moveSpeed = species == 0 ? 0.6f : (species == 11 ? 2.0f : 2.2f + 0.1f * (species % 12));
-#ifdef PE_HAS_ANIMATION_SCRIPTS
         t->AddComponent<AnimationScript_Enemy>();
-#endif
         out.push_back(t);
     }
     return out;
@@ -182,9 +177,7 @@ std::vector<Object*> BuildPlayerTemplates() {
         Object* trail = MeshChild(t, "tuowei", Sphere(0.08f, 4, Vec4(1)), Glow(Color(0.7f, 0.95f, 1.0f), 0.6f),
                                   Vec3(0, 0, -box.z * 0.6f));
         trail->SetActive(false);
-#ifdef PE_HAS_ANIMATION_SCRIPTS
         t->AddComponent<AnimationScript_Player>();
-#endif
         out.push_back(t);
     }
     return out;

@@ -15,11 +15,8 @@
 #include "game/enemies/HeadingTween.h"
 #include "game/pools/instance_pool.h"
 
-#if __has_include("game/player/PlayerPool.h") && __has_include("game/ui/UIManager.h")
 #include "game/player/PlayerPool.h"
 #include "game/ui/UIManager.h"
-#define PE_HAS_PLAYER_POOL 1
-#endif
 
 namespace pe::enemy_links {
 
@@ -48,9 +45,7 @@ Object* EnemyTemplate(int species) {
 }
 
 Object* CurrentPlayer() {
-#ifdef PE_HAS_PLAYER_POOL
     if (PlayerPool::instance && PlayerPool::instance->currentPlayer) return PlayerPool::instance->currentPlayer.Get();
-#endif
     return standIn().player.Get();
 }
 
@@ -66,9 +61,7 @@ int UsedPoolLength(Object* tmpl) { return InstancePool::Instance->GetinstanceLoo
 void ForgetAllPools() { InstancePool::Instance->RealeaseAllSpace(); }
 
 bool IsPlaySuspended() {
-#ifdef PE_HAS_PLAYER_POOL
     if (UIManager::_instance) return UIManager::_instance->isDie || UIManager::_instance->isUpLevel;
-#endif
     return standIn().suspended;
 }
 
@@ -105,9 +98,7 @@ float ScreenHeight() { return static_cast<float>(Screen::height()); }
 
 namespace {
 std::shared_ptr<Texture> LevelBg() {
-#ifdef PE_HAS_PLAYER_POOL
     if (UIManager::_instance) return UIManager::_instance->leveBg;
-#endif
     return standIn().levelBackground;
 }
 }  // namespace

@@ -1,18 +1,14 @@
 #include "game/ui/AudioManager.h"
 
-#if __has_include("engine/audio/audio_source.h")
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#define PE_HAS_AUDIO_SOURCE 1
-#endif
 
 namespace pe {
 
 void AudioManager::Awake() {
     _instance = this;
     LoadAudio();
-#ifdef PE_HAS_AUDIO_SOURCE
     audioSources.clear();
     for (AudioSource* s : gameObject()->GetComponents<AudioSource>()) audioSources.emplace_back(s);
     // Fewer than three sources leave a channel without one; its sounds then fail alone.
@@ -26,27 +22,20 @@ void AudioManager::Awake() {
     setUp(0, bgAudionSource, true);
     setUp(1, effectAudioSource, false);
     setUp(2, effectAudioSource_1, false);
-#endif
 }
 
 void AudioManager::LoadAudio() {
     soundDic.clear();
-#ifdef PE_HAS_AUDIO_SOURCE
     for (auto& clip : Engine::Get().audio().LoadAllClips("Sound"))
         if (clip) soundDic.emplace(clip->name, clip);  // a second clip of one name is not held
-#endif
 }
 
 void AudioManager::PlayOn(const Ref<Component>& source, const std::string& audioName) {
     auto it = soundDic.find(audioName);
     if (it == soundDic.end()) return;
-#ifdef PE_HAS_AUDIO_SOURCE
     auto* s = static_cast<AudioSource*>(source.Get());
     s->clip = it->second;
     s->Play();  // from the start, cutting off what this source was playing
-#else
-    (void)source;
-#endif
 }
 
 void AudioManager::PlayBgAudio(const std::string& audioName) { PlayOn(bgAudionSource, audioName); }
