@@ -1,4 +1,7 @@
 #include "content/scenes/maps.h"
+#include <string>
+#include <vector>
+#include <map>
 
 #include <cmath>
 
@@ -33,14 +36,55 @@ public:
 Vec4 Mix(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 Vec4 Rgb(float r, float g, float b) { return Vec4(r, g, b, 1); }
 
-Object* AddMesh(Object* parent, const std::string& name, Mesh mesh, MaterialPtr material) {
-    Object* o = Object::Create(name, parent);
+// The scenery of a map is the same every time: the first build of each map
+// records its meshes and materials, later builds (every return to the game
+// scene) reuse them instead of generating them again.
+struct MapPiece {
+    std::string name;
+    MeshPtr mesh;
+    MaterialPtr material;
+};
+std::map<std::string, std::vector<MapPiece>>& RecordedMaps() {
+    static std::map<std::string, std::vector<MapPiece>> maps;
+    return maps;
+}
+std::vector<MapPiece>* g_recording = nullptr;
+
+Object* AddPiece(Object* parent, const MapPiece& piece) {
+    Object* o = Object::Create(piece.name, parent);
     auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = piece.mesh;
+    r->SetSharedMaterial(piece.material);
+    return o;
+}
+
+Object* AddMesh(Object* parent, const std::string& name, Mesh mesh, MaterialPtr material) {
     mesh.name = name;
     ++mesh.version;
-    r->mesh = std::make_shared<Mesh>(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
-    return o;
+    MapPiece piece{name, std::make_shared<Mesh>(std::move(mesh)), std::move(material)};
+    if (g_recording) g_recording->push_back(piece);
+    return AddPiece(parent, piece);
+}
+
+/// Records the pieces added while it lives; they are kept only once Keep() ran
+/// (a build that failed half way is generated again next time).
+class MapRecording {
+public:
+    explicit MapRecording(std::string key) : key_(std::move(key)) { g_recording = &pieces_; }
+    ~MapRecording() { g_recording = nullptr; }
+    void Keep() { RecordedMaps()[key_] = pieces_; }
+
+private:
+    std::string key_;
+    std::vector<MapPiece> pieces_;
+};
+
+/// Adds a recorded map's pieces under `map`; false when the map was never built.
+bool ReplayMap(const std::string& key, Object* map) {
+    auto it = RecordedMaps().find(key);
+    if (it == RecordedMaps().end()) return false;
+    for (const MapPiece& piece : it->second) AddPiece(map, piece);
+    return true;
 }
 
 MaterialPtr VertexColoured(float smoothness = 0.2f) {
@@ -122,6 +166,11 @@ Object* BuildCellWorld() {
     look->look.fogColor = Color(0.36f, 0.16f, 0.22f, 1);
     look->look.fogStartDistance = 18;
     look->look.fogEndDistance = 95;
+    if (ReplayMap("map_1", map)) {
+        AddWalls(map);
+        return map;
+    }
+    MapRecording recording("map_1");
 
     // Agar: a warm, soft gel with veins and pale colonies, painted into a
     // seamless tile; the vertex colours add the large-scale blush and the
@@ -198,6 +247,7 @@ Object* BuildCellWorld() {
         ++m;
     }
     AddMesh(map, "Membrane", std::move(membrane), VertexColoured(0.5f));
+    recording.Keep();
     AddWalls(map);
     return map;
 }
@@ -212,6 +262,11 @@ Object* BuildSeaFloor() {
     look->look.fogColor = Color(0.07f, 0.28f, 0.42f, 1);
     look->look.fogStartDistance = 16;
     look->look.fogEndDistance = 90;
+    if (ReplayMap("map_2", map)) {
+        AddWalls(map);
+        return map;
+    }
+    MapRecording recording("map_2");
 
     // Sand with ripples and grains painted into a seamless tile; the vertex
     // colours add weed patches and the gloom past the cliffs.
@@ -329,6 +384,7 @@ Object* BuildSeaFloor() {
         ++m;
     }
     AddMesh(map, "Cliffs", std::move(cliffs), VertexColoured(0.1f));
+    recording.Keep();
     AddWalls(map);
     return map;
 }
