@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/util/resources.h"
 #include "game/data/data_save.h"
 #include "game/data/game_util.h"
@@ -48,6 +49,29 @@ protected:
 
     Engine engine;
 };
+
+TEST_F(GameSceneTest, ALaterLoadShowsTheSameMapsAsTheFirst) {
+    // The scenery is generated once; a later load must show every piece again.
+    auto pieces = [&](const char* mapName) {
+        std::vector<std::pair<std::string, const Mesh*>> out;
+        Object* map = nullptr;
+        for (auto& root : engine.activeScene().roots())
+            if (root->name() == mapName) map = root.get();
+        EXPECT_NE(map, nullptr) << mapName;
+        if (!map)
+            return out;
+        for (auto& child : map->children())
+            if (auto* r = child->GetComponent<MeshRenderer>()) out.emplace_back(child->name(), r->mesh.get());
+        return out;
+    };
+    Load(0);
+    const auto first1 = pieces("map_1"), first2 = pieces("map_2");
+    Load(9);
+    EXPECT_EQ(pieces("map_1"), first1);
+    EXPECT_EQ(pieces("map_2"), first2);
+    EXPECT_GE(first1.size(), 4u);
+    EXPECT_GE(first2.size(), 5u);
+}
 
 TEST_F(GameSceneTest, HasEveryObjectLookedUpByName) {
     Load(0);
