@@ -1,6 +1,7 @@
 #include "game/player/AnimationScript_Enemy.h"
 
 #include "engine/anim/animator.h"
+#include "game/player/CreatureAnimation.h"
 
 namespace pe {
 
@@ -19,23 +20,7 @@ void AnimationScript_Enemy::Awake() {
 
 void AnimationScript_Enemy::ChangeAnimationState(AnimationEnemyState state) {
     if (state == currentState) return;
-    switch (state) {
-        case AnimationEnemyState::Idle:
-            animator->SetBool(runHash, false);
-            break;
-        case AnimationEnemyState::Run:
-            animator->SetBool(runHash, true);
-            break;
-        case AnimationEnemyState::Attack:
-            animator->SetTrigger(attackHash);
-            break;
-        case AnimationEnemyState::Hit:
-            animator->SetTrigger(hitHash);
-            break;
-        default:
-            return;
-    }
-    currentState = state;
+    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash)) currentState = state;
 }
 
 }  // namespace pe

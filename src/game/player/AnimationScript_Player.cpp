@@ -1,6 +1,7 @@
 #include "game/player/AnimationScript_Player.h"
 
 #include "engine/anim/animator.h"
+#include "game/player/CreatureAnimation.h"
 #include "game/player/PlayerController.h"
 
 namespace pe {
@@ -29,23 +30,7 @@ void AnimationScript_Player::Awake() {
 
 void AnimationScript_Player::ChangeAnimationState(AnimationState state) {
     if (state == currentState) return;
-    switch (state) {
-        case AnimationState::Idle:
-            animator->SetBool(runHash, false);
-            break;
-        case AnimationState::Run:
-            animator->SetBool(runHash, true);
-            break;
-        case AnimationState::Attack:
-            animator->SetTrigger(attackHash);
-            break;
-        case AnimationState::Hit:
-            animator->SetTrigger(hitHash);
-            break;
-        default:
-            return;
-    }
-    currentState = state;
+    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash)) currentState = state;
 }
 
 }  // namespace pe
