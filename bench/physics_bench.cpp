@@ -16,11 +16,13 @@ using namespace pe;
 // Walks forward, turning away from what it hits (like an enemy).
 class Walker : public Behaviour<Walker> {
     PE_COMPONENT(Walker)
-public:
+  public:
     void Update() override {
         gameObject()->GetComponent<CharacterController>()->Move(gameObject()->forward() * 0.016f * 3.0f);
     }
-    void OnControllerColliderHit(const ControllerColliderHit&) override { gameObject()->Rotate(Vec3(0, 97, 0)); }
+    void OnControllerColliderHit(const ControllerColliderHit&) override {
+        gameObject()->Rotate(Vec3(0, 97, 0));
+    }
 };
 
 void BuildArena(int movers) {
@@ -69,5 +71,3 @@ void BM_TweenAdvance(benchmark::State& state) {
 BENCHMARK(BM_TweenAdvance)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

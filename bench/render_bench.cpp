@@ -41,19 +41,32 @@ void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* ta
         f.view->Render(f.engine, nullptr, false);
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = f.view->pipeline().scene().stats().drawCalls;
     if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
-        f.view->pipeline().SavePng(std::string(dir) + "/showcase_" + tag + "_" + std::to_string(state.range(0)) + "_" +
-                                   std::to_string(state.range(1)) + "x.png");
+        f.view->pipeline().SavePng(std::string(dir) + "/showcase_" + tag + "_" +
+                                   std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) +
+                                   "x.png");
 }
 
 /// A whole frame: the engine's frame (animation) and the rendered image.
-void BM_ShowcaseFrame(benchmark::State& state) { RunShowcaseFrames(state, true, "gpu"); }
-BENCHMARK(BM_ShowcaseFrame)->Args({200, 4})->Args({200, 2})->Args({200, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ShowcaseFrame(benchmark::State& state) {
+    RunShowcaseFrames(state, true, "gpu");
+}
+BENCHMARK(BM_ShowcaseFrame)
+    ->Args({200, 4})
+    ->Args({200, 2})
+    ->Args({200, 0})
+    ->Args({0, 4})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The same with the skinning on the CPU (meshes uploaded again every frame).
-void BM_ShowcaseFrameCpuSkinning(benchmark::State& state) { RunShowcaseFrames(state, false, "cpu"); }
+void BM_ShowcaseFrameCpuSkinning(benchmark::State& state) {
+    RunShowcaseFrames(state, false, "cpu");
+}
 BENCHMARK(BM_ShowcaseFrameCpuSkinning)->Args({200, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The engine's frame alone (animators), without drawing.

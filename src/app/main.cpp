@@ -22,7 +22,9 @@ long FrameBudget(const app::Options& o, long fallback) {
 }
 
 // The runner has logged how the scenario went.
-int Finish(const pe::ScenarioPlayer& player) { return player.result().failed() ? 1 : 0; }
+int Finish(const pe::ScenarioPlayer& player) {
+    return player.result().failed() ? 1 : 0;
+}
 
 }  // namespace
 

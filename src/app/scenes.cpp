@@ -6,13 +6,13 @@
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
 #include "content/showcase/showcase_scene.h"
-#include "game/frontend/StartScene.h"
-#include "game/ads/ad_manager.h"
 #include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
 #include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
+#include "game/ads/ad_manager.h"
+#include "game/frontend/StartScene.h"
 #include "host/desktop_host.h"
 #include "host/scripted_host.h"
 #ifdef PRIMORDIAL_HAS_JNI
@@ -63,8 +63,9 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             // build stands in for it, answering the advert mode and completing videos.
             const std::string activity = "com.game.common.NimbusMainActivity";
             jni->CallStatic(activity, "testReset", {int32_t(o.adMode), int32_t(domestic ? 1 : 2)});
-            jni->CallStatic(activity, "testAnswer",
-                            {std::string("showVideo"), std::string("onVideoComplete"), std::string(), int32_t(0)});
+            jni->CallStatic(
+                activity, "testAnswer",
+                {std::string("showVideo"), std::string("onVideoComplete"), std::string(), int32_t(0)});
             engine.SetHost(std::move(jni));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "primordial: the Java host could not start: %s\n", e.what());
@@ -72,7 +73,8 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
         }
         return true;
 #else
-        std::fprintf(stderr, "primordial: this build has no Java host (no JDK was found when it was built)\n");
+        std::fprintf(stderr,
+                     "primordial: this build has no Java host (no JDK was found when it was built)\n");
         return false;
 #endif
     }
@@ -95,7 +97,8 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
                      ec.message().c_str());
         return false;
     }
-    const std::string logFile = o.logFile.empty() ? (fs::path(saveDir) / "primordial.log").string() : o.logFile;
+    const std::string logFile =
+        o.logFile.empty() ? (fs::path(saveDir) / "primordial.log").string() : o.logFile;
     if (!pe::Log::OpenFile(logFile)) {
         std::fprintf(stderr, "primordial: cannot write the log file %s\n", logFile.c_str());
         return false;
@@ -129,7 +132,9 @@ void RegisterScenes(pe::Engine& engine) {
     pe::content::RegisterShowcaseScene(engine);
 }
 
-std::string DefaultFirstScene() { return "StartScene"; }
+std::string DefaultFirstScene() {
+    return "StartScene";
+}
 
 int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Engine&)> perFrame) {
     pe::desktop::WindowOptions w;

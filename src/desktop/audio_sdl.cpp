@@ -17,14 +17,17 @@ namespace {
 
 std::vector<uint8_t> WavImage(const AudioClip& c) {
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
     auto u16 = [&](uint16_t v) { b.push_back(v & 0xff), b.push_back(static_cast<uint8_t>(v >> 8)); };
     const uint32_t data = static_cast<uint32_t>(c.samples.size() * 2);
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     u32(36 + data);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     u32(16), u16(1), u16(static_cast<uint16_t>(c.channels)), u32(static_cast<uint32_t>(c.sampleRate));
-    u32(static_cast<uint32_t>(c.sampleRate * c.channels * 2)), u16(static_cast<uint16_t>(c.channels * 2)), u16(16);
+    u32(static_cast<uint32_t>(c.sampleRate * c.channels * 2)), u16(static_cast<uint16_t>(c.channels * 2)),
+        u16(16);
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     u32(data);
     const auto* p = reinterpret_cast<const uint8_t*>(c.samples.data());
@@ -33,7 +36,7 @@ std::vector<uint8_t> WavImage(const AudioClip& c) {
 }
 
 class SdlMixer : public Mixer {
-public:
+  public:
     ~SdlMixer() override {
         Mix_HaltChannel(-1);
         for (auto& [id, e] : chunks_) Mix_FreeChunk(e.chunk);
@@ -57,12 +60,16 @@ public:
     void SetVolume(int channel, float volume) override {
         if (channel >= 0 && channel < channels_) Mix_Volume(channel, Volume(volume));
     }
-    bool IsPlaying(int channel) const override { return channel >= 0 && channel < channels_ && Mix_Playing(channel); }
+    bool IsPlaying(int channel) const override {
+        return channel >= 0 && channel < channels_ && Mix_Playing(channel);
+    }
 
     int channels_ = 0;
 
-private:
-    static int Volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+  private:
+    static int Volume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
     Mix_Chunk* ChunkOf(const AudioClipPtr& clip) {
         auto it = chunks_.find(clip->id());
         if (it != chunks_.end()) return it->second.chunk;
@@ -92,7 +99,8 @@ std::unique_ptr<Mixer> OpenSdlMixer() {
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: the audio device cannot open (") + Mix_GetError() + "); sounds are silent");
+        Log::Warning(std::string("audio: the audio device cannot open (") + Mix_GetError() +
+                     "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -56,9 +56,15 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
-void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+void GlContext::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+void GlContext::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 // --- FramePipeline ------------------------------------------------------------------
 

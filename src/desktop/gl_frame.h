@@ -33,7 +33,7 @@ struct GlContextOptions {
 };
 
 class GlContext {
-public:
+  public:
     /// Opens the window and its context; nullptr (with `why` filled) when the display cannot.
     static std::unique_ptr<GlContext> Create(const GlContextOptions& options, std::string* why = nullptr);
     ~GlContext();
@@ -43,14 +43,14 @@ public:
     void MakeCurrent();
     void Swap();
 
-private:
+  private:
     GlContext() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
 };
 
 class FramePipeline {
-public:
+  public:
     /// Needs a current context; false when the shaders cannot be built.
     bool Init(int samples = 4);
     /// Draws the 3D pass of `engine` and the overlay (when given), then resolves the
@@ -64,7 +64,7 @@ public:
     int height() const { return height_; }
     SceneRenderer& scene() { return scene_; }
 
-private:
+  private:
     SceneRenderer scene_;
     RenderTarget multisampled_, resolved_;
     int samples_ = 4;
@@ -74,9 +74,10 @@ private:
 
 /// A hidden window rendering into an image of a fixed size (tests, tools).
 class OffscreenView {
-public:
+  public:
     /// nullptr (with `why` filled) when no display or GL 3.3 context is available.
-    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr, int samples = 4);
+    static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* why = nullptr,
+                                                 int samples = 4);
     ~OffscreenView();
     /// Sets the engine's screen size to the view's, renders one image of its world
     /// and, with readBack, reads its pixels.
@@ -89,7 +90,7 @@ public:
     int height() const { return height_; }
     FramePipeline& pipeline() { return pipeline_; }
 
-private:
+  private:
     OffscreenView() = default;
     std::unique_ptr<GlContext> context_;
     FramePipeline pipeline_;

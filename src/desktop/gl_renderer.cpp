@@ -16,7 +16,9 @@ namespace pe::desktop {
 
 // --- RenderTarget -------------------------------------------------------------------
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+    Release();
+}
 
 void RenderTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -50,8 +52,8 @@ bool RenderTarget::Ensure(int width, int height, int samples) {
     height_ = height;
     samples_ = samples;
     if (!complete) {
-        pe::Log::Error("render: framebuffer " + std::to_string(width) + "x" + std::to_string(height) + " with " +
-                       std::to_string(samples) + " samples is incomplete");
+        pe::Log::Error("render: framebuffer " + std::to_string(width) + "x" + std::to_string(height) +
+                       " with " + std::to_string(samples) + " samples is incomplete");
         Release();
         return false;
     }
@@ -68,17 +70,28 @@ constexpr int kFlushTriangles = 20000;
 
 GLenum GlBlend(float v) {
     switch (static_cast<BlendMode>(static_cast<int>(v))) {
-        case BlendMode::Zero: return GL_ZERO;
-        case BlendMode::One: return GL_ONE;
-        case BlendMode::DstColor: return GL_DST_COLOR;
-        case BlendMode::SrcColor: return GL_SRC_COLOR;
-        case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-        case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
-        case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendMode::DstAlpha: return GL_DST_ALPHA;
-        case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-        case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendMode::Zero:
+            return GL_ZERO;
+        case BlendMode::One:
+            return GL_ONE;
+        case BlendMode::DstColor:
+            return GL_DST_COLOR;
+        case BlendMode::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendMode::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendMode::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendMode::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendMode::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendMode::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendMode::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendMode::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
     }
     return GL_ONE;
 }
@@ -142,7 +155,8 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     f.skin = skin;
     f.texture = m.mainTexture && UploadTexture(m.mainTexture) != 0;
     f.lit = m.isLit();
-    f.specular = f.lit && m.HasProperty("_Glossiness") && m.GetFloat("_Glossiness") > 0.1f;  // below this the highlight cannot be seen
+    f.specular = f.lit && m.HasProperty("_Glossiness") &&
+                 m.GetFloat("_Glossiness") > 0.1f;  // below this the highlight cannot be seen
     f.fog = frameUniforms_.fog;
     f.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
     const uint32_t key = f.Key();
@@ -152,10 +166,10 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     p.id = BuildProgram(LitShaderSource(f));
     if (!p.id) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.u = {loc("uModel"),      loc("uViewProj"),  loc("uNormalMatrix"), loc("uColor"),     loc("uEmission"),
-           loc("uFlash"),      loc("uTexture"),   loc("uGloss"),        loc("uLightDir"),  loc("uLightColor"),
-           loc("uAmbient"),    loc("uCameraPos"), loc("uFogColor"),     loc("uFogParams"), loc("uBones"),
-           loc("uBoneCount"),  loc("uNormalScale")};
+    p.u = {loc("uModel"),     loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),     loc("uEmission"),
+           loc("uFlash"),     loc("uTexture"),    loc("uGloss"),        loc("uLightDir"),  loc("uLightColor"),
+           loc("uAmbient"),   loc("uCameraPos"),  loc("uFogColor"),     loc("uFogParams"), loc("uBones"),
+           loc("uBoneCount"), loc("uNormalScale")};
     return &p;
 }
 
@@ -413,8 +427,10 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     };
     auto queue = [&](DrawItem item, const Vec3& center) {
         item.sortKey = glm::dot(center - cameraPos_, forward);
-        if (item.material->isTransparent()) transparent_.push_back(item);
-        else opaque_.push_back(item);
+        if (item.material->isTransparent())
+            transparent_.push_back(item);
+        else
+            opaque_.push_back(item);
     };
     auto maxScale = [](const Mat4& m) {
         return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -477,7 +493,8 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         if (gpuSkinning_) {
             auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
             if (skinned && skinned->sharedMesh &&
-                (!skinned->skeleton || skinned->skeleton->bones.size() <= static_cast<size_t>(kMaxGpuBones))) {
+                (!skinned->skeleton ||
+                 skinned->skeleton->bones.size() <= static_cast<size_t>(kMaxGpuBones))) {
                 addSkinned(*skinned);
                 continue;
             }

@@ -24,7 +24,7 @@ namespace pe::desktop {
 
 /// A colour + depth render target, multisampled or not, with its own framebuffer.
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -36,7 +36,7 @@ public:
     int height() const { return height_; }
     int samples() const { return samples_; }
 
-private:
+  private:
     void Release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0, samples_ = -1;
@@ -46,12 +46,12 @@ struct RenderStats {
     int drawCalls = 0;
     int culled = 0;
     int uploads = 0;
-    int gpuSkinned = 0;      ///< draws skinned in the vertex stage
+    int gpuSkinned = 0;  ///< draws skinned in the vertex stage
     int programSwitches = 0;
 };
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -70,7 +70,7 @@ public:
     /// Number of meshes held on the GPU.
     size_t cachedMeshes() const { return meshes_.size(); }
 
-private:
+  private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         uint64_t version = 0;
@@ -95,8 +95,8 @@ private:
         Vec3 normalScale{1};
     };
     struct Uniforms {
-        GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor, ambient,
-            cameraPos, fogColor, fogParams, bones, boneCount, normalScale;
+        GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor,
+            ambient, cameraPos, fogColor, fogParams, bones, boneCount, normalScale;
     };
     struct Program {
         GLuint id = 0;

@@ -157,11 +157,15 @@ void main() {
 
 std::string Log(GLuint object, bool program) {
     GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
     return text;
 }
 
@@ -195,7 +199,8 @@ std::string LitFeatures::Name() const {
 
 ShaderSource LitShaderSource(const LitFeatures& f) {
     std::string defines = "#define PE_MAX_BONES " + std::to_string(kMaxGpuBones) + "\n";
-    if (f.skin > 0) defines += "#define PE_SKIN " + std::to_string(f.skin <= 1 ? 1 : f.skin <= 2 ? 2 : 4) + "\n";
+    if (f.skin > 0)
+        defines += "#define PE_SKIN " + std::to_string(f.skin <= 1 ? 1 : f.skin <= 2 ? 2 : 4) + "\n";
     if (f.texture) defines += "#define PE_TEXTURE 1\n";
     if (f.lit) defines += "#define PE_LIT 1\n";
     if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
@@ -208,7 +213,8 @@ const std::vector<ShaderSource>& ShaderSources() {
     // Variants that between them take every side of every feature switch.
     static const std::vector<ShaderSource> sources = {
         LitShaderSource({}),
-        LitShaderSource({.skin = 4, .texture = true, .lit = true, .specular = true, .fog = 1, .premultiply = true}),
+        LitShaderSource(
+            {.skin = 4, .texture = true, .lit = true, .specular = true, .fog = 1, .premultiply = true}),
         LitShaderSource({.skin = 2, .lit = true, .fog = 2}),
         LitShaderSource({.skin = 1, .lit = true, .fog = 3}),
         LitShaderSource({.texture = true, .fog = 3}),
@@ -225,7 +231,8 @@ const ShaderSource& FindShaderSource(const std::string& name) {
 
 std::string WithVersion(const std::string& body, GlslDialect dialect, bool fragment) {
     if (dialect == GlslDialect::Core330) return "#version 330 core\n" + body;
-    return std::string("#version 300 es\n") + (fragment ? "precision highp float;\nprecision highp int;\n" : "") + body;
+    return std::string("#version 300 es\n") +
+           (fragment ? "precision highp float;\nprecision highp int;\n" : "") + body;
 }
 
 GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect) {

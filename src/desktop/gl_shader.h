@@ -34,8 +34,8 @@ struct LitFeatures {
     /// A small number that tells variants apart.
     uint32_t Key() const {
         const uint32_t bones = skin <= 0 ? 0u : skin == 1 ? 1u : skin == 2 ? 2u : 3u;
-        return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) | (premultiply ? 32u : 0u) |
-               (static_cast<uint32_t>(fog & 3) << 6);
+        return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
+               (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6);
     }
 };
 

@@ -9,8 +9,12 @@ OverlayFactory& Factory() {
 }
 }  // namespace
 
-void RegisterOverlayPass(OverlayFactory factory) { Factory() = std::move(factory); }
+void RegisterOverlayPass(OverlayFactory factory) {
+    Factory() = std::move(factory);
+}
 
-std::unique_ptr<OverlayPass> CreateOverlayPass() { return Factory() ? Factory()() : nullptr; }
+std::unique_ptr<OverlayPass> CreateOverlayPass() {
+    return Factory() ? Factory()() : nullptr;
+}
 
 }  // namespace pe::desktop

@@ -9,7 +9,7 @@
 namespace pe::desktop {
 
 class OverlayPass {
-public:
+  public:
     virtual ~OverlayPass() = default;
     /// Draws over the 3D image; w and h are the drawable size in pixels.
     virtual void Draw(int w, int h) = 0;

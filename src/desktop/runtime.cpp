@@ -20,21 +20,29 @@ namespace {
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::Other;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Other;
     }
 }
 
 /// Draws each engine frame into the window.
 class WindowFrameRenderer : public FrameRenderer {
-public:
+  public:
     WindowFrameRenderer(Engine& engine, GlContext& ctx, FramePipeline& pipeline, OverlayPass* overlay)
         : engine_(engine), ctx_(ctx), pipeline_(pipeline), overlay_(overlay) {}
     void RenderFrame() override {
@@ -45,7 +53,7 @@ public:
     }
     bool TakeRendered() { return std::exchange(rendered_, false); }
 
-private:
+  private:
     Engine& engine_;
     GlContext& ctx_;
     FramePipeline& pipeline_;
@@ -56,7 +64,7 @@ private:
 /// Feeds SDL events to the engine's input. The primary pointer is the mouse's
 /// left button, or the first finger on a touch screen.
 class EventPump {
-public:
+  public:
     EventPump(Engine& engine, GlContext& ctx) : engine_(engine), ctx_(ctx) {}
 
     /// False once the window was asked to close.
@@ -64,7 +72,8 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: return false;
+                case SDL_QUIT:
+                    return false;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                     break;
@@ -77,7 +86,8 @@ public:
                         engine_.input().PointerUp(FromWindow(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) engine_.input().PointerMove(FromWindow(e.motion.x, e.motion.y));
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        engine_.input().PointerMove(FromWindow(e.motion.x, e.motion.y));
                     break;
                 case SDL_FINGERDOWN:
                     if (finger_ < 0) {
@@ -98,20 +108,24 @@ public:
                 case SDL_KEYDOWN:
                     if (!e.key.repeat) engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
                     break;
-                case SDL_KEYUP: engine_.input().KeyUp(KeyOf(e.key.keysym.sym)); break;
-                default: break;
+                case SDL_KEYUP:
+                    engine_.input().KeyUp(KeyOf(e.key.keysym.sym));
+                    break;
+                default:
+                    break;
             }
         }
         return true;
     }
 
-private:
+  private:
     /// Window coordinates (top-left origin, points) to drawable pixels with a bottom-left origin.
     Vec2 FromWindow(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(ctx_.window(), &ww, &wh);
         ctx_.DrawableSize(dw, dh);
-        const float sx = static_cast<float>(dw) / std::max(1, ww), sy = static_cast<float>(dh) / std::max(1, wh);
+        const float sx = static_cast<float>(dw) / std::max(1, ww),
+                    sy = static_cast<float>(dh) / std::max(1, wh);
         return Vec2(x * sx, dh - y * sy);
     }
     Vec2 FromTouch(float nx, float ny) const {
@@ -141,7 +155,9 @@ namespace {
 std::vector<std::string> g_requestedShots;
 }  // namespace
 
-void RequestScreenshot(const std::string& path) { g_requestedShots.push_back(path); }
+void RequestScreenshot(const std::string& path) {
+    g_requestedShots.push_back(path);
+}
 
 int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool(Engine&)> perFrame) {
     GlContextOptions co;
@@ -187,13 +203,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
                 for (const std::string& path : std::exchange(g_requestedShots, {}))
                     if (pipeline.SavePng(path)) Log::Info("screenshot written: " + path);
                 while (nextShot < shots.size() && elapsed >= shots[nextShot].second) {
-                    if (pipeline.SavePng(shots[nextShot].first)) Log::Info("screenshot written: " + shots[nextShot].first);
+                    if (pipeline.SavePng(shots[nextShot].first))
+                        Log::Info("screenshot written: " + shots[nextShot].first);
                     ++nextShot;
                 }
             }
             ctx->Swap();
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : static_cast<double>(now - last) / frequency;
+            dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
+                                               : static_cast<double>(now - last) / frequency;
             last = now;
         }
         // Screenshots asked for after the last frame show that frame.

@@ -15,7 +15,9 @@
 namespace pe::desktop {
 
 namespace {
-int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 }  // namespace
 
 std::string FindFontFile(const std::string& override) {
@@ -43,7 +45,9 @@ std::string FindFontFile(const std::string& override) {
 
 std::shared_ptr<TtfFont> TtfFont::Open(const std::string& path) {
     if (path.empty()) {
-        Log::Warning("font: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set PRIMORDIAL_FONT); texts are not drawn");
+        Log::Warning(
+            "font: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set PRIMORDIAL_FONT); texts "
+            "are not drawn");
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +94,8 @@ float TtfFont::Advance(char32_t cp, float size, bool bold) {
     float adv = size * 0.5f;
     if (TTF_Font* f = At(px, bold)) {
         int minx, maxx, miny, maxy, a;
-        if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &a) == 0) adv = static_cast<float>(a);
+        if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &a) == 0)
+            adv = static_cast<float>(a);
     }
     advances_[key] = adv;
     return adv * size / px;

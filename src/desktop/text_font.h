@@ -20,13 +20,13 @@ namespace pe::desktop {
 std::string FindFontFile(const std::string& override = "");
 
 struct GlyphBitmap {
-    int width = 0, height = 0;      ///< Bitmap size (height is the font's line height).
-    std::vector<uint8_t> rgba;      ///< White with coverage in alpha, rows from the top.
+    int width = 0, height = 0;  ///< Bitmap size (height is the font's line height).
+    std::vector<uint8_t> rgba;  ///< White with coverage in alpha, rows from the top.
     float advance = 0;
 };
 
 class TtfFont : public FontMetrics {
-public:
+  public:
     /// Loads the font file into memory; nullptr with one log line on failure.
     static std::shared_ptr<TtfFont> Open(const std::string& path);
     ~TtfFont() override;
@@ -38,7 +38,7 @@ public:
     /// Rasterises one glyph (white, coverage in alpha).
     bool Render(char32_t cp, int pixelSize, bool bold, GlyphBitmap& out);
 
-private:
+  private:
     TtfFont() = default;
     TTF_Font* At(int pixelSize, bool bold);
     std::vector<uint8_t> data_;

@@ -28,9 +28,8 @@ constexpr int kPageSize = 2048;
 constexpr int kMaxPages = 6;
 constexpr int kOwnTextureAbove = 512;  // pictures larger than this get their own texture
 
-const ShaderSource kUiShader{
-    "ui",
-    R"(layout(location = 0) in vec2 aPos;
+const ShaderSource kUiShader{"ui",
+                             R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -42,7 +41,7 @@ void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
-    R"(in vec2 vUv;
+                             R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -64,7 +63,7 @@ struct Region {
 
 // Shelf packing into atlas pages, with a one-pixel border copied from the edge.
 class Atlas {
-public:
+  public:
     ~Atlas() { Clear(); }
     void Clear() {
         for (auto& p : pages_) glDeleteTextures(1, &p.texture);
@@ -82,7 +81,7 @@ public:
         return Place(pages_.back(), pw, ph, w, h, rgba, out);
     }
 
-private:
+  private:
     struct Shelf {
         int y, height, x;
     };
@@ -123,7 +122,8 @@ private:
             const int sy = std::clamp(yy - 1, 0, h - 1);
             for (int xx = 0; xx < pw; ++xx) {
                 const int sx = std::clamp(xx - 1, 0, w - 1);
-                std::memcpy(&padded[(static_cast<size_t>(yy) * pw + xx) * 4], &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+                std::memcpy(&padded[(static_cast<size_t>(yy) * pw + xx) * 4],
+                            &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
             }
         }
         glBindTexture(GL_TEXTURE_2D, page.texture);
@@ -203,7 +203,8 @@ struct UiRenderer::Impl {
             if (!it->second.own || it->second.owner.expired()) {
                 if (it->second.own) glDeleteTextures(1, &it->second.own);
                 it = textures.erase(it);
-            } else ++it;
+            } else
+                ++it;
         }
         glyphs.clear();
         const std::vector<uint8_t> px(4 * 4 * 4, 255);
@@ -276,7 +277,8 @@ struct UiRenderer::Impl {
         if (batch.empty()) return;
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
         ++drawCalls;
         batch.clear();
@@ -294,7 +296,8 @@ struct UiRenderer::Impl {
         Use(r.texture);
         for (const UIVertex& v : c.vertices) {
             const Vec2 uv = r.Map(v.uv);
-            batch.push_back({v.position.x, v.position.y, uv.x, uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+            batch.push_back(
+                {v.position.x, v.position.y, uv.x, uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
         }
     }
 
@@ -306,9 +309,13 @@ struct UiRenderer::Impl {
         const float lineH = font->LineHeight(static_cast<float>(px)) * c.lineSpacing;
         const float total = lineH * static_cast<float>(lines.size());
         const int row = static_cast<int>(c.alignment) / 3, col = static_cast<int>(c.alignment) % 3;
-        float top = row == 0 ? c.rect.yMax() : row == 1 ? c.rect.center().y + total * 0.5f : c.rect.yMin() + total;
+        float top = row == 0   ? c.rect.yMax()
+                    : row == 1 ? c.rect.center().y + total * 0.5f
+                               : c.rect.yMin() + total;
         for (const auto& line : lines) {
-            float x = col == 0 ? c.rect.x : col == 1 ? c.rect.center().x - line.width * 0.5f : c.rect.xMax() - line.width;
+            float x = col == 0   ? c.rect.x
+                      : col == 1 ? c.rect.center().x - line.width * 0.5f
+                                 : c.rect.xMax() - line.width;
             x = std::round(x);
             const float lineTop = std::round(top);
             for (size_t i = line.begin; i < line.end; ++i) {
@@ -318,9 +325,12 @@ struct UiRenderer::Impl {
                     const float x0 = x, x1 = x + g->w, y1 = lineTop, y0 = lineTop - g->h;
                     const Region& r = g->region;
                     const Color& k = c.color;
-                    batch.insert(batch.end(), {{x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a}, {x1, y0, r.u1, r.v1, k.r, k.g, k.b, k.a},
-                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a}, {x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
-                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a}, {x0, y1, r.u0, r.v0, k.r, k.g, k.b, k.a}});
+                    batch.insert(batch.end(), {{x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
+                                               {x1, y0, r.u1, r.v1, k.r, k.g, k.b, k.a},
+                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
+                                               {x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
+                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
+                                               {x0, y1, r.u0, r.v0, k.r, k.g, k.b, k.a}});
                 }
                 x += g->advance;
             }
@@ -335,8 +345,10 @@ struct UiRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao);
         for (const DrawCommand& c : list.commands()) {
-            if (c.kind == DrawCommand::Kind::Triangles) Triangles(c);
-            else TextRun(c);
+            if (c.kind == DrawCommand::Kind::Triangles)
+                Triangles(c);
+            else
+                TextRun(c);
         }
         Flush();
         batchTexture = 0;
@@ -354,8 +366,12 @@ UiRenderer::UiRenderer(std::shared_ptr<TtfFont> font) : impl_(std::make_unique<I
 }
 
 UiRenderer::~UiRenderer() = default;
-bool UiRenderer::ok() const { return impl_ != nullptr; }
-int UiRenderer::lastDrawCalls() const { return impl_ ? impl_->drawCalls : 0; }
+bool UiRenderer::ok() const {
+    return impl_ != nullptr;
+}
+int UiRenderer::lastDrawCalls() const {
+    return impl_ ? impl_->drawCalls : 0;
+}
 
 void UiRenderer::DrawList(const pe::DrawList& list, int w, int h) {
     if (!impl_ || w <= 0 || h <= 0) return;
@@ -374,7 +390,9 @@ void UiRenderer::Draw(int w, int h) {
     DrawList(list, w, h);
 }
 
-std::shared_ptr<TtfFont> InterfaceFont() { return FontSlot(); }
+std::shared_ptr<TtfFont> InterfaceFont() {
+    return FontSlot();
+}
 
 void InstallImageDecoder() {
     if (Texture::HasDecoder()) return;
@@ -389,7 +407,8 @@ void InstallImageDecoder() {
         h = c->h;
         rgba.resize(static_cast<size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y)
-            std::memcpy(&rgba[static_cast<size_t>(y) * w * 4], static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+            std::memcpy(&rgba[static_cast<size_t>(y) * w * 4],
+                        static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
                         static_cast<size_t>(w) * 4);
         SDL_FreeSurface(c);
         return true;

@@ -17,7 +17,7 @@ namespace pe::desktop {
 class TtfFont;
 
 class UiRenderer : public OverlayPass {
-public:
+  public:
     /// Needs a current GL context; `font` may be null (texts are then skipped).
     explicit UiRenderer(std::shared_ptr<TtfFont> font);
     ~UiRenderer() override;
@@ -29,7 +29,7 @@ public:
     /// Draw calls issued by the last Draw (for benchmarks).
     int lastDrawCalls() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

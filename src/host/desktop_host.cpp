@@ -42,8 +42,12 @@ const std::map<std::string, std::string>& Methods() {
     return m;
 }
 
-const std::string& Str(const std::vector<pe::HostArg>& args, size_t i) { return std::get<std::string>(args[i]); }
-int32_t Int(const std::vector<pe::HostArg>& args, size_t i) { return std::get<int32_t>(args[i]); }
+const std::string& Str(const std::vector<pe::HostArg>& args, size_t i) {
+    return std::get<std::string>(args[i]);
+}
+int32_t Int(const std::vector<pe::HostArg>& args, size_t i) {
+    return std::get<int32_t>(args[i]);
+}
 
 // Palette of the overlay: a deep night blue with a warm accent, so the host's
 // layer reads as separate from the game's own interface.
@@ -80,8 +84,8 @@ pe::Object* Stretch(const std::string& name, pe::Object* parent) {
 struct DesktopHost::Widgets {
     pe::SpritePtr roundCard, roundPill, roundButton, white;
     pe::Ref<pe::Object> banner, interstitial, video, native, page, toast;
-    pe::Ref<pe::Text> bannerText, interTitle, interDetail, videoTitle, videoCount, videoHint, nativeText, pageTitle,
-        pageBody, toastLabel;
+    pe::Ref<pe::Text> bannerText, interTitle, interDetail, videoTitle, videoCount, videoHint, nativeText,
+        pageTitle, pageBody, toastLabel;
     pe::Ref<pe::Image> videoFill, toastBack;
 };
 
@@ -108,14 +112,18 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
     } else if (method == "hideBanner") {
         Show("Banner", false);
     } else if (method == "showInsert" || method == "showInsertSzie") {
-        OpenInterstitial(Say("插屏广告", "Interstitial advert"), Say("点击右上角关闭", "Close it with the button above"));
+        OpenInterstitial(Say("插屏广告", "Interstitial advert"),
+                         Say("点击右上角关闭", "Close it with the button above"));
     } else if (method == "showInsertId") {
         OpenInterstitial(Say("插屏广告", "Interstitial advert"), Say("广告位 ", "Placement ") + Str(args, 0));
     } else if (method == "FullScreenVideo") {
-        OpenInterstitial(Say("全屏视频", "Full-screen video"), Say("可随时关闭", "You may close it at any time"));
+        OpenInterstitial(Say("全屏视频", "Full-screen video"),
+                         Say("可随时关闭", "You may close it at any time"));
     } else if (method == "showVideo") {
-        if (settings_.videosFail) reports().Push({kReportObject, "onVideoFailed", std::nullopt});
-        else OpenVideo();
+        if (settings_.videosFail)
+            reports().Push({kReportObject, "onVideoFailed", std::nullopt});
+        else
+            OpenVideo();
     } else if (method == "showNative") {
         if (w_ && w_->native) {
             // The host's units are canvas units from the bottom-left corner.
@@ -148,8 +156,10 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
     } else if (method == "androidToast") {
         ShowToast(Str(args, 0), settings_.toastSeconds);
     } else if (method == "exitGame") {
-        if (settings_.onExit) settings_.onExit();
-        else pe::Log::Info("host: the game asked to exit");
+        if (settings_.onExit)
+            settings_.onExit();
+        else
+            pe::Log::Info("host: the game asked to exit");
     }
 }
 
@@ -196,9 +206,15 @@ void DesktopHost::CloseVideo() {
     reports().Push({kReportObject, "onVideoClose", std::nullopt});
 }
 
-void DesktopHost::CloseInterstitial() { Show("Interstitial", false); }
-void DesktopHost::ClosePage() { Show("Page", false); }
-void DesktopHost::RequestExit() { reports().Push({kReportObject, "nimbusExitGame", std::nullopt}); }
+void DesktopHost::CloseInterstitial() {
+    Show("Interstitial", false);
+}
+void DesktopHost::ClosePage() {
+    Show("Page", false);
+}
+void DesktopHost::RequestExit() {
+    reports().Push({kReportObject, "nimbusExitGame", std::nullopt});
+}
 
 // --- overlay ---------------------------------------------------------------------------------
 
@@ -294,9 +310,11 @@ void DesktopHost::Build() {
     w_ = std::make_unique<Widgets>();
     Widgets& w = *w_;
     w.white = pe::art::White();
-    w.roundCard = Rounded(28, pe::Color::white(), pe::Color::white(), pe::Color(0.86f, 0.88f, 0.92f, 1), "host_card");
+    w.roundCard =
+        Rounded(28, pe::Color::white(), pe::Color::white(), pe::Color(0.86f, 0.88f, 0.92f, 1), "host_card");
     w.roundPill = Rounded(40, pe::Color::white(), pe::Color::white(), pe::Color::white(), "host_pill");
-    w.roundButton = Rounded(20, pe::Color::white(), pe::Color::white(), pe::Color(0.85f, 0.85f, 0.85f, 1), "host_button");
+    w.roundButton =
+        Rounded(20, pe::Color::white(), pe::Color::white(), pe::Color(0.85f, 0.85f, 0.85f, 1), "host_button");
 
     pe::Object* root = pe::ui::CreateCanvas("HostOverlay", settings_.sortingOrder);
     pe::DontDestroyOnLoad(root);
@@ -330,8 +348,9 @@ void DesktopHost::Build() {
         Sliced(tag, w.roundButton, kAccent)->raycastTarget = false;
         AddText(Stretch("Label", tag), "AD", 32, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* text = CreateElement("Text", b, {0, 0}, {1400, 110});
-        w.bannerText = AddText(text, Say("横幅广告 · 深海拼图，免费畅玩", "Banner advert  ·  Deep Sea Puzzles, free to play"), 44,
-                               kSoft);
+        w.bannerText = AddText(
+            text, Say("横幅广告 · 深海拼图，免费畅玩", "Banner advert  ·  Deep Sea Puzzles, free to play"),
+            44, kSoft);
         b->SetActive(false);
         w.banner = b;
     }
@@ -364,14 +383,16 @@ void DesktopHost::Build() {
         pe::Object* p = Stretch("RewardedVideo", root);
         AddImage(p, w.white, kInk);
         pe::Object* title = CreateElement("Title", p, {0, -150}, {1600, 120}, {0.5f, 1}, {0.5f, 0.5f});
-        w.videoTitle = AddText(title, Say("激励视频", "Rewarded video"), 76, kSoft, pe::TextAnchor::MiddleCenter,
-                               pe::FontStyle::Bold);
+        w.videoTitle = AddText(title, Say("激励视频", "Rewarded video"), 76, kSoft,
+                               pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* ring = CreateElement("Ring", p, {0, 40}, {340, 340});
         AddImage(ring, pe::art::Ring(340, 14, kAccent, "host_ring"))->raycastTarget = false;
         pe::Object* count = CreateElement("Countdown", p, {0, 40}, {340, 340});
-        w.videoCount = AddText(count, "", 170, pe::Color::white(), pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        w.videoCount =
+            AddText(count, "", 170, pe::Color::white(), pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* hint = CreateElement("Hint", p, {0, -190}, {1600, 90});
-        w.videoHint = AddText(hint, Say("看完视频即可获得奖励", "Watch to the end for your reward"), 44, kSoft);
+        w.videoHint =
+            AddText(hint, Say("看完视频即可获得奖励", "Watch to the end for your reward"), 44, kSoft);
         pe::Object* bar = CreateElement("Bar", p, {0, 120}, {1200, 26}, {0.5f, 0}, {0.5f, 0.5f});
         Sliced(bar, w.roundButton, kCard);
         pe::Object* fill = Stretch("Fill", bar);
@@ -398,8 +419,8 @@ void DesktopHost::Build() {
         pe::Object* back = CreateElement("Back", card, {0, 80}, {360, 100}, {0.5f, 0}, {0.5f, 0});
         Sliced(back, w.roundButton, kAccent);
         AddButton(back, [this] { ClosePage(); });
-        AddText(Stretch("Label", back), Say("返回游戏", "Back to the game"), 40, kInk, pe::TextAnchor::MiddleCenter,
-                pe::FontStyle::Bold);
+        AddText(Stretch("Label", back), Say("返回游戏", "Back to the game"), 40, kInk,
+                pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         p->SetActive(false);
         w.page = p;
     }

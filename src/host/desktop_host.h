@@ -25,12 +25,13 @@ class Image;
 namespace host {
 
 struct DesktopHostSettings {
-    int32_t adMode = 1;          ///< Answer to "getGGtype" (0: no adverts).
-    bool domestic = false;       ///< Chinese pages and getLanguageType 1; else English and 2.
-    float videoSeconds = 5;      ///< Length of a rewarded video.
-    bool videosFail = false;     ///< Every rewarded video fails to load.
-    float toastSeconds = 2;      ///< How long a toast stays before it fades.
-    int sortingOrder = pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn after the GUI pass).
+    int32_t adMode = 1;       ///< Answer to "getGGtype" (0: no adverts).
+    bool domestic = false;    ///< Chinese pages and getLanguageType 1; else English and 2.
+    float videoSeconds = 5;   ///< Length of a rewarded video.
+    bool videosFail = false;  ///< Every rewarded video fails to load.
+    float toastSeconds = 2;   ///< How long a toast stays before it fades.
+    int sortingOrder =
+        pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn after the GUI pass).
     /// The native image advert's data sent for "showNativeImage_self(Id)".
     std::string nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
     /// Runs when the game asks the host to exit (nothing when empty).
@@ -38,7 +39,7 @@ struct DesktopHostSettings {
 };
 
 class DesktopHost : public pe::HostBridge {
-public:
+  public:
     explicit DesktopHost(DesktopHostSettings settings = {});
     ~DesktopHost() override;
 
@@ -70,7 +71,7 @@ public:
     /// The toast text shown now ("" when none).
     std::string toastText();
 
-private:
+  private:
     struct Widgets;
     void EnsureOverlay();
     void Build();
@@ -80,7 +81,9 @@ private:
     void OpenPage(const std::string& title, const std::string& body);
     void ShowToast(const std::string& text, float seconds);
     void SetText(pe::Text* t, const std::string& s);
-    std::string Say(const char* chinese, const char* english) const { return settings_.domestic ? chinese : english; }
+    std::string Say(const char* chinese, const char* english) const {
+        return settings_.domestic ? chinese : english;
+    }
 
     DesktopHostSettings settings_;
     std::vector<HostCall> calls_;

@@ -7,8 +7,10 @@ std::string Describe(const HostCall& call) {
     out += "(";
     for (size_t i = 0; i < call.args.size(); ++i) {
         if (i) out += ",";
-        if (auto* s = std::get_if<std::string>(&call.args[i])) out += "String:" + *s;
-        else out += "int:" + std::to_string(std::get<int32_t>(call.args[i]));
+        if (auto* s = std::get_if<std::string>(&call.args[i]))
+            out += "String:" + *s;
+        else
+            out += "int:" + std::to_string(std::get<int32_t>(call.args[i]));
     }
     return out + ")";
 }

@@ -43,11 +43,14 @@ std::string TakeException(JNIEnv* env) {
     std::string what = "a Java exception";
     if (t) {
         jclass objectClass = env->FindClass("java/lang/Object");
-        jmethodID toString = objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
+        jmethodID toString =
+            objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
         if (toString) {
             auto s = static_cast<jstring>(env->CallObjectMethod(t, toString));
-            if (env->ExceptionCheck()) env->ExceptionClear();
-            else if (s) what = ToUtf8(env, s);
+            if (env->ExceptionCheck())
+                env->ExceptionClear();
+            else if (s)
+                what = ToUtf8(env, s);
         }
     }
     return what;
@@ -78,8 +81,10 @@ void JNICALL NativeSendReport(JNIEnv* env, jclass, jstring object, jstring metho
     pe::HostReport report{ToUtf8(env, object), ToUtf8(env, method), std::nullopt};
     if (argument) report.argument = ToUtf8(env, argument);
     std::lock_guard lock(g_targetMutex);
-    if (g_target) g_target->Push(std::move(report));
-    else pe::Log::Warning("host report " + report.method + " arrived with no game running; dropped");
+    if (g_target)
+        g_target->Push(std::move(report));
+    else
+        pe::Log::Warning("host report " + report.method + " arrived with no game running; dropped");
 }
 
 }  // namespace
@@ -113,7 +118,8 @@ JNIEnv* JniHost::Env() {
     JNIEnv* env = nullptr;
     const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_OK) return env;
-    if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
+    if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
+        return env;
     throw pe::HostCallError("this thread cannot reach the Java VM");
 }
 

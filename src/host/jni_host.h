@@ -28,7 +28,7 @@ struct JniHostSettings {
 };
 
 class JniHost : public pe::HostBridge {
-public:
+  public:
     /// Uses a running VM and routes the player class's reports into this host's
     /// queue. Throws HostCallError when the player class cannot be bound.
     explicit JniHost(JavaVM* vm, JniHostSettings settings = {});
@@ -44,7 +44,7 @@ public:
     /// can start only one). Returns nullptr and fills `error` when it cannot start.
     static JavaVM* StartVm(const std::string& classPath, std::string* error = nullptr);
 
-private:
+  private:
     JNIEnv* Env();
     /// A global reference to the class ("a.b.C" or "a/b/C"), looked up once.
     jclass ClassOf(JNIEnv* env, const std::string& name);

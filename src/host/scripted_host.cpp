@@ -38,7 +38,8 @@ void ScriptedHost::FailMethod(const std::string& method) {
     failing_.insert(method);
 }
 
-void ScriptedHost::Report(const std::string& object, const std::string& method, std::optional<std::string> argument) {
+void ScriptedHost::Report(const std::string& object, const std::string& method,
+                          std::optional<std::string> argument) {
     reports().Push({object, method, std::move(argument)});
 }
 

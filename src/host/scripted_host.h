@@ -20,7 +20,7 @@ struct ScriptedHostSettings {
 };
 
 class ScriptedHost : public pe::HostBridge {
-public:
+  public:
     explicit ScriptedHost(ScriptedHostSettings settings = {});
 
     void CallStatic(const std::string& className, const std::string& method,
@@ -32,7 +32,8 @@ public:
     /// Makes calls and queries of `method` fail (HostCallError) from now on.
     void FailMethod(const std::string& method);
     /// Queues a report as if the host sent it now.
-    void Report(const std::string& object, const std::string& method, std::optional<std::string> argument = {});
+    void Report(const std::string& object, const std::string& method,
+                std::optional<std::string> argument = {});
     /// Each later call of `method` is answered by queueing these reports.
     void AnswerWith(const std::string& method, std::vector<pe::HostReport> reports);
 
@@ -44,7 +45,7 @@ public:
     int CountCalls(const std::string& method) const;
     void ClearCalls();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<HostCall> calls_;
     std::map<std::string, int32_t> answers_;

@@ -22,8 +22,10 @@ struct Built {
 const std::vector<Built>& AllModels() {
     static const std::vector<Built> all = [] {
         std::vector<Built> v;
-        for (int i = 0; i < kPlayerLevels; ++i) v.push_back({"player " + std::to_string(i), BuildPlayerModel(i)});
-        for (int i = 0; i < kEnemySpecies; ++i) v.push_back({"enemy " + std::to_string(i), BuildEnemyModel(i)});
+        for (int i = 0; i < kPlayerLevels; ++i)
+            v.push_back({"player " + std::to_string(i), BuildPlayerModel(i)});
+        for (int i = 0; i < kEnemySpecies; ++i)
+            v.push_back({"enemy " + std::to_string(i), BuildEnemyModel(i)});
         return v;
     }();
     return all;
@@ -177,7 +179,8 @@ Signature SignatureOf(const CreatureModel& m) {
 }
 
 float Distance(const Signature& a, const Signature& b) {
-    return glm::length(a.size - b.size) + glm::length(a.color - b.color) + std::fabs(a.topCoverage - b.topCoverage);
+    return glm::length(a.size - b.size) + glm::length(a.color - b.color) +
+           std::fabs(a.topCoverage - b.topCoverage);
 }
 
 TEST(CreatureModels, SpeciesDifferPairwise) {
@@ -265,7 +268,8 @@ TEST(CreaturePictures, GreyFromBrightMatchesAGreyRender) {
     int worst = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x)
-            for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(toned.At(x, y)[i] - direct.At(x, y)[i]));
+            for (int i = 0; i < 4; ++i)
+                worst = std::max(worst, std::abs(toned.At(x, y)[i] - direct.At(x, y)[i]));
     EXPECT_LE(worst, 2) << "only rounding may differ";
 }
 

@@ -28,7 +28,7 @@ using namespace pe;
 namespace {
 
 class GameSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetStderr(false);
         DataSave::ResetInstance();
@@ -58,8 +58,7 @@ TEST_F(GameSceneTest, ALaterLoadShowsTheSameMapsAsTheFirst) {
         for (auto& root : engine.activeScene().roots())
             if (root->name() == mapName) map = root.get();
         EXPECT_NE(map, nullptr) << mapName;
-        if (!map)
-            return out;
+        if (!map) return out;
         for (auto& child : map->children())
             if (auto* r = child->GetComponent<MeshRenderer>()) out.emplace_back(child->name(), r->mesh.get());
         return out;
@@ -75,8 +74,9 @@ TEST_F(GameSceneTest, ALaterLoadShowsTheSameMapsAsTheFirst) {
 
 TEST_F(GameSceneTest, HasEveryObjectLookedUpByName) {
     Load(0);
-    for (const char* name : {"ExpParent", "BubbleParent", "ExpBg", "ADManager", "map_1", "InstancePool",
-                             "SpeciesTypes", "EnemyPool", "AudioManager", "ParticleManager", "rockerBg", "rockerBg/rocker"})
+    for (const char* name :
+         {"ExpParent", "BubbleParent", "ExpBg", "ADManager", "map_1", "InstancePool", "SpeciesTypes",
+          "EnemyPool", "AudioManager", "ParticleManager", "rockerBg", "rockerBg/rocker"})
         EXPECT_NE(Find(name), nullptr) << name;
     EXPECT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->gameObject()->tag(), "MainCamera");
@@ -89,11 +89,11 @@ TEST_F(GameSceneTest, HasEveryObjectLookedUpByName) {
 
 TEST_F(GameSceneTest, EnemyTemplatesCarryTheNamesOfTheExperienceTable) {
     Load(0);
-    const char* names[] = {"YingYangEnemy", "YingYangEnemy_1", "Shrimp",       "BaoZiEnemy_1",  "BaoZiEnemy_2",
-                           "BaoZiEnemy_3",  "BaoZiEnemy_4",    "BaoZiEnemy_5", "BaoZiEnemy_6",  "BaoZiEnemy_7",
-                           "BaoZiEnemy_8",  "BaoZiEnemy_9",    "BaoZiEnemy_10", "FishEnemy_1",  "FishEnemy_2",
-                           "FishEnemy_3",   "FishEnemy_4",     "FishEnemy_5",  "FishEnemy_6",   "FishEnemy_7",
-                           "FishEnemy_8",   "FishEnemy_9",     "FishEnemy_10", "Fish_puffer"};
+    const char* names[] = {
+        "YingYangEnemy", "YingYangEnemy_1", "Shrimp",       "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3",
+        "BaoZiEnemy_4",  "BaoZiEnemy_5",    "BaoZiEnemy_6", "BaoZiEnemy_7", "BaoZiEnemy_8", "BaoZiEnemy_9",
+        "BaoZiEnemy_10", "FishEnemy_1",     "FishEnemy_2",  "FishEnemy_3",  "FishEnemy_4",  "FishEnemy_5",
+        "FishEnemy_6",   "FishEnemy_7",     "FishEnemy_8",  "FishEnemy_9",  "FishEnemy_10", "Fish_puffer"};
     for (const char* n : names) {
         Object* t = Template(n);
         ASSERT_NE(t, nullptr) << n;
@@ -172,7 +172,8 @@ TEST_F(GameSceneTest, FirstPopulationLivesOnThePlaneInsideTheWalls) {
         EXPECT_LT(std::abs(p.z - content::kArenaCentreZ), content::kArenaHalfSize);
     }
     for (const std::string& line : log.sink().Lines())
-        for (const char* who : {"error in EnemyPool", "error in EnemyController", "error in SpeciesTypes", "error in InstancePool"})
+        for (const char* who : {"error in EnemyPool", "error in EnemyController", "error in SpeciesTypes",
+                                "error in InstancePool"})
             EXPECT_EQ(line.rfind(who, 0), std::string::npos) << line;
 }
 

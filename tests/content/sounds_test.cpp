@@ -26,8 +26,10 @@ Wav ReadWav(const std::string& path) {
     Wav w;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    auto u32 = [&](size_t o) { return uint32_t(uint8_t(bytes[o])) | uint32_t(uint8_t(bytes[o + 1])) << 8 |
-                                      uint32_t(uint8_t(bytes[o + 2])) << 16 | uint32_t(uint8_t(bytes[o + 3])) << 24; };
+    auto u32 = [&](size_t o) {
+        return uint32_t(uint8_t(bytes[o])) | uint32_t(uint8_t(bytes[o + 1])) << 8 |
+               uint32_t(uint8_t(bytes[o + 2])) << 16 | uint32_t(uint8_t(bytes[o + 3])) << 24;
+    };
     auto u16 = [&](size_t o) { return int(uint8_t(bytes[o])) | int(uint8_t(bytes[o + 1])) << 8; };
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return w;
     size_t pos = 12;
@@ -62,13 +64,13 @@ struct ClipCase {
 };
 
 const ClipCase kClips[] = {
-    {"btn", 0.03, 0.3, false},        {"btn_1", 0.03, 0.3, false},      {"eat", 0.1, 0.6, false},
-    {"eatYingYang", 0.08, 0.5, false}, {"LevelUp", 0.8, 3.0, false},     {"map_1BG", 30, 60, true},
-    {"map_2BG", 30, 60, true},        {"PengZhuang", 0.2, 1.0, false},  {"QiPao", 0.2, 1.5, false},
-    {"Failed", 0.8, 3.0, false},      {"SpeiesInfo", 0.6, 3.0, false},  {"cool", 0.2, 1.5, false},
-    {"good", 0.2, 1.5, false},        {"great_1", 0.2, 1.5, false},     {"great_2", 0.2, 1.5, false},
-    {"delete_1", 0.1, 0.8, false},    {"delete_2", 0.1, 0.8, false},    {"delete_3", 0.1, 0.8, false},
-    {"delete_4", 0.1, 0.8, false},    {"delete_5", 0.1, 0.8, false},    {"delete_6", 0.1, 0.8, false},
+    {"btn", 0.03, 0.3, false},         {"btn_1", 0.03, 0.3, false},     {"eat", 0.1, 0.6, false},
+    {"eatYingYang", 0.08, 0.5, false}, {"LevelUp", 0.8, 3.0, false},    {"map_1BG", 30, 60, true},
+    {"map_2BG", 30, 60, true},         {"PengZhuang", 0.2, 1.0, false}, {"QiPao", 0.2, 1.5, false},
+    {"Failed", 0.8, 3.0, false},       {"SpeiesInfo", 0.6, 3.0, false}, {"cool", 0.2, 1.5, false},
+    {"good", 0.2, 1.5, false},         {"great_1", 0.2, 1.5, false},    {"great_2", 0.2, 1.5, false},
+    {"delete_1", 0.1, 0.8, false},     {"delete_2", 0.1, 0.8, false},   {"delete_3", 0.1, 0.8, false},
+    {"delete_4", 0.1, 0.8, false},     {"delete_5", 0.1, 0.8, false},   {"delete_6", 0.1, 0.8, false},
 };
 
 std::string SoundPath(const std::string& name) {
@@ -127,7 +129,8 @@ TEST(SoundClips, ClipsSoundDifferent) {
     for (const ClipCase& c : kClips) {
         const Wav w = ReadWav(SoundPath(c.name));
         std::vector<double> env;
-        for (size_t i = 0; i + 441 <= w.samples.size() && env.size() < 40; i += 441) env.push_back(Rms(w.samples, i, 441));
+        for (size_t i = 0; i + 441 <= w.samples.size() && env.size() < 40; i += 441)
+            env.push_back(Rms(w.samples, i, 441));
         envelopes[c.name] = env;
     }
     for (auto a = envelopes.begin(); a != envelopes.end(); ++a)
@@ -135,7 +138,8 @@ TEST(SoundClips, ClipsSoundDifferent) {
             double diff = 0;
             const size_t n = std::max(a->second.size(), b->second.size());
             for (size_t i = 0; i < n; ++i) {
-                const double x = i < a->second.size() ? a->second[i] : 0, y = i < b->second.size() ? b->second[i] : 0;
+                const double x = i < a->second.size() ? a->second[i] : 0,
+                             y = i < b->second.size() ? b->second[i] : 0;
                 diff += std::fabs(x - y);
             }
             EXPECT_GT(diff / n, 0.004) << a->first << " vs " << b->first;
@@ -145,7 +149,8 @@ TEST(SoundClips, ClipsSoundDifferent) {
 TEST(SoundClips, SynthIsDeterministic) {
     // Rendering a clip again gives the very bytes of the build's copy.
     const std::string dir = ::testing::TempDir() + "/synth_again";
-    const std::string cmd = std::string("\"") + PRIMORDIAL_SYNTH + "\" \"" + dir + "\" --only eat > /dev/null";
+    const std::string cmd =
+        std::string("\"") + PRIMORDIAL_SYNTH + "\" \"" + dir + "\" --only eat > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto slurp = [](const std::string& p) {
         std::ifstream in(p, std::ios::binary);
@@ -154,7 +159,8 @@ TEST(SoundClips, SynthIsDeterministic) {
     const std::string again = slurp(dir + "/eat.wav");
     EXPECT_FALSE(again.empty());
     EXPECT_EQ(again, slurp(SoundPath("eat")));
-    const std::string bad = std::string("\"") + PRIMORDIAL_SYNTH + "\" \"" + dir + "\" --only nosuchclip 2> /dev/null";
+    const std::string bad =
+        std::string("\"") + PRIMORDIAL_SYNTH + "\" \"" + dir + "\" --only nosuchclip 2> /dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0) << "an unknown clip name is an error";
 }
 

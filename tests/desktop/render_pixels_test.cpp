@@ -18,7 +18,7 @@ using pe::desktop::OffscreenView;
 namespace {
 
 class RenderPixelsTest : public ::testing::Test {
-protected:
+  protected:
     // One hidden window for the suite: making a context is the slow part.
     static void SetUpTestSuite() { shared = OffscreenView::Create(64, 64, &why).release(); }
     static void TearDownTestSuite() {
@@ -114,7 +114,8 @@ TEST_F(RenderPixelsTest, EmissionFogAndOneFrameDraws) {
     engine.render().settings.fog = false;
 
     r->SetEnabled(false);
-    engine.render().DrawMesh(MakeQuad(4), glm::translate(Mat4(1), Vec3(0, 0, 2)), Material::Create(Color(1, 1, 0), "Unlit"));
+    engine.render().DrawMesh(MakeQuad(4), glm::translate(Mat4(1), Vec3(0, 0, 2)),
+                             Material::Create(Color(1, 1, 0), "Unlit"));
     view->Render(engine);
     ExpectColor(view->Pixel(32, 32), Color(1, 1, 0));
     engine.Frame(0.02);  // a new frame drops it
@@ -129,7 +130,8 @@ namespace {
 SkinnedMeshRenderer* AddBentCapsule(int influences, const Vec3& at) {
     auto mesh = MakeCapsule(0.35f, 1.8f, 24, 8, Color(0.9f, 0.6f, 0.3f));
     auto skeleton = std::make_shared<Skeleton>();
-    for (int i = 0; i < 4; ++i) skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0, -0.6f + 0.4f * i, 0)});
+    for (int i = 0; i < 4; ++i)
+        skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0, -0.6f + 0.4f * i, 0)});
     for (const Vec3& p : mesh->positions) {
         const float t = std::clamp((p.y + 0.6f) / 0.4f, 0.0f, 2.999f);
         const auto i = static_cast<uint8_t>(t);
@@ -221,7 +223,8 @@ TEST_F(RenderPixelsTest, SkinnedRenderersWithoutBonesOrWithTooManyDrawOnTheCpuPa
 
     // More bones than the vertex stage holds: deformed on the CPU.
     auto skeleton = std::make_shared<Skeleton>();
-    for (int i = 0; i <= pe::desktop::kMaxGpuBones; ++i) skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0)});
+    for (int i = 0; i <= pe::desktop::kMaxGpuBones; ++i)
+        skeleton->bones.push_back({"b" + std::to_string(i), i - 1, Vec3(0)});
     blob->skeleton = skeleton;
     view->Render(engine);
     EXPECT_EQ(scene.stats().drawCalls, 1);

@@ -50,7 +50,8 @@ TEST(RuntimeTest, RunsFramesWritesScreenshotsAndStopsWhenAsked) {
     ScopedLogCapture log;
     Object* camObj = Object::Create("Main Camera");
     camObj->AddComponent<Camera>()->backgroundColor = Color(1, 0, 0);
-    const auto file = std::filesystem::temp_directory_path() / ("pe_shot_" + std::to_string(::getpid())) / "first.png";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("pe_shot_" + std::to_string(::getpid())) / "first.png";
     desktop::WindowOptions o;
     o.width = 160;
     o.height = 90;

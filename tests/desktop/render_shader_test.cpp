@@ -11,7 +11,8 @@
 using namespace pe::desktop;
 
 TEST(ShaderSourcesTest, CompileAsDesktopAndEsGlsl) {
-    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "glslangValidator missing";
+    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "glslangValidator missing";
     const auto dir = std::filesystem::temp_directory_path() / ("pe_shaders_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ASSERT_FALSE(ShaderSources().empty());
@@ -21,7 +22,8 @@ TEST(ShaderSourcesTest, CompileAsDesktopAndEsGlsl) {
             for (bool fragment : {false, true}) {
                 const auto file = dir / (s.name + "_" + tag + (fragment ? ".frag" : ".vert"));
                 std::ofstream(file) << WithVersion(fragment ? s.fragment : s.vertex, dialect, fragment);
-                const std::string cmd = "glslangValidator " + file.string() + " > " + (file.string() + ".log") + " 2>&1";
+                const std::string cmd =
+                    "glslangValidator " + file.string() + " > " + (file.string() + ".log") + " 2>&1";
                 const int rc = std::system(cmd.c_str());
                 if (rc != 0) {
                     std::ifstream in(file.string() + ".log");

@@ -24,7 +24,7 @@ using pe::desktop::UiRenderer;
 namespace {
 
 class UiPixelsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         shared = OffscreenView::Create(192, 108, &why).release();
         if (shared) font = desktop::TtfFont::Open(desktop::FindFontFile());

@@ -86,7 +86,8 @@ TEST(AnimatorTest, AttackRaisesItsStrikeOnceAtItsMomentThenReturns) {
     motion.attackStrike = 0.2f;
     Fish f = MakeFish(motion);
     std::vector<float> strikes;
-    f.animator->AddEventListener("KillAttackEnemy", [&] { strikes.push_back(static_cast<float>(engine.time())); });
+    f.animator->AddEventListener("KillAttackEnemy",
+                                 [&] { strikes.push_back(static_cast<float>(engine.time())); });
     f.animator->SetBool("IsRun", true);
     engine.RunFrames(30, kFrame);
     ASSERT_EQ(f.animator->currentStateName(), "Run");
@@ -117,7 +118,8 @@ TEST(AnimatorTest, AFailingEventHandlerIsContained) {
     motion.attackEvent = "Strike";
     Fish f = MakeFish(motion);
     int after = 0;
-    f.animator->AddEventListener("Strike", [] { throw MissingReferenceError("the object has been destroyed"); });
+    f.animator->AddEventListener("Strike",
+                                 [] { throw MissingReferenceError("the object has been destroyed"); });
     f.animator->AddEventListener("Strike", [&] { ++after; });
     f.animator->SetTrigger("IsAttack");
     engine.RunFrames(60, kFrame);

@@ -20,7 +20,9 @@ AudioClipPtr Tone(const std::string& name, float seconds) {
 
 std::vector<uint8_t> Wav(int bits, int channels, int rate, const std::vector<int>& samples) {
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
     auto u16 = [&](uint16_t v) { b.push_back(v & 0xff), b.push_back(v >> 8); };
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * bits / 8);
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
@@ -31,8 +33,10 @@ std::vector<uint8_t> Wav(int bits, int channels, int rate, const std::vector<int
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     u32(dataSize);
     for (int s : samples) {
-        if (bits == 8) b.push_back(static_cast<uint8_t>(s));
-        else u16(static_cast<uint16_t>(s));
+        if (bits == 8)
+            b.push_back(static_cast<uint8_t>(s));
+        else
+            u16(static_cast<uint16_t>(s));
     }
     return b;
 }
@@ -53,7 +57,7 @@ TEST_F(AudioTest, EachSourceIsOneChannel) {
     effects->clip = Tone("Failed", 1.0f);
     effects->Play();  // cuts the button sound
     second->clip = Tone("delete_1", 0.5f);
-    second->Play();   // on its own channel: "Failed" goes on
+    second->Play();  // on its own channel: "Failed" goes on
     EXPECT_NE(effects->channel(), second->channel());
     EXPECT_EQ(mixer.Current(effects->channel()), "Failed");
     EXPECT_EQ(mixer.playedNames(), (std::vector<std::string>{"btn", "Failed", "delete_1"}));
@@ -108,7 +112,8 @@ TEST_F(AudioTest, LoadAllClipsReadsTheFolderByName) {
     const fs::path root = fs::temp_directory_path() / ("pe_audio_" + std::to_string(::getpid()));
     fs::create_directories(root / "Sound");
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(root / "Sound" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(root / "Sound" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     write("eat.wav", Wav(16, 1, 1000, std::vector<int>(500, 5)));
     write("LevelUp.wav", Wav(16, 1, 1000, std::vector<int>(1000, 5)));

@@ -13,7 +13,7 @@ std::vector<std::string>* g_calls = nullptr;
 // Records every hook it receives as "<object>.<hook>".
 class Probe : public Behaviour<Probe> {
     PE_COMPONENT(Probe)
-public:
+  public:
     void Awake() override { Record("Awake"); }
     void OnEnable() override { Record("OnEnable"); }
     void OnDisable() override { Record("OnDisable"); }
@@ -30,14 +30,14 @@ public:
     Ref<Probe> partnerProbe;
     int value = 0;
 
-private:
+  private:
     void Record(const char* hook) {
         if (g_calls) g_calls->push_back(name() + "." + hook);
     }
 };
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls = &calls; }
     void TearDown() override { g_calls = nullptr; }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
@@ -174,7 +174,8 @@ TEST_F(CoreTest, SceneLoadsAtEndOfFrameAndKeepsPersistentObjects) {
 }
 
 TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
-    engine.RegisterScene("big", std::vector<SceneStep>{[] { Object::Create("s1"); }, [] { Object::Create("s2"); }});
+    engine.RegisterScene("big",
+                         std::vector<SceneStep>{[] { Object::Create("s1"); }, [] { Object::Create("s2"); }});
     auto op = engine.LoadSceneAsync("big");
     op->allowSceneActivation = false;
     engine.RunFrames(5);

@@ -11,7 +11,7 @@ namespace {
 
 class LabelDrawer : public Behaviour<LabelDrawer> {
     PE_COMPONENT(LabelDrawer)
-public:
+  public:
     TexturePtr bg = Texture::Create(60, 20, "leveBg");
     void OnGUI() override {
         GUI::DrawTexture(Rect(10, 20, 90, 30), bg);  // whatever tint is in effect

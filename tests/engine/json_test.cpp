@@ -36,7 +36,7 @@ TEST(Json, ReadsByPositionAndKey) {
     EXPECT_EQ(doc[0]["enemyDataArr"].Count(), 2);
     EXPECT_EQ(doc[0]["enemyDataArr"][1]["enemyDensity"].AsInt(), 3);
     EXPECT_EQ(doc[1]["enemyDataArr"].Count(), 0);
-    EXPECT_EQ(doc[0].Count(), 4);       // members of an object
+    EXPECT_EQ(doc[0].Count(), 4);           // members of an object
     EXPECT_EQ(doc[0]["level"].Count(), 0);  // a scalar has no elements
     EXPECT_EQ(doc[0].Keys(), (std::vector<std::string>{"level", "playerName", "upgradeExp", "enemyDataArr"}));
     EXPECT_EQ(doc[0]["enemyDataArr"][1]["enemyDensity"].path(), "[0].enemyDataArr[1].enemyDensity");
@@ -58,10 +58,10 @@ TEST(Json, IntegerReadsAreStrictAndNameTheKey) {
         int value;
     };
     const Case cases[] = {
-        {"100", true, 100},        {"-7", true, -7},          {"2147483647", true, 2147483647},
-        {"100.0", false, 0},       {"1e2", false, 0},         {"\"100\"", false, 0},
-        {"true", false, 0},        {"null", false, 0},        {"[100]", false, 0},
-        {"2147483648", false, 0},  {"-2147483649", false, 0}, {"18446744073709551615", false, 0},
+        {"100", true, 100},       {"-7", true, -7},          {"2147483647", true, 2147483647},
+        {"100.0", false, 0},      {"1e2", false, 0},         {"\"100\"", false, 0},
+        {"true", false, 0},       {"null", false, 0},        {"[100]", false, 0},
+        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"18446744073709551615", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -89,12 +89,13 @@ TEST(Json, TextReadsGiveStringsUnchangedAndOtherValuesAsJson) {
 
 TEST(Json, LookupFailuresRaiseTheEngineErrors) {
     const JsonValue doc = JsonValue::Parse(kDoc);
-    EXPECT_NE(MessageOf<pe::MissingKeyError>([&] { doc[0]["playerDec"]; }).find("\"playerDec\""), std::string::npos);
+    EXPECT_NE(MessageOf<pe::MissingKeyError>([&] { doc[0]["playerDec"]; }).find("\"playerDec\""),
+              std::string::npos);
     EXPECT_THROW(doc[2], pe::IndexOutOfRangeError);
     EXPECT_THROW(doc[-1], pe::IndexOutOfRangeError);
     EXPECT_THROW(doc[0]["enemyDataArr"][2], pe::IndexOutOfRangeError);
-    EXPECT_THROW(doc["level"], pe::JsonTypeError);   // an array has no keys
-    EXPECT_THROW(doc[0][0], pe::JsonTypeError);      // an object has no positions
+    EXPECT_THROW(doc["level"], pe::JsonTypeError);  // an array has no keys
+    EXPECT_THROW(doc[0][0], pe::JsonTypeError);     // an object has no positions
     EXPECT_FALSE(doc[0].Has("playerDec"));
     EXPECT_FALSE(doc.Has("level"));
 
@@ -116,7 +117,8 @@ TEST(Json, ParseErrorsGiveTheBytePosition) {
             ADD_FAILURE() << "parsed";
         } catch (const pe::JsonParseError& e) {
             EXPECT_EQ(e.byte, c.byte);
-            EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(c.byte)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(c.byte)), std::string::npos)
+                << e.what();
             EXPECT_TRUE(dynamic_cast<const pe::EngineError*>(&e));
         }
     }

@@ -19,7 +19,7 @@ std::vector<std::string>* g_events = nullptr;
 // Records contacts as "<receiver>.<hook>:<other>" and can act on them.
 class ContactProbe : public Behaviour<ContactProbe> {
     PE_COMPONENT(ContactProbe)
-public:
+  public:
     void OnCollisionEnter(const Collision& c) override {
         lastCollision = c;
         Record("Collision", c.other->name());
@@ -37,14 +37,14 @@ public:
     Collision lastCollision;
     ControllerColliderHit lastHit;
 
-private:
+  private:
     void Record(const char* kind, const std::string& other) {
         if (g_events) g_events->push_back(name() + "." + kind + ":" + other);
     }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events = &events; }
     void TearDown() override { g_events = nullptr; }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
@@ -95,7 +95,9 @@ protected:
     std::vector<std::string> events;
 };
 
-size_t Count(const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); }
+size_t Count(const std::vector<std::string>& v, const std::string& s) {
+    return std::count(v.begin(), v.end(), s);
+}
 
 TEST_F(PhysicsTest, SolidContactReachesBothSidesOnceAfterTheStep) {
     Wall("wall", Vec3(3, 0, 0), Vec3(1, 1, 10))->AddComponent<ContactProbe>();
@@ -119,8 +121,8 @@ TEST_F(PhysicsTest, SolidContactReachesBothSidesOnceAfterTheStep) {
 TEST_F(PhysicsTest, TriggerLetsBodiesThroughAndReportsOnlyTriggers) {
     struct Case {
         bool trigger;
-        float endX;          // where the ball ends after a second
-        const char* event;   // what the ball hears
+        float endX;         // where the ball ends after a second
+        const char* event;  // what the ball hears
     };
     for (const Case& tc : {Case{true, 5.0f, "ball.Trigger:gate"}, Case{false, 2.0f, "ball.Collision:gate"}}) {
         SCOPED_TRACE(tc.trigger ? "trigger" : "solid");
@@ -194,8 +196,10 @@ TEST_F(PhysicsTest, PairsRemovedByAnEarlierHandlerAreSkipped) {
             Ref<Object> partner(other);
             self->GetComponent<ContactProbe>()->onContact = [partner, removal](ContactProbe*) {
                 if (Object* o = partner.TryGet(); o && o->activeInHierarchy()) {
-                    if (removal == Removal::Destroy) Destroy(o);
-                    else o->SetActive(false);
+                    if (removal == Removal::Destroy)
+                        Destroy(o);
+                    else
+                        o->SetActive(false);
                 }
             };
         }
@@ -391,7 +395,9 @@ TEST_F(PhysicsTest, HandlerErrorsAreLoggedAndTheOtherSideStillHears) {
     Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 10))->AddComponent<ContactProbe>();
     Object* ball = Ball("ball", Vec3(0, 0, 0));
     ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(5, 0, 0));
-    ball->GetComponent<ContactProbe>()->onContact = [](ContactProbe*) { throw MissingReferenceError("gone"); };
+    ball->GetComponent<ContactProbe>()->onContact = [](ContactProbe*) {
+        throw MissingReferenceError("gone");
+    };
     Ticks(30);
     EXPECT_EQ(Count(Take(), "wall.Collision:ball"), 1u);
     EXPECT_TRUE(logs.Contains("error in ContactProbe.OnCollisionEnter on \"ball\": gone"));

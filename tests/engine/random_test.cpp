@@ -74,8 +74,8 @@ TEST(DeviceClock, DateCanBeSetForARun) {
     EXPECT_TRUE(clock.SetDate("2024-02-29"));
     EXPECT_EQ(clock.DayOfMonth(), 29);
     EXPECT_EQ(clock.Today(), (pe::Date{2024, 2, 29}));
-    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-04-31", "2024-1-01", "24-01-01", "2024/01/01", "",
-                            "2024-00-10", "abcd-ef-gh"}) {
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-04-31", "2024-1-01", "24-01-01", "2024/01/01",
+                            "", "2024-00-10", "abcd-ef-gh"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(clock.SetDate(bad));
         EXPECT_EQ(clock.DayOfMonth(), 29);

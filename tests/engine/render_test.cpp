@@ -86,9 +86,12 @@ TEST(ColorTest, HsvRoundTrip) {
         float h, s, v;
     };
     const Case cases[] = {
-        {Color(1, 0, 0), 0.0f, 1, 1},          {Color(0, 1, 0), 1 / 3.0f, 1, 1},
-        {Color(0, 0, 1), 2 / 3.0f, 1, 1},      {Color(1, 0, 1), 5 / 6.0f, 1, 1},
-        {Color(0.5f, 0.5f, 0.5f), 0, 0, 0.5f}, {Color(0.2f, 0.4f, 0.1f), 0.27778f, 0.75f, 0.4f},
+        {Color(1, 0, 0), 0.0f, 1, 1},
+        {Color(0, 1, 0), 1 / 3.0f, 1, 1},
+        {Color(0, 0, 1), 2 / 3.0f, 1, 1},
+        {Color(1, 0, 1), 5 / 6.0f, 1, 1},
+        {Color(0.5f, 0.5f, 0.5f), 0, 0, 0.5f},
+        {Color(0.2f, 0.4f, 0.1f), 0.27778f, 0.75f, 0.4f},
         {Color(0, 0, 0), 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -270,7 +273,7 @@ namespace {
 
 class DrawEveryFrame : public Behaviour<DrawEveryFrame> {
     PE_COMPONENT(DrawEveryFrame)
-public:
+  public:
     bool draw = true;
     MeshPtr mesh = std::make_shared<Mesh>();
     MaterialPtr material = Material::Create(Color::white());
@@ -280,7 +283,7 @@ public:
 };
 
 class CountingRenderer : public FrameRenderer {
-public:
+  public:
     std::vector<size_t> seen;
     void RenderFrame() override { seen.push_back(Engine::Get().render().frameDraws().size()); }
 };

@@ -15,7 +15,7 @@ using pe::Resources;
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "pe-res-XXXXXX").string();
         dir_ = mkdtemp(tmpl.data());

@@ -17,13 +17,14 @@ namespace {
 // Answers one host report by logging it; logs key presses.
 class Listener : public Behaviour<Listener> {
     PE_COMPONENT(Listener)
-public:
+  public:
     bool ReceiveReport(std::string_view method, const std::optional<std::string>& arg) override {
         Log::Info("report " + std::string(method) + " " + arg.value_or("-"));
         return true;
     }
     void Update() override {
-        if (Input::GetKeyDown(Key::Space)) Log::Info("space pressed at frame " + std::to_string(Time::frameCount()));
+        if (Input::GetKeyDown(Key::Space))
+            Log::Info("space pressed at frame " + std::to_string(Time::frameCount()));
     }
 };
 
@@ -100,7 +101,9 @@ TEST_F(ScenarioTest, FailuresNameTheLine) {
 TEST_F(ScenarioTest, EachExpectConsumesTheLineItMatched) {
     ScopedLogCapture capture;
     // One click logs one line: the second expect must not match it again.
-    const auto r = Run("click PlayButton\nexpect \"play button clicked\" within 0.1\nexpect \"play button clicked\" within 0.1");
+    const auto r =
+        Run("click PlayButton\nexpect \"play button clicked\" within 0.1\nexpect \"play button clicked\" "
+            "within 0.1");
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.line, 3);
 }
@@ -122,9 +125,10 @@ TEST_F(ScenarioTest, PrintShowsSavedValuesByKind) {
 }
 
 TEST_F(ScenarioTest, SaveWritesByKindAndExpectSavedCompares) {
-    const auto r = Run("save currentLev 3\nsave volume 0.25\nsave sceneName \"12\"\n"
-                       "expect-saved currentLev == 3\nexpect-saved currentLev > 2\nexpect-saved volume < 0.5\n"
-                       "expect-saved volume >= 0.25\nexpect-saved currentLev != 4");
+    const auto r =
+        Run("save currentLev 3\nsave volume 0.25\nsave sceneName \"12\"\n"
+            "expect-saved currentLev == 3\nexpect-saved currentLev > 2\nexpect-saved volume < 0.5\n"
+            "expect-saved volume >= 0.25\nexpect-saved currentLev != 4");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.frames, 0);  // neither takes a frame
     EXPECT_EQ(engine.settings().KindOf("currentLev"), SettingsStore::Kind::Int);
@@ -152,9 +156,21 @@ TEST_F(ScenarioTest, SaveWritesByKindAndExpectSavedCompares) {
 }
 
 TEST(ScenarioParse, RejectsMalformedLines) {
-    const char* bad[] = {"wait", "wait -1", "wait soon", "down 10", "move a b", "key press space", "key down tab",
-                         "expect \"x\" in 2", "expect \"unterminated within 2", "report ADManager", "jump 3",
-                         "click", "save currentLev", "expect-saved getExpValue 0", "expect-saved getExpValue => 0",
+    const char* bad[] = {"wait",
+                         "wait -1",
+                         "wait soon",
+                         "down 10",
+                         "move a b",
+                         "key press space",
+                         "key down tab",
+                         "expect \"x\" in 2",
+                         "expect \"unterminated within 2",
+                         "report ADManager",
+                         "jump 3",
+                         "click",
+                         "save currentLev",
+                         "expect-saved getExpValue 0",
+                         "expect-saved getExpValue => 0",
                          "expect-saved getExpValue > many"};
     for (const char* line : bad) {
         std::string error;
@@ -162,7 +178,8 @@ TEST(ScenarioParse, RejectsMalformedLines) {
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
     }
     std::string error;
-    auto sc = ParseScenario("click \"Panel/Close Button\"  # quoted\nreport A b \"say \\\"hi\\\"\"\n\n", error);
+    auto sc =
+        ParseScenario("click \"Panel/Close Button\"  # quoted\nreport A b \"say \\\"hi\\\"\"\n\n", error);
     ASSERT_TRUE(sc) << error;
     ASSERT_EQ(sc->commands.size(), 2u);
     EXPECT_EQ(sc->commands[0].text, "Panel/Close Button");

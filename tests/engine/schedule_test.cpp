@@ -16,7 +16,7 @@ class Host : public Behaviour<Host> {
 constexpr double kStep = 0.1;  // exact frame steps make the timing easy to read
 
 class ScheduleTest : public ::testing::Test {
-public:
+  public:
     Engine engine;
     Host* host = Object::Create("host")->AddComponent<Host>();
     std::vector<std::pair<std::string, double>> log;

@@ -19,7 +19,7 @@ using pe::SettingsStore;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (fs::temp_directory_path() / "pe-store-XXXXXX").string();
         path_ = mkdtemp(tmpl.data());
@@ -31,7 +31,7 @@ public:
     std::string operator/(const std::string& rel) const { return (fs::path(path_) / rel).string(); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -60,7 +60,8 @@ TEST(SettingsStore, ValuesKeepTheirKindAndOtherKindsReadAsZero) {
         float asFloat;
         std::string asString;
     };
-    for (const Case& c : {Case{"i", -42, 0.0f, ""}, Case{"f", 0, 2.5f, ""}, Case{"s", 0, 0.0f, "1000000000000000000"}}) {
+    for (const Case& c :
+         {Case{"i", -42, 0.0f, ""}, Case{"f", 0, 2.5f, ""}, Case{"s", 0, 0.0f, "1000000000000000000"}}) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(store.HasKey(c.key));
         EXPECT_EQ(store.GetInt(c.key), c.asInt);

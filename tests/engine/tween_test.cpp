@@ -11,12 +11,12 @@ namespace {
 
 class Holder : public Behaviour<Holder> {
     PE_COMPONENT(Holder)
-public:
+  public:
     float value = 0;
 };
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     // Frames of 0.1 s.
     void Frames(int n) { engine.RunFrames(n, 0.1); }
     Engine engine;
@@ -134,10 +134,12 @@ TEST_F(TweenTest, TweensDieWithTheirTargetWithoutCallingBack) {
     int called = 0;
     // Each would complete in the frame in which its target is destroyed.
     Tween onObject = DOScale(panel, 0.0f, 0.3f).OnComplete([&] { ++called; });
-    Tween onComponent =
-        DOFloat(Ref<Component>(holder), [=] { return holder->value; }, [=](float v) { holder->value = v; }, 1, 0.3f)
-            .OnComplete([&] { ++called; });
-    Tween owned = TweenTo([] { return 0.0f; }, [](float) {}, 1, 0.3f).SetOwner(holder).OnComplete([&] { ++called; });
+    Tween onComponent = DOFloat(
+                            Ref<Component>(holder), [=] { return holder->value; },
+                            [=](float v) { holder->value = v; }, 1, 0.3f)
+                            .OnComplete([&] { ++called; });
+    Tween owned =
+        TweenTo([] { return 0.0f; }, [](float) {}, 1, 0.3f).SetOwner(holder).OnComplete([&] { ++called; });
     Frames(2);
     // Destruction waits for the end of the frame; the tweens stop at once.
     Destroy(panel);
@@ -248,10 +250,12 @@ TEST_F(TweenTest, GameCodeErrorsAreContained) {
     ScopedLogCapture logs;
     Object* o = Object::Create("label");
     int calls = 0;
-    Tween bad = TweenTo([] { return 0.0f; }, [&](float) {
-                    ++calls;
-                    throw IndexOutOfRangeError("index 3");
-                }, 1, 1.0f);
+    Tween bad = TweenTo([] { return 0.0f; },
+                        [&](float) {
+                            ++calls;
+                            throw IndexOutOfRangeError("index 3");
+                        },
+                        1, 1.0f);
     DOScale(o, 2.0f, 0.1f).OnComplete([] { throw MissingReferenceError("no bar"); });
     Frames(5);
     EXPECT_EQ(calls, 1);  // a failing setter stops its tween

@@ -15,7 +15,8 @@ TEST(ShowcaseInterface, ButtonClickFillsAndLabel) {
     engine.RegisterScene("showcase", [] { content::BuildShowcaseInterface(); });
     engine.LoadSceneNow("showcase");
     std::string error;
-    auto sc = ParseScenario("wait 1\nclick ShowcaseButton\nexpect \"showcase button clicked\" within 0.5", error);
+    auto sc =
+        ParseScenario("wait 1\nclick ShowcaseButton\nexpect \"showcase button clicked\" within 0.5", error);
     ASSERT_TRUE(sc) << error;
     ScopedLogCapture capture;
     const ScenarioResult r = RunScenario(engine, *sc);

@@ -117,8 +117,8 @@ TEST_F(UiTest, TopmostRaycastTargetTakesThePress) {
 
     const Vec2 centre(640, 360), edge(640 + 100, 360);  // edge: outside front, inside back
     Down(centre), Up(centre), Down(edge), Up(edge);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"down:front", "up:front", "click:front", "down:back", "up:back",
-                                                    "click:back"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down:front", "up:front", "click:front", "down:back",
+                                                    "up:back", "click:back"}));
 
     // A canvas with a higher sorting order wins even when made earlier... or later.
     log.events.clear();
@@ -143,9 +143,8 @@ TEST_F(UiTest, DragSequenceCarriesPositionsAndDeltas) {
     Move({620, 300});  // no movement: no drag event
     Move({650, 340});
     Up({650, 340});
-    EXPECT_EQ(log.events,
-              (std::vector<std::string>{"down:pad", "begin:pad", "drag:pad", "drag:pad", "up:pad", "click:pad",
-                                        "end:pad"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down:pad", "begin:pad", "drag:pad", "drag:pad", "up:pad",
+                                                    "click:pad", "end:pad"}));
     const PointerEventData& last = log.data[3];
     EXPECT_EQ(last.position, Vec2(650, 340));
     EXPECT_EQ(last.delta, Vec2(30, 40));
@@ -159,7 +158,8 @@ TEST_F(UiTest, ReleaseOverAnotherElementIsNoClick) {
     Object* b = Box("b", canvas, Vec2(300, 0), Vec2(200, 200));
     ui::AddButton(a, [] { Log::Info("a clicked"); });
     ui::AddButton(b, [] { Log::Info("b clicked"); });
-    const Vec2 pa = a->rectTransform()->GetWorldRect().center(), pb = b->rectTransform()->GetWorldRect().center();
+    const Vec2 pa = a->rectTransform()->GetWorldRect().center(),
+               pb = b->rectTransform()->GetWorldRect().center();
     Down(pa), Move(pb), Up(pb);
     EXPECT_FALSE(capture.Contains("clicked"));
     Down(pb), Up(pb);
@@ -231,16 +231,21 @@ struct FillCase {
 TEST(ImageFill, CoversTheShareOfTheRectangle) {
     using M = Image::FillMethod;
     const FillCase cases[] = {
-        {M::Horizontal, Image::Left, true, 0.5f, 0.5f},   {M::Horizontal, Image::Right, true, 0.3f, 0.3f},
-        {M::Vertical, Image::Bottom, true, 0.25f, 0.25f}, {M::Vertical, Image::Top, true, 1.0f, 1.0f},
-        {M::Radial360, Image::RadialTop, true, 0.5f, 0.5f}, {M::Radial360, Image::RadialBottom, false, 0.25f, 0.25f},
-        {M::Radial360, Image::RadialLeft, true, 0.125f, 0.125f}, {M::Radial360, Image::RadialRight, true, 1.0f, 1.0f},
-        {M::Radial360, Image::RadialTop, true, 0.0f, 0.0f}, {M::Radial360, Image::RadialTop, false, 0.75f, 0.75f},
+        {M::Horizontal, Image::Left, true, 0.5f, 0.5f},
+        {M::Horizontal, Image::Right, true, 0.3f, 0.3f},
+        {M::Vertical, Image::Bottom, true, 0.25f, 0.25f},
+        {M::Vertical, Image::Top, true, 1.0f, 1.0f},
+        {M::Radial360, Image::RadialTop, true, 0.5f, 0.5f},
+        {M::Radial360, Image::RadialBottom, false, 0.25f, 0.25f},
+        {M::Radial360, Image::RadialLeft, true, 0.125f, 0.125f},
+        {M::Radial360, Image::RadialRight, true, 1.0f, 1.0f},
+        {M::Radial360, Image::RadialTop, true, 0.0f, 0.0f},
+        {M::Radial360, Image::RadialTop, false, 0.75f, 0.75f},
     };
     const Rect local(-100, -50, 200, 100);
     for (const FillCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "method " << int(c.method) << " origin " << c.origin << " amount "
-                                          << c.amount << (c.clockwise ? " cw" : " ccw"));
+        SCOPED_TRACE(::testing::Message() << "method " << int(c.method) << " origin " << c.origin
+                                          << " amount " << c.amount << (c.clockwise ? " cw" : " ccw"));
         Image img;
         img.type = Image::Type::Filled;
         img.fillMethod = c.method;

@@ -15,7 +15,7 @@
 namespace adtest {
 
 class AdsFixture : public ::testing::Test {
-protected:
+  protected:
     AdsFixture() {
         auto h = std::make_unique<host::ScriptedHost>();
         host = h.get();

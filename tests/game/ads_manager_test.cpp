@@ -5,9 +5,9 @@
 #include <thread>
 #include "engine/ui/rect_transform.h"
 
-#include "game/ads/ad_manager.h"
-#include "ads_fixture.h"
 #include "../host/ad_call_cases.h"
+#include "ads_fixture.h"
+#include "game/ads/ad_manager.h"
 
 using game::ADManager;
 using game::gnhw;
@@ -225,8 +225,15 @@ TEST_F(Ads, VideoReportsRunReceiversInOrderAndToast) {
         const char* toastEn;
     } cases[] = {
         {"onVideoComplete", {"reward"}, {"complete 7"}, "成功获得奖励", "Reward for success"},
-        {"onVideoFailed", {"failure"}, {"failed 7", "failure"}, "暂时无广告", "No advertising for the time being"},
-        {"onVideoClose", {"failure"}, {"close 7", "failure"}, "未观看完整视频无法获得奖励",
+        {"onVideoFailed",
+         {"failure"},
+         {"failed 7", "failure"},
+         "暂时无广告",
+         "No advertising for the time being"},
+        {"onVideoClose",
+         {"failure"},
+         {"close 7", "failure"},
+         "未观看完整视频无法获得奖励",
          "No reward for not watching full video"},
         {"onVideoShow", {}, {"show 7"}, "观看完整视频可获得奖励", "Watch the full video for a reward"},
     };
@@ -345,10 +352,12 @@ TEST_F(Ads, TimersCountRealTimeOnceEach) {
 TEST_F(Ads, FailingTimerActionIsLoggedAndDropped) {
     auto& m = MakeStarted();
     int runs = 0;
-    m.setTimeOut([&] {
-        ++runs;
-        throw pe::MissingReferenceError("gone");
-    }, 0.0f);
+    m.setTimeOut(
+        [&] {
+            ++runs;
+            throw pe::MissingReferenceError("gone");
+        },
+        0.0f);
     Run(0.2);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(log.Contains("error in ADManager.setTimeOut on \"ADManager\": gone"));

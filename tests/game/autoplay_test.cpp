@@ -32,9 +32,9 @@ struct ChainRun {
 };
 
 struct ChainStart {
-    int level = 0;              ///< Saved level before the game scene opens.
-    bool enemiesStill = false;  ///< The pause flag already set, as after touching a pufferfish.
-    size_t stopAfterLevels = 0; ///< Stop once this many levels are done (0: play on).
+    int level = 0;               ///< Saved level before the game scene opens.
+    bool enemiesStill = false;   ///< The pause flag already set, as after touching a pufferfish.
+    size_t stopAfterLevels = 0;  ///< Stop once this many levels are done (0: play on).
 };
 
 ChainRun PlayChain(uint64_t seed, double maxGameSeconds, const ChainStart& start = {}) {

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameUtil::ResetInstance();
         std::string tmpl = (fs::temp_directory_path() / "pe-cat-XXXXXX").string();
@@ -77,7 +77,7 @@ TEST_F(CatalogueTest, ResourcesLoadJsonFailuresRaiseEngineErrors) {
     } catch (const pe::JsonTypeError& e) {
         EXPECT_NE(std::string(e.what()).find("upgradeExp"), std::string::npos);
     }
-    EXPECT_THROW(tree[1], pe::IndexOutOfRangeError);      // a level without a record
+    EXPECT_THROW(tree[1], pe::IndexOutOfRangeError);  // a level without a record
     EXPECT_THROW(tree[0]["playerDec"], pe::MissingKeyError);
 }
 
@@ -174,7 +174,7 @@ Size SizeAt(int species, int level) {
 
 // Experience of one eat of each enemy species, by the template it is made from.
 int EatExperience(int species) {
-    static const int exp[] = {5, 10, 20, 30, 40, 60, 80, 100, 120, 160, 50, 5,
+    static const int exp[] = {5,  10, 20, 30, 40, 60, 80, 100, 120, 160, 50, 5,
                               10, 15, 20, 30, 40, 60, 80, 100, 120, 160, 50};
     return exp[species];
 }
@@ -193,9 +193,9 @@ TEST_F(CatalogueTest, AuthoredCatalogueGivesEveryLevelPreyEqualsAndThreats) {
     for (int level = 0; level < 19; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const pe::JsonValue record = tree[level];
-        EXPECT_EQ(record.Keys(), (std::vector<std::string>{"level", "levelName", "sceneIndex", "sceneName",
-                                                           "playerIndex", "playerName", "playerDec", "upgradeExp",
-                                                           "enemyDataArr"}));
+        EXPECT_EQ(record.Keys(),
+                  (std::vector<std::string>{"level", "levelName", "sceneIndex", "sceneName", "playerIndex",
+                                            "playerName", "playerDec", "upgradeExp", "enemyDataArr"}));
         EXPECT_EQ(root.speiesData[level].level, level);
         EXPECT_FALSE(record.GetText("playerName").empty());
         EXPECT_TRUE(names.insert(record.GetText("playerName")).second);

@@ -11,7 +11,7 @@
 namespace {
 
 class DataSaveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DataSave::ResetInstance(); }
     void TearDown() override { DataSave::ResetInstance(); }
     pe::SettingsStore& store() { return engine.settings(); }
@@ -47,11 +47,8 @@ TEST_F(DataSaveTest, SetLevelUnLockMarksOnePositionAndAlwaysStores) {
         const char* stored;
     };
     const Case cases[] = {
-        {{3}, "1001000000000000000"},
-        {{19}, kDefaultUnlock},  // outside: unchanged, but the key is created
-        {{-1}, kDefaultUnlock},
-        {{0}, kDefaultUnlock},
-        {{3, 18, 3}, "1001000000000000001"},
+        {{3}, "1001000000000000000"}, {{19}, kDefaultUnlock},  // outside: unchanged, but the key is created
+        {{-1}, kDefaultUnlock},       {{0}, kDefaultUnlock},  {{3, 18, 3}, "1001000000000000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -21,13 +21,15 @@ using namespace pe;
 
 namespace {
 
-float PlanarDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float PlanarDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 // A game scene reduced to what the population manager touches: the instance
 // pool, the template table, a player, and a catalogue whose every level lists
 // the given enemy entries.
 class EnemyPoolTest : public ::testing::Test {
-protected:
+  protected:
     struct Entry {
         int species, density;
     };
@@ -94,10 +96,10 @@ TEST(EnemyRules, DistancesFollowTheLevel) {
         int level, inside, outside;
         float limit;
     };
-    const Case cases[] = {{0, 10, 15, 3},  {4, 10, 15, 3},  {5, 20, 30, 5},  {6, 20, 30, 5},  {7, 40, 50, 5},
-                          {8, 40, 50, 5},  {9, 10, 15, 3},  {11, 10, 15, 3}, {12, 20, 30, 3}, {14, 20, 30, 3},
-                          {15, 40, 50, 5}, {16, 40, 50, 5}, {17, 40, 50, 8}, {18, 40, 50, 8}, {-1, 10, 15, 3},
-                          {19, 10, 15, 3}};
+    const Case cases[] = {{0, 10, 15, 3},  {4, 10, 15, 3},  {5, 20, 30, 5},  {6, 20, 30, 5},
+                          {7, 40, 50, 5},  {8, 40, 50, 5},  {9, 10, 15, 3},  {11, 10, 15, 3},
+                          {12, 20, 30, 3}, {14, 20, 30, 3}, {15, 40, 50, 5}, {16, 40, 50, 5},
+                          {17, 40, 50, 8}, {18, 40, 50, 8}, {-1, 10, 15, 3}, {19, 10, 15, 3}};
     for (const Case& c : cases) {
         const EnemyDistances d = EnemyPool::DistancesForLevel(c.level);
         EXPECT_EQ(d.inside, c.inside) << "level " << c.level;
@@ -112,9 +114,9 @@ TEST(EnemyRules, SpeciesScaleFollowsSpeciesAndLevel) {
         int species, level;
         float scale;
     };
-    const Case cases[] = {{3, 2, 1.4f}, {7, 7, 1.8f}, {7, 6, 2.3f},  {7, 8, 2.3f},  {9, 8, 4.0f},  {10, 12, 1.0f},
-                          {11, 9, 0.6f}, {21, 18, 0.3f}, {22, 9, 1.0f}, {22, 12, 2.0f}, {22, 18, 3.5f}, {1, 0, 1.0f},
-                          {2, 0, 1.0f}, {40, 3, 1.0f}};
+    const Case cases[] = {{3, 2, 1.4f},   {7, 7, 1.8f},  {7, 6, 2.3f},   {7, 8, 2.3f},  {9, 8, 4.0f},
+                          {10, 12, 1.0f}, {11, 9, 0.6f}, {21, 18, 0.3f}, {22, 9, 1.0f}, {22, 12, 2.0f},
+                          {22, 18, 3.5f}, {1, 0, 1.0f},  {2, 0, 1.0f},   {40, 3, 1.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(EnemyPool::SpeciesScale(c.species, c.level, heTun), c.scale)
             << "species " << c.species << " level " << c.level;
@@ -312,15 +314,20 @@ TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, "Enemy_Little", nullptr},   {0, 15, "Enemy_Little", nullptr}, {1, 0, "Enemy_Equal", "LV.1"},
-        {1, 5, "Enemy_Little", "LV.1"},    {2, 0, "Enemy_Little", "LV.2"},    {2, 1, "Enemy_Equal", "LV.2"},
-        {3, 1, "Enemy_Larger", "LV.3"},    {3, 2, "Enemy_Equal", "LV.3"},     {8, 5, "Enemy_Larger", "LV.8"},
-        {8, 6, "Enemy_Larger", "LV.8"},    {8, 7, "Enemy_Equal", "LV.8"},     {8, 4, "Enemy_Little", "LV.8"},
-        {9, 7, "Enemy_Larger", "LV.9"},    {10, 3, "Enemy_AD", nullptr},      {11, 12, "Enemy_Little", nullptr},
-        {12, 9, "Enemy_Equal", "LV.1"},    {13, 9, "Enemy_Larger", "LV.2"},   {16, 12, "Enemy_Larger", "LV.5"},
-        {16, 11, "Enemy_Larger", "LV.5"},  {16, 10, "Enemy_Little", "LV.5"},  {20, 15, "Enemy_Larger", "LV.9"},
-        {21, 18, "Enemy_Equal", "LV.10"},  {21, 17, "Enemy_Larger", "LV.10"}, {21, 15, nullptr, "LV.10"},
-        {22, 12, "Enemy_AD", nullptr},     {23, 0, nullptr, nullptr},         {-1, 0, nullptr, nullptr},
+        {0, 0, "Enemy_Little", nullptr},   {0, 15, "Enemy_Little", nullptr},
+        {1, 0, "Enemy_Equal", "LV.1"},     {1, 5, "Enemy_Little", "LV.1"},
+        {2, 0, "Enemy_Little", "LV.2"},    {2, 1, "Enemy_Equal", "LV.2"},
+        {3, 1, "Enemy_Larger", "LV.3"},    {3, 2, "Enemy_Equal", "LV.3"},
+        {8, 5, "Enemy_Larger", "LV.8"},    {8, 6, "Enemy_Larger", "LV.8"},
+        {8, 7, "Enemy_Equal", "LV.8"},     {8, 4, "Enemy_Little", "LV.8"},
+        {9, 7, "Enemy_Larger", "LV.9"},    {10, 3, "Enemy_AD", nullptr},
+        {11, 12, "Enemy_Little", nullptr}, {12, 9, "Enemy_Equal", "LV.1"},
+        {13, 9, "Enemy_Larger", "LV.2"},   {16, 12, "Enemy_Larger", "LV.5"},
+        {16, 11, "Enemy_Larger", "LV.5"},  {16, 10, "Enemy_Little", "LV.5"},
+        {20, 15, "Enemy_Larger", "LV.9"},  {21, 18, "Enemy_Equal", "LV.10"},
+        {21, 17, "Enemy_Larger", "LV.10"}, {21, 15, nullptr, "LV.10"},
+        {22, 12, "Enemy_AD", nullptr},     {23, 0, nullptr, nullptr},
+        {-1, 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         const EnemyTagRule r = EnemyController::TagRule(c.species, c.level);
@@ -331,7 +338,7 @@ TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
 }
 
 class EnemyControllerTest : public EnemyPoolTest {
-protected:
+  protected:
     EnemyController* MakeEnemy(int species, const std::string& templateTag = "Untagged") {
         Object* t = AddSpecies(species, "Enemy", 3);
         t->SetTag(templateTag);

@@ -11,7 +11,7 @@ namespace pe::testing_player {
 namespace {
 
 class RockerTest : public PlayerScene {
-public:
+  public:
     void SetUp() override {
         PlayerScene::SetUp();
         pc = SpawnPlayer();
@@ -102,8 +102,9 @@ TEST_F(RockerTest, PressOutsideTheZoneNeverSteersUntilANewPressInside) {
 TEST_F(RockerTest, GateHoldsSteeringAndAHeldFingerResumesFromTheSamePress) {
     engine.input().PointerDown(Vec2(100, 100));
     Tick();
-    for (auto close : {+[](RockerTest& t) { t.ui->isDie = true; }, +[](RockerTest& t) { t.ui->isUpLevel = true; },
-                       +[](RockerTest&) { GameUtil::GetInstance().isCanStartGame = false; }}) {
+    for (auto close :
+         {+[](RockerTest& t) { t.ui->isDie = true; }, +[](RockerTest& t) { t.ui->isUpLevel = true; },
+          +[](RockerTest&) { GameUtil::GetInstance().isCanStartGame = false; }}) {
         close(*this);
         const Vec3 start = pc->gameObject()->position();
         engine.input().PointerMove(Vec2(160, 100));
@@ -134,7 +135,7 @@ TEST_F(RockerTest, ReplacedCreatureIsFetchedFromTheSpawner) {
 }
 
 class JoystickTest : public PlayerScene {
-public:
+  public:
     void SetUp() override {
         PlayerScene::SetUp();
         pc = SpawnPlayer();

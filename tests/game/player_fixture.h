@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ui/game_interface.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -29,7 +30,6 @@
 #include "game/player/CamerFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
-#include "content/ui/game_interface.h"
 #include "game/pools/instance_pool.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
@@ -37,7 +37,7 @@
 namespace pe::testing_player {
 
 class PlayerScene : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         Log::SetStderr(false);
         DataSave::ResetInstance();
@@ -53,15 +53,18 @@ public:
         // that); every level then lists one enemy kind with no quota.
         Object::Create("InstancePool")->AddComponent<InstancePool>();
         std::string levels;
-        for (int l = 0; l < 20; ++l) levels += (l ? "," : "") + std::string(R"({"enemyDataArr":[{"enemyIndex":0,"enemyDensity":0}]})");
+        for (int l = 0; l < 20; ++l)
+            levels += (l ? "," : "") + std::string(R"({"enemyDataArr":[{"enemyIndex":0,"enemyDensity":0}]})");
         GameUtil::GetInstance().speiesData = JsonValue::Parse("[" + levels + "]");
 
         // Every sound the creature plays, as short generated clips; three
         // sources: music, effects, second effects.
-        for (const std::string* name : {&GameUtil::EAT_NAME, &GameUtil::EATYINGYANG_NAME, &GameUtil::PENGZHUANG_NAME,
-                                        &GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME, &GameUtil::DELETE_3NAME,
-                                        &GameUtil::DELETE_4NAME, &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME})
-            engine.audio().RegisterClip("Sound", AudioClip::FromSamples(*name, std::vector<int16_t>(50, 100), 1000));
+        for (const std::string* name :
+             {&GameUtil::EAT_NAME, &GameUtil::EATYINGYANG_NAME, &GameUtil::PENGZHUANG_NAME,
+              &GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME, &GameUtil::DELETE_3NAME,
+              &GameUtil::DELETE_4NAME, &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME})
+            engine.audio().RegisterClip("Sound",
+                                        AudioClip::FromSamples(*name, std::vector<int16_t>(50, 100), 1000));
         Object* sound = Object::Create("AudioManager");
         for (int i = 0; i < 3; ++i) sound->AddComponent<AudioSource>();
         audio = sound->AddComponent<AudioManager>();
@@ -79,7 +82,8 @@ public:
         invincible = std::make_shared<Material>();
 
         types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
-        for (int level = 0; level < 19; ++level) types->speciesTypes_Player.push_back(MakePlayerTemplate(level));
+        for (int level = 0; level < 19; ++level)
+            types->speciesTypes_Player.push_back(MakePlayerTemplate(level));
         types->speciesTypes_Enemy.push_back(Object::CreateTemplate("Filler"));
         enemies = Object::Create("EnemyPool")->AddComponent<EnemyPool>();
 
@@ -119,15 +123,17 @@ public:
         return t;
     }
 
-    Object* PlayerTemplate(int level) { return types->speciesTypes_Player.at(static_cast<size_t>(level)).Get(); }
+    Object* PlayerTemplate(int level) {
+        return types->speciesTypes_Player.at(static_cast<size_t>(level)).Get();
+    }
     static void SetLevel(int level) { DataSave::getInstance().SetCurrentLevel(level); }
     static int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
     static int SavedExp() { return DataSave::getInstance().GetExpValue(); }
 
     // A live creature of the saved level, through the instance pool, after its first frame.
     PlayerController* SpawnPlayer() {
-        Object* p = InstancePool::CreateObject(PlayerTemplate(SavedLevel()), nullptr, Vec3(295, 75.1977f, 275),
-                                               Quat(1, 0, 0, 0));
+        Object* p = InstancePool::CreateObject(PlayerTemplate(SavedLevel()), nullptr,
+                                               Vec3(295, 75.1977f, 275), Quat(1, 0, 0, 0));
         spawner->currentPlayer = p;
         engine.Frame(0.001);  // first frame, no physics tick
         return p->GetComponent<PlayerController>();
@@ -136,7 +142,8 @@ public:
     // A live enemy of the population (after the first frame, which builds it):
     // a pooled copy named `name` ("FishEnemy_1(Clone)" is a copy of
     // "FishEnemy_1") with a size tag and a box collider.
-    Collider* MakeEnemy(const std::string& name, const std::string& tag, Vec3 at = Vec3(296, 76.19362f, 275)) {
+    Collider* MakeEnemy(const std::string& name, const std::string& tag,
+                        Vec3 at = Vec3(296, 76.19362f, 275)) {
         const std::string suffix = "(Clone)";
         const bool isCopy = name.size() > suffix.size() && name.ends_with(suffix);
         const std::string base = isCopy ? name.substr(0, name.size() - suffix.size()) : name;

@@ -53,9 +53,9 @@ TEST_F(PlayerTest, ScaleAndFieldOfViewTablesByLevel) {
         float scale;
         float fov;
     };
-    const Case cases[] = {{0, 1, 35},     {1, 1, 35},  {2, 1.4f, 35}, {3, 1.45f, 43}, {8, 4.0f, 61},
-                          {9, 0.45f, 35}, {12, 0.7f, 43}, {16, 0.9f, 51}, {17, 0.5f, 61}, {18, 0.3f, 65},
-                          {19, 1, 35},    {-1, 1, 35}};
+    const Case cases[] = {{0, 1, 35},     {1, 1, 35},     {2, 1.4f, 35},  {3, 1.45f, 43},
+                          {8, 4.0f, 61},  {9, 0.45f, 35}, {12, 0.7f, 43}, {16, 0.9f, 51},
+                          {17, 0.5f, 61}, {18, 0.3f, 65}, {19, 1, 35},    {-1, 1, 35}};
     const std::array<float, 5> steps{35, 43, 51, 61, 65};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(PlayerPool::SpeciesScaleForLevel(c.level), c.scale) << "level " << c.level;
@@ -105,7 +105,8 @@ TEST_F(PlayerTest, CameraSitsAtTheOffsetAboveAndBesideTheCreature) {
     follow->playerTarget = target;
     follow->isRealTime = true;
     engine.Frame(0.02);  // first frame converts roll to radians, then one physics tick
-    const Vec3 expected = Vec3(5, 1, -3) + Vec3(10 * std::cos(glm::radians(30.0f)), 10 * std::sin(glm::radians(30.0f)), 0);
+    const Vec3 expected =
+        Vec3(5, 1, -3) + Vec3(10 * std::cos(glm::radians(30.0f)), 10 * std::sin(glm::radians(30.0f)), 0);
     Object* cam = camera->gameObject();
     EXPECT_NEAR(glm::distance(cam->position(), expected), 0.0f, 1e-4f);
     const Vec3 f = cam->forward();
@@ -159,7 +160,8 @@ TEST_F(PlayerTest, ActivationResetsHealthPicksSkinAndLabelsTheLevel) {
         int level;
         const char* label;
     };
-    for (const Case& c : {Case{0, "LV.1"}, Case{8, "LV.9"}, Case{9, "LV.1"}, Case{17, "LV.9"}, Case{18, "LV.10"}})
+    for (const Case& c :
+         {Case{0, "LV.1"}, Case{8, "LV.9"}, Case{9, "LV.1"}, Case{17, "LV.9"}, Case{18, "LV.10"}})
         EXPECT_EQ(PlayerController::LevelLabel(c.level), c.label) << "level " << c.level;
 
     SetLevel(8);
@@ -251,7 +253,7 @@ TEST_F(PlayerTest, NutrientPelletIsSwallowedWithoutAnAttack) {
     EXPECT_EQ(InstancePool::Instance->GetinstanceLookUpLength(labelTemplate), 0);
     EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 1);
     engine.RunSeconds(2.85);
-    EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 0);   // released after 4 s
+    EXPECT_EQ(ActiveChildren("BubbleParent", "Bubble"), 0);  // released after 4 s
 }
 
 TEST_F(PlayerTest, GainLabelGoesBackToItsPoolWhenTheCreatureIsGoneBeforeItHasRisen) {
@@ -300,9 +302,11 @@ TEST_F(PlayerTest, TriggerContactsThatEatNothing) {
         {"not steering", [](PlayerTest&, PlayerController* pc) { pc->isMoving = false; }, "Enemy_Little"},
         {"evolving", [](PlayerTest& t, PlayerController*) { t.ui->isUpLevel = true; }, "Enemy_Little"},
         {"dead", [](PlayerTest& t, PlayerController*) { t.ui->isDie = true; }, "Enemy_Little"},
-        {"before start", [](PlayerTest&, PlayerController*) { GameUtil::GetInstance().isCanStartGame = false; },
+        {"before start",
+         [](PlayerTest&, PlayerController*) { GameUtil::GetInstance().isCanStartGame = false; },
          "Enemy_Little"},
-        {"eating locked", [](PlayerTest&, PlayerController* pc) { pc->isCanEatEnemy = false; }, "Enemy_Little"},
+        {"eating locked", [](PlayerTest&, PlayerController* pc) { pc->isCanEatEnemy = false; },
+         "Enemy_Little"},
         {"equal, not invincible", [](PlayerTest&, PlayerController*) {}, "Enemy_Equal"},
         {"larger, not invincible", [](PlayerTest&, PlayerController*) {}, "Enemy_Larger"},
         {"untagged", [](PlayerTest&, PlayerController*) {}, "Wall"},
@@ -422,10 +426,10 @@ TEST_F(PlayerTest, ExperienceTableSavesTheAwardAndSetsTheOrbs) {
         int orbs;  // -1: unchanged from the previous award
     };
     const Case cases[] = {
-        {"YingYangEnemy(Clone)", 5, 1},  {"YingYangEnemy_1(Clone)", 5, 1}, {"Shrimp(Clone)", 5, 2},
-        {"BaoZiEnemy_1(Clone)", 10, 2},  {"BaoZiEnemy_5(Clone)", 60, 4},   {"BaoZiEnemy_9(Clone)", 160, 6},
+        {"YingYangEnemy(Clone)", 5, 1},   {"YingYangEnemy_1(Clone)", 5, 1}, {"Shrimp(Clone)", 5, 2},
+        {"BaoZiEnemy_1(Clone)", 10, 2},   {"BaoZiEnemy_5(Clone)", 60, 4},   {"BaoZiEnemy_9(Clone)", 160, 6},
         {"BaoZiEnemy_10(Clone)", 50, -1}, {"FishEnemy_2(Clone)", 15, 3},    {"FishEnemy_5(Clone)", 40, 4},
-        {"FishEnemy_10(Clone)", 160, 6}, {"Fish_puffer(Clone)", 50, -1},
+        {"FishEnemy_10(Clone)", 160, 6},  {"Fish_puffer(Clone)", 50, -1},
     };
     auto* pc = SpawnPlayer();
     int saved = 0;

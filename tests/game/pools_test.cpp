@@ -86,7 +86,7 @@ TEST(ObjectPool, ReleasingTwiceOrReleasingStrangersIsIgnored) {
 namespace {
 
 class InstancePoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameUtil::ResetInstance();
         engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);

@@ -32,7 +32,7 @@ using namespace pe;
 constexpr const char* kSpawnLine = "玩家开始位置的Y值";
 
 class EvolutionLoopTest : public ::testing::Test {
-protected:
+  protected:
     EvolutionLoopTest() : engine(Settings()) {
         Log::SetStderr(false);
         DataSave::ResetInstance();
@@ -70,11 +70,14 @@ protected:
     }
     void Run(double seconds) { engine.RunSeconds(seconds, 1.0 / 60); }
     static int Need(int level) { return GameUtil::GetInstance().speiesData[level].GetInt("upgradeExp"); }
-    static std::string Name(int level) { return GameUtil::GetInstance().speiesData[level].GetText("playerName"); }
+    static std::string Name(int level) {
+        return GameUtil::GetInstance().speiesData[level].GetText("playerName");
+    }
     static DataSave& Save() { return DataSave::getInstance(); }
     static Object* Creature() { return PlayerPool::instance->currentPlayer.Get(); }
     static std::string CreatureOf(int level) {
-        return SpeciesTypes::_instance->GetTemplateByPlayerType(static_cast<Species>(level))->name() + "(Clone)";
+        return SpeciesTypes::_instance->GetTemplateByPlayerType(static_cast<Species>(level))->name() +
+               "(Clone)";
     }
     /// An eat that brings the gathered experience to the need of the level,
     /// through the award's gain label and orbs; returns once the label has risen.

@@ -26,7 +26,7 @@ namespace {
 using namespace pe;
 
 class InterfaceFlowTest : public ::testing::Test {
-protected:
+  protected:
     InterfaceFlowTest() : engine(Settings()) {
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
@@ -142,13 +142,14 @@ TEST_F(InterfaceFlowTest, BarShowsGatheredOfNeededAndIsFullBeyondIt) {
         DataSave::getInstance().SetGetExpValue(c.gathered);
         ui->UpdateExpValue();
         EXPECT_EQ(ui->expTxt->text, std::to_string(n));  // at once
-        Run(0.2);                                          // the gathered label at the end of its pulse
+        Run(0.2);                                        // the gathered label at the end of its pulse
         EXPECT_FLOAT_EQ(ui->expValue->fillAmount(), c.fill) << c.gathered;
         EXPECT_EQ(ui->getExpTxt->text, std::to_string(c.shown)) << c.gathered;
         EXPECT_EQ(ui->getExpTxt->gameObject()->localScale(), Vec3(1));
         EXPECT_EQ(DataSave::getInstance().GetExpValue(), c.gathered);  // the display only
     }
-    EXPECT_TRUE(log.Contains("获得的总经验+++" + std::to_string(n + 95) + "升级需要经验" + std::to_string(n)));
+    EXPECT_TRUE(
+        log.Contains("获得的总经验+++" + std::to_string(n + 95) + "升级需要经验" + std::to_string(n)));
     EXPECT_TRUE(log.Contains("经验填充值0.2"));
 }
 
@@ -274,8 +275,8 @@ TEST_F(InterfaceFlowTest, GainLabelPicksDigitsFromTheSetOfItsSize) {
         bool high;
         std::vector<int> digits;
     };
-    for (const Case& c : {Case{7, false, {7}}, Case{35, false, {3, 5}}, Case{50, true, {5, 0}},
-                          Case{160, true, {1, 6, 0}}}) {
+    for (const Case& c :
+         {Case{7, false, {7}}, Case{35, false, {3, 5}}, Case{50, true, {5, 0}}, Case{160, true, {1, 6, 0}}}) {
         show->exp = c.gain;
         show->JudgeValueImg();
         const auto& set = c.high ? show->highSprArr : show->lowSprArr;

@@ -19,19 +19,44 @@ inline std::vector<AdCallCase> AdCallCases() {
     using game::ADManager;
     auto ignore = [](const std::optional<std::string>&) {};
     return {
-        {"banner", [](ADManager& m) { m.showBanner(); m.hideBanner(); }, {"showBanner()", "hideBanner()"}},
+        {"banner",
+         [](ADManager& m) {
+             m.showBanner();
+             m.hideBanner();
+         },
+         {"showBanner()", "hideBanner()"}},
         {"interstitial", [](ADManager& m) { m.showInsertB(); }, {"showInsert()"}},
         {"interstitial id", [](ADManager& m) { m.showInsertId("位置 1"); }, {"showInsertId(String:位置 1)"}},
         {"interstitial size", [](ADManager& m) { m.showInsertCloseSize(-5); }, {"showInsertSzie(int:-5)"}},
         {"full-screen video", [](ADManager& m) { m.showFullScreenVideo(); }, {"FullScreenVideo()"}},
         {"rewarded video", [](ADManager& m) { m.showVideo([] {}, nullptr); }, {"showVideo()"}},
-        {"native", [](ADManager& m) { m.showNative(10, -20, 2147483647); m.hideNative(); },
+        {"native",
+         [](ADManager& m) {
+             m.showNative(10, -20, 2147483647);
+             m.hideNative();
+         },
          {"showNative(int:10,int:-20,int:2147483647)", "hideNative()"}},
-        {"native image", [=](ADManager& m) { m.showNativeImage(ignore); m.showNativeImageId(ignore, "n1"); m.nativeImageBtnClicked(); },
+        {"native image",
+         [=](ADManager& m) {
+             m.showNativeImage(ignore);
+             m.showNativeImageId(ignore, "n1");
+             m.nativeImageBtnClicked();
+         },
          {"showNativeImage_self()", "showNativeImage_selfId(String:n1)", "nativeImageBtnClicked_self()"}},
-        {"pages", [](ADManager& m) { m.more(); m.yizc(); }, {"more()", "yszc()"}},
-        {"notice", [](ADManager& m) { m.showslts(12, "适龄提示 12+"); }, {"slts(int:12,String:适龄提示 12+)"}},
-        {"event and toast", [](ADManager& m) { m.onEvent("level_up"); m.androidToast("细胞 🦠 \"quoted\""); },
+        {"pages",
+         [](ADManager& m) {
+             m.more();
+             m.yizc();
+         },
+         {"more()", "yszc()"}},
+        {"notice",
+         [](ADManager& m) { m.showslts(12, "适龄提示 12+"); },
+         {"slts(int:12,String:适龄提示 12+)"}},
+        {"event and toast",
+         [](ADManager& m) {
+             m.onEvent("level_up");
+             m.androidToast("细胞 🦠 \"quoted\"");
+         },
          {"onEvent(String:level_up)", "androidToast(String:细胞 🦠 \"quoted\")"}},
         {"empty text", [](ADManager& m) { m.androidToast(""); }, {"androidToast(String:)"}},
         {"exit", [](ADManager& m) { m.exitGame(); }, {"exitGame()"}},

@@ -16,7 +16,7 @@ namespace adtest {
 namespace {
 
 class Desktop : public ::testing::Test {
-protected:
+  protected:
     explicit Desktop(host::DesktopHostSettings s = {}) {
         auto h = std::make_unique<host::DesktopHost>(std::move(s));
         desk = h.get();
@@ -48,7 +48,8 @@ TEST_F(Desktop, RewardedVideoWatchedToTheEndRewards) {
     EXPECT_TRUE(desk->IsShown("Banner"));
     auto* canvas = desk->overlay()->GetComponent<pe::Canvas>();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_GT(canvas->sortingOrder, m.gameObject()->FindChild("Canvas_AD")->GetComponent<pe::Canvas>()->sortingOrder);
+    EXPECT_GT(canvas->sortingOrder,
+              m.gameObject()->FindChild("Canvas_AD")->GetComponent<pe::Canvas>()->sortingOrder);
 
     int rewards = 0;
     m.showVideo([&] { ++rewards; }, nullptr);
@@ -142,14 +143,15 @@ TEST_F(Desktop, NativeDataAndUnknownCalls) {
     m.showNativeImageId([&](const std::optional<std::string>& d) { data = d; }, "slot");
     engine.Frame(1.0 / 60);
     EXPECT_EQ(data, std::optional<std::string>("clickBnText,Play now;logo,;img,;icon,"));
-    EXPECT_THROW(desk->CallStatic(ADManager::kDefaultClass, "showNative", {std::string("x")}), pe::HostCallError);
+    EXPECT_THROW(desk->CallStatic(ADManager::kDefaultClass, "showNative", {std::string("x")}),
+                 pe::HostCallError);
     EXPECT_THROW(desk->CallStatic("other.Class", "more", {}), pe::HostCallError);
     EXPECT_THROW(desk->CallActivityInt("nothing"), pe::HostCallError);
     EXPECT_EQ(desk->CallActivityInt("getLanguageType"), 2);
 }
 
 class FailingVideos : public Desktop {
-protected:
+  protected:
     FailingVideos() : Desktop({.adMode = 2, .videosFail = true}) {}
 };
 

@@ -32,7 +32,7 @@ JavaVM* Vm() {
 
 // Drives the Java test host's test* controls through plain JNI.
 class JavaHost {
-public:
+  public:
     JavaHost() {
         vm_ = Vm();
         if (vm_) vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6);
@@ -46,8 +46,8 @@ public:
     void ClearActivity() { Call("testClearActivity", "()V"); }
     void Fail(const char* method) { Call("testFail", "(Ljava/lang/String;)V", Str(method)); }
     void Answer(const char* method, const char* report, const char* argument, bool fromThread) {
-        Call("testAnswer", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", Str(method), Str(report),
-             argument ? Str(argument) : nullptr, fromThread ? 1 : 0);
+        Call("testAnswer", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", Str(method),
+             Str(report), argument ? Str(argument) : nullptr, fromThread ? 1 : 0);
     }
     void ReportFromThread(const char* object, const char* method, const char* argument) {
         Call("testReportFromThread", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", Str(object),
@@ -66,7 +66,7 @@ public:
         return lines;
     }
 
-private:
+  private:
     jstring Str(const char* s) {
         std::u16string t = host::Utf8ToUtf16(s);
         return env_->NewString(reinterpret_cast<const jchar*>(t.data()), static_cast<jsize>(t.size()));
@@ -88,7 +88,7 @@ private:
 };
 
 class Jni : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(java.ok()) << "the Java host classes are not on the class path";
         java.Reset(1, 2);

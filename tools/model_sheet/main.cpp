@@ -17,20 +17,34 @@ namespace {
 // 3x5 glyphs for the labels, one row of bits per line.
 const char* Glyph(char c) {
     switch (c) {
-        case '0': return "111101101101111";
-        case '1': return "010110010010111";
-        case '2': return "111001111100111";
-        case '3': return "111001111001111";
-        case '4': return "101101111001001";
-        case '5': return "111100111001111";
-        case '6': return "111100111101111";
-        case '7': return "111001001001001";
-        case '8': return "111101111101111";
-        case '9': return "111101111001111";
-        case 'P': return "111101111100100";
-        case 'E': return "111100111100111";
-        case 'G': return "111100101101111";
-        default: return "000000000000000";
+        case '0':
+            return "111101101101111";
+        case '1':
+            return "010110010010111";
+        case '2':
+            return "111001111100111";
+        case '3':
+            return "111001111001111";
+        case '4':
+            return "101101111001001";
+        case '5':
+            return "111100111001111";
+        case '6':
+            return "111100111101111";
+        case '7':
+            return "111001001001001";
+        case '8':
+            return "111101111101111";
+        case '9':
+            return "111101111001111";
+        case 'P':
+            return "111101111100100";
+        case 'E':
+            return "111100111100111";
+        case 'G':
+            return "111100101101111";
+        default:
+            return "000000000000000";
     }
 }
 

@@ -38,44 +38,72 @@ float Swell(double t, double attack, double hold, double release) {
 // --- filters -------------------------------------------------------------------
 
 namespace {
-struct Coeffs { double b0, b1, b2, a0, a1, a2; };
+struct Coeffs {
+    double b0, b1, b2, a0, a1, a2;
+};
 Coeffs Rbj(int kind, double freq, double q) {
     freq = std::clamp(freq, 10.0, kRate * 0.45);
     const double w = kTau * freq / kRate, c = std::cos(w), s = std::sin(w), alpha = s / (2 * q);
     switch (kind) {
-        case 0: return {(1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha};
-        case 1: return {alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha};
-        default: return {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};
+        case 0:
+            return {(1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha};
+        case 1:
+            return {alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha};
+        default:
+            return {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};
     }
 }
 }  // namespace
 
-Biquad Biquad::LowPass(double f, double q) { Biquad b; b.SetLowPass(f, q); return b; }
-Biquad Biquad::BandPass(double f, double q) { Biquad b; b.SetBandPass(f, q); return b; }
+Biquad Biquad::LowPass(double f, double q) {
+    Biquad b;
+    b.SetLowPass(f, q);
+    return b;
+}
+Biquad Biquad::BandPass(double f, double q) {
+    Biquad b;
+    b.SetBandPass(f, q);
+    return b;
+}
 Biquad Biquad::HighPass(double f, double q) {
     Biquad b;
     const Coeffs k = Rbj(2, f, q);
-    b.b0_ = k.b0 / k.a0; b.b1_ = k.b1 / k.a0; b.b2_ = k.b2 / k.a0; b.a1_ = k.a1 / k.a0; b.a2_ = k.a2 / k.a0;
+    b.b0_ = k.b0 / k.a0;
+    b.b1_ = k.b1 / k.a0;
+    b.b2_ = k.b2 / k.a0;
+    b.a1_ = k.a1 / k.a0;
+    b.a2_ = k.a2 / k.a0;
     return b;
 }
 void Biquad::SetLowPass(double f, double q) {
     const Coeffs k = Rbj(0, f, q);
-    b0_ = k.b0 / k.a0; b1_ = k.b1 / k.a0; b2_ = k.b2 / k.a0; a1_ = k.a1 / k.a0; a2_ = k.a2 / k.a0;
+    b0_ = k.b0 / k.a0;
+    b1_ = k.b1 / k.a0;
+    b2_ = k.b2 / k.a0;
+    a1_ = k.a1 / k.a0;
+    a2_ = k.a2 / k.a0;
 }
 void Biquad::SetBandPass(double f, double q) {
     const Coeffs k = Rbj(1, f, q);
-    b0_ = k.b0 / k.a0; b1_ = k.b1 / k.a0; b2_ = k.b2 / k.a0; a1_ = k.a1 / k.a0; a2_ = k.a2 / k.a0;
+    b0_ = k.b0 / k.a0;
+    b1_ = k.b1 / k.a0;
+    b2_ = k.b2 / k.a0;
+    a1_ = k.a1 / k.a0;
+    a2_ = k.a2 / k.a0;
 }
 float Biquad::Process(float x) {
     const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-    x2_ = x1_; x1_ = x; y2_ = y1_; y1_ = y;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
     return static_cast<float>(y);
 }
 
 // --- sources -------------------------------------------------------------------
 
-Buffer Additive(double freq, double seconds, int partials, double rolloff, double detuneCents,
-                double attack, double hold, double release) {
+Buffer Additive(double freq, double seconds, int partials, double rolloff, double detuneCents, double attack,
+                double hold, double release) {
     const int n = Samples(seconds);
     Buffer out(n, 0.0f);
     // Three slightly detuned voices give the tone its width.
@@ -153,7 +181,7 @@ Buffer Chirp(double f0, double f1, double seconds, double attack, double decay) 
 namespace {
 
 class Schroeder {
-public:
+  public:
     explicit Schroeder(float room) {
         const int combs[4] = {1116, 1188, 1277, 1356};
         const int alls[2] = {556, 441};
@@ -182,7 +210,7 @@ public:
         return y;
     }
 
-private:
+  private:
     std::vector<float> comb_[4], all_[2];
     size_t cpos_[4] = {0, 0, 0, 0}, apos_[2] = {0, 0};
     float damp_[4] = {0, 0, 0, 0};
@@ -245,8 +273,13 @@ void FadeEdges(Buffer& b, double in, double out) {
 bool WriteWav(const std::string& path, const Buffer& b, int rate) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f); };
-    auto u16 = [&](uint16_t v) { std::fputc(v & 255, f); std::fputc(v >> 8, f); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f);
+    };
+    auto u16 = [&](uint16_t v) {
+        std::fputc(v & 255, f);
+        std::fputc(v >> 8, f);
+    };
     const uint32_t data = static_cast<uint32_t>(b.size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     u32(36 + data);

@@ -16,7 +16,7 @@ using Buffer = std::vector<float>;
 
 /// Seeded generator (SplitMix64).
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : s_(seed) {}
     uint64_t Next() {
         uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
@@ -31,13 +31,17 @@ public:
     /// White noise sample in [-1, 1).
     float Noise() { return static_cast<float>(Uniform() * 2 - 1); }
 
-private:
+  private:
     uint64_t s_;
 };
 
-inline int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+inline int Samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 /// Frequency of a MIDI note number.
-inline double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+inline double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 /// Adds src into dst starting at sample offset, scaled; grows dst as needed.
 void Mix(Buffer& dst, const Buffer& src, int offset, float gain = 1.0f);
@@ -51,7 +55,7 @@ float Swell(double t, double attack, double hold, double release);
 
 /// RBJ biquad.
 class Biquad {
-public:
+  public:
     static Biquad LowPass(double freq, double q);
     static Biquad BandPass(double freq, double q);
     static Biquad HighPass(double freq, double q);
@@ -60,14 +64,14 @@ public:
     void SetLowPass(double freq, double q);
     void SetBandPass(double freq, double q);
 
-private:
+  private:
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 /// A tone of additive partials: harmonic n has amplitude amp(n) (n from 1).
-Buffer Additive(double freq, double seconds, int partials, double rolloff, double detuneCents,
-                double attack, double hold, double release);
+Buffer Additive(double freq, double seconds, int partials, double rolloff, double detuneCents, double attack,
+                double hold, double release);
 /// Plucked string (Karplus-Strong) with a brightness in (0, 1].
 Buffer Pluck(double freq, double seconds, double brightness, Rng& rng);
 /// FM bell: carrier freq, modulator ratio and index; decay in seconds.

@@ -20,7 +20,9 @@ namespace {
 
 uint64_t gSeed = 20240611;
 
-double T(int i) { return static_cast<double>(i) / kRate; }
+double T(int i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // --- interface sounds ------------------------------------------------------------
 
@@ -130,7 +132,8 @@ Buffer Note(double freq, double seconds, double brightness, double decay) {
         const double t = T(i);
         double v = 0;
         for (int h = 1; h <= 6; ++h)
-            v += std::sin(kTau * freq * h * t + h) * std::pow(brightness, h - 1) * std::exp(-t * h * 0.9 / decay);
+            v += std::sin(kTau * freq * h * t + h) * std::pow(brightness, h - 1) *
+                 std::exp(-t * h * 0.9 / decay);
         b[i] = static_cast<float>(v * AttackDecay(t, 0.004, decay));
     }
     return b;
@@ -139,8 +142,8 @@ Buffer Note(double freq, double seconds, double brightness, double decay) {
 Buffer Sparkle(double seconds, int count, Rng& rng) {
     Buffer out(Samples(seconds), 0.0f);
     for (int k = 0; k < count; ++k)
-        Mix(out, Bell(rng.Range(2800, 5200), 0.15, 1.41, 1.5, 0.002, 0.04), Samples(rng.Range(0, seconds - 0.15)),
-            static_cast<float>(rng.Range(0.1, 0.3)));
+        Mix(out, Bell(rng.Range(2800, 5200), 0.15, 1.41, 1.5, 0.002, 0.04),
+            Samples(rng.Range(0, seconds - 0.15)), static_cast<float>(rng.Range(0.1, 0.3)));
     return out;
 }
 
@@ -148,11 +151,13 @@ Buffer LevelUp() {
     Rng rng(gSeed + 6);
     Buffer out;
     const int notes[] = {60, 64, 67, 72, 76, 79, 84};
-    for (int i = 0; i < 7; ++i) Mix(out, Note(Midi(notes[i]), 0.9, 0.45 + i * 0.04, 0.35), Samples(i * 0.085), 0.5f);
+    for (int i = 0; i < 7; ++i)
+        Mix(out, Note(Midi(notes[i]), 0.9, 0.45 + i * 0.04, 0.35), Samples(i * 0.085), 0.5f);
     // Final chord with a shimmering tremolo.
     Buffer chord;
     for (int n : {72, 76, 79, 84}) Mix(chord, Additive(Midi(n), 1.1, 5, 1.6, 6, 0.02, 0.3, 0.75), 0);
-    for (size_t i = 0; i < chord.size(); ++i) chord[i] *= static_cast<float>(0.8 + 0.2 * std::sin(kTau * 9 * T(i)));
+    for (size_t i = 0; i < chord.size(); ++i)
+        chord[i] *= static_cast<float>(0.8 + 0.2 * std::sin(kTau * 9 * T(i)));
     Mix(out, chord, Samples(0.6), 0.45f);
     Mix(out, Sparkle(1.4, 14, rng), Samples(0.3), 1.0f);
     return Reverb(out, 0.3f, 0.6f, 0.4);
@@ -162,7 +167,8 @@ Buffer Failed() {
     // Descending C minor, ending on a drooping low note.
     Buffer out;
     const int notes[] = {67, 63, 60};
-    for (int i = 0; i < 3; ++i) Mix(out, Additive(Midi(notes[i]), 0.42, 7, 1.4, 5, 0.01, 0.2, 0.2), Samples(i * 0.32), 0.6f);
+    for (int i = 0; i < 3; ++i)
+        Mix(out, Additive(Midi(notes[i]), 0.42, 7, 1.4, 5, 0.01, 0.2, 0.2), Samples(i * 0.32), 0.6f);
     Buffer last(Samples(1.0));
     double ph = 0;
     for (size_t i = 0; i < last.size(); ++i) {
@@ -181,7 +187,8 @@ Buffer SpeciesInfo() {
     // Soft chimes swelling in over a quiet pad.
     Buffer out;
     const int notes[] = {81, 88, 85, 93};
-    for (int i = 0; i < 4; ++i) Mix(out, Bell(Midi(notes[i]), 1.3, 3.5, 1.8, 0.08 + i * 0.05, 0.5), Samples(i * 0.12), 0.4f);
+    for (int i = 0; i < 4; ++i)
+        Mix(out, Bell(Midi(notes[i]), 1.3, 3.5, 1.8, 0.08 + i * 0.05, 0.5), Samples(i * 0.12), 0.4f);
     Mix(out, Additive(Midi(69), 1.5, 4, 2.0, 8, 0.5, 0.3, 0.7), 0, 0.35f);
     Mix(out, Additive(Midi(76), 1.5, 4, 2.0, 8, 0.5, 0.3, 0.7), 0, 0.25f);
     Buffer r = Reverb(out, 0.35f, 0.7f, 0.3);
@@ -194,20 +201,26 @@ Buffer Jingle(const std::vector<int>& notes, double step, double brightness, int
     Rng rng(gSeed + salt);
     Buffer out;
     for (size_t i = 0; i < notes.size(); ++i)
-        Mix(out, Note(Midi(notes[i]), 0.45, brightness, 0.18 + 0.06 * (i + 1 == notes.size())), Samples(i * step), 0.5f);
+        Mix(out, Note(Midi(notes[i]), 0.45, brightness, 0.18 + 0.06 * (i + 1 == notes.size())),
+            Samples(i * step), 0.5f);
     if (sparkles > 0) Mix(out, Sparkle(0.5, sparkles, rng), Samples(step * (notes.size() - 1)), 1.0f);
     return Reverb(out, 0.2f, 0.4f, 0.2);
 }
 
-Buffer Good() { return Jingle({79, 84}, 0.09, 0.5, 0, 7); }
+Buffer Good() {
+    return Jingle({79, 84}, 0.09, 0.5, 0, 7);
+}
 Buffer Cool() {
     // Three notes with an FM edge and a little vibrato.
     Buffer out;
     const int notes[] = {76, 80, 83};
-    for (int i = 0; i < 3; ++i) Mix(out, Bell(Midi(notes[i]), 0.45, 1.0, 2.2, 0.003, 0.14), Samples(i * 0.08), 0.5f);
+    for (int i = 0; i < 3; ++i)
+        Mix(out, Bell(Midi(notes[i]), 0.45, 1.0, 2.2, 0.003, 0.14), Samples(i * 0.08), 0.5f);
     return Reverb(out, 0.2f, 0.4f, 0.2);
 }
-Buffer Great1() { return Jingle({84, 88, 91, 96}, 0.07, 0.6, 8, 8); }
+Buffer Great1() {
+    return Jingle({84, 88, 91, 96}, 0.07, 0.6, 8, 8);
+}
 Buffer Great2() {
     Rng rng(gSeed + 9);
     Buffer out = Chirp(Midi(72), Midi(96), 0.25, 0.01, 0.2);
@@ -223,7 +236,8 @@ Buffer ChainNote(int index) {
     Rng rng(gSeed + 20 + index);
     const double brightness = 0.25 + 0.09 * index;
     Buffer out = Note(Midi(notes[index]), 0.36, brightness, 0.14 + 0.015 * index);
-    Mix(out, Bell(Midi(notes[index] + 12), 0.3, 2.0, 0.5 + 0.5 * index, 0.002, 0.06 + 0.01 * index), 0, 0.12f + 0.04f * index);
+    Mix(out, Bell(Midi(notes[index] + 12), 0.3, 2.0, 0.5 + 0.5 * index, 0.002, 0.06 + 0.01 * index), 0,
+        0.12f + 0.04f * index);
     if (index >= 3) Mix(out, Sparkle(0.3, index, rng), Samples(0.02), 0.6f);
     return out;
 }
@@ -232,9 +246,9 @@ Buffer ChainNote(int index) {
 
 /// The calm microscopic loop: soft pads, pentatonic plucks, rare blips.
 Buffer MapOneMusic() {
-    const double bar = 4.0;                // 60 bpm, 4/4
+    const double bar = 4.0;  // 60 bpm, 4/4
     const int bars = 8;
-    const int L = Samples(bar * bars);     // 32 s
+    const int L = Samples(bar * bars);  // 32 s
     Rng rng(gSeed + 100);
     Buffer loop(L, 0.0f);
     const std::vector<std::vector<int>> chords = {
@@ -242,8 +256,10 @@ Buffer MapOneMusic() {
     for (int c = 0; c < 4; ++c) {
         const int start = Samples(c * 2 * bar);
         for (int n : chords[c])
-            MixWrapped(loop, Additive(Midi(n), 2 * bar + 1.6, 6, 1.9, 7, 1.4, 2 * bar - 1.4, 1.6), start, 0.13f, L);
-        MixWrapped(loop, Additive(Midi(chords[c][0] - 12), 2 * bar + 1.0, 2, 2.0, 0, 0.8, 2 * bar - 0.8, 1.0), start, 0.22f, L);
+            MixWrapped(loop, Additive(Midi(n), 2 * bar + 1.6, 6, 1.9, 7, 1.4, 2 * bar - 1.4, 1.6), start,
+                       0.13f, L);
+        MixWrapped(loop, Additive(Midi(chords[c][0] - 12), 2 * bar + 1.0, 2, 2.0, 0, 0.8, 2 * bar - 0.8, 1.0),
+                   start, 0.22f, L);
     }
     // Plucks on an eighth-note grid, mostly on the chord's notes of the C pentatonic.
     const int penta[] = {72, 74, 76, 79, 81, 84, 86, 88};
@@ -271,15 +287,18 @@ Buffer MapOneMusic() {
 Buffer MapTwoMusic() {
     const double bar = 4.5;
     const int bars = 8;
-    const int L = Samples(bar * bars);     // 36 s
+    const int L = Samples(bar * bars);  // 36 s
     Rng rng(gSeed + 200);
     Buffer loop(L, 0.0f);
-    const std::vector<std::vector<int>> chords = {{38, 50, 53, 57}, {34, 46, 50, 53}, {41, 48, 53, 57}, {36, 48, 52, 55}};
+    const std::vector<std::vector<int>> chords = {
+        {38, 50, 53, 57}, {34, 46, 50, 53}, {41, 48, 53, 57}, {36, 48, 52, 55}};
     for (int c = 0; c < 4; ++c) {
         const int start = Samples(c * 2 * bar);
         for (size_t k = 0; k < chords[c].size(); ++k)
-            MixWrapped(loop, Additive(Midi(chords[c][k]), 2 * bar + 2.5, k == 0 ? 3 : 5, 2.2, 5, 2.0, 2 * bar - 2.0, 2.5),
-                       start, k == 0 ? 0.3f : 0.12f, L);
+            MixWrapped(
+                loop,
+                Additive(Midi(chords[c][k]), 2 * bar + 2.5, k == 0 ? 3 : 5, 2.2, 5, 2.0, 2 * bar - 2.0, 2.5),
+                start, k == 0 ? 0.3f : 0.12f, L);
     }
     // Waves: low-passed noise swells, one every bar and a half.
     for (int w = 0; w < 8; ++w) {
@@ -325,13 +344,20 @@ struct Clip {
 
 std::vector<Clip> Clips() {
     std::vector<Clip> c = {
-        {"btn", Button, false},          {"btn_1", ButtonSoft, false},
-        {"eat", Eat, false},             {"eatYingYang", EatPellet, false},
-        {"LevelUp", LevelUp, false},     {"map_1BG", MapOneMusic, true},
-        {"map_2BG", MapTwoMusic, true},  {"PengZhuang", Bump, false},
-        {"QiPao", Bubbles, false},       {"Failed", Failed, false},
-        {"SpeiesInfo", SpeciesInfo, false}, {"cool", Cool, false},
-        {"good", Good, false},           {"great_1", Great1, false},
+        {"btn", Button, false},
+        {"btn_1", ButtonSoft, false},
+        {"eat", Eat, false},
+        {"eatYingYang", EatPellet, false},
+        {"LevelUp", LevelUp, false},
+        {"map_1BG", MapOneMusic, true},
+        {"map_2BG", MapTwoMusic, true},
+        {"PengZhuang", Bump, false},
+        {"QiPao", Bubbles, false},
+        {"Failed", Failed, false},
+        {"SpeiesInfo", SpeciesInfo, false},
+        {"cool", Cool, false},
+        {"good", Good, false},
+        {"great_1", Great1, false},
         {"great_2", Great2, false},
     };
     static const char* chain[6] = {"delete_1", "delete_2", "delete_3", "delete_4", "delete_5", "delete_6"};
@@ -373,12 +399,19 @@ int main(int argc, char** argv) {
     std::string out, only, spectra;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--seed" && i + 1 < argc) gSeed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--spectrograms" && i + 1 < argc) spectra = argv[++i];
-        else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
+        if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--seed" && i + 1 < argc)
+            gSeed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--spectrograms" && i + 1 < argc)
+            spectra = argv[++i];
+        else if (!a.empty() && a[0] != '-' && out.empty())
+            out = a;
         else {
-            std::fprintf(stderr, "synth: unknown argument %s\nusage: synth OUTDIR [--only NAME] [--seed N] [--spectrograms DIR]\n", a.c_str());
+            std::fprintf(stderr,
+                         "synth: unknown argument %s\nusage: synth OUTDIR [--only NAME] [--seed N] "
+                         "[--spectrograms DIR]\n",
+                         a.c_str());
             return 2;
         }
     }

@@ -14,7 +14,8 @@ constexpr pe::Color kGlow{0.45f, 0.95f, 0.80f, 1};
 constexpr pe::Color kPale{0.85f, 0.97f, 0.95f, 1};
 
 // A labelled placeholder of the test panel.
-pe::Object* Placeholder(const char* name, pe::Object* parent, pe::Vec2 position, pe::Vec2 size, const char* label) {
+pe::Object* Placeholder(const char* name, pe::Object* parent, pe::Vec2 position, pe::Vec2 size,
+                        const char* label) {
     pe::Object* o = pe::ui::CreateElement(name, parent, position, size);
     pe::art::PanelStyle style;
     style.fill = pe::Color(0.15f, 0.2f, 0.28f, 0.9f);
@@ -32,9 +33,11 @@ pe::Object* Placeholder(const char* name, pe::Object* parent, pe::Vec2 position,
 void BuildLogo(pe::Object* logo) {
     pe::ui::AddImage(logo, pe::art::White(), kDeep);
     pe::Object* cell = pe::ui::CreateElement("Cell", logo, {0, 90}, {260, 260});
-    pe::ui::AddImage(cell, pe::art::Disc(260, kGlow.WithAlpha(0.85f), kPale, 10, "logo_cell"))->raycastTarget = false;
+    pe::ui::AddImage(cell, pe::art::Disc(260, kGlow.WithAlpha(0.85f), kPale, 10, "logo_cell"))
+        ->raycastTarget = false;
     pe::Object* core = pe::ui::CreateElement("Core", cell, {24, 18}, {90, 90});
-    pe::ui::AddImage(core, pe::art::Disc(90, pe::Color(0.1f, 0.45f, 0.42f, 1), pe::Color::clear(), 0, "logo_core"))
+    pe::ui::AddImage(core,
+                     pe::art::Disc(90, pe::Color(0.1f, 0.45f, 0.42f, 1), pe::Color::clear(), 0, "logo_core"))
         ->raycastTarget = false;
     pe::Object* title = pe::ui::CreateElement("Title", logo, {0, -140}, {1400, 160});
     pe::ui::AddText(title, "PRIMORDIAL", 120, kPale, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);

@@ -14,11 +14,11 @@ namespace game {
 
 /// The values the scene sets on the advert manager.
 struct ADManagerSettings {
-    gnhw Locale_area = gnhw::EN;  ///< Market of the build.
-    bool hasMore = false;         ///< The host offers its "more" page.
-    bool isApplication = false;   ///< Leave the start logo alone, hide "more".
+    gnhw Locale_area = gnhw::EN;    ///< Market of the build.
+    bool hasMore = false;           ///< The host offers its "more" page.
+    bool isApplication = false;     ///< Leave the start logo alone, hide "more".
     bool hasInsert_Seconds = true;  ///< Periodic interstitial of overseas builds.
-    int startAdtime = 0;          ///< Activations before on-activation interstitials.
+    int startAdtime = 0;            ///< Activations before on-activation interstitials.
     std::string calssl = "com.game.common.NimbusMainActivity";  ///< The host's Java class.
 };
 

@@ -12,54 +12,98 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 enum class Kind {
-    Pellet, CellOne, SpiderCell, ThreeEyed, Gourd, FatCell, HalfFish, SnailCell, ShrimpCell,
-    TadpoleCell, SeaScorpion, Squid, Shrimp, Sardine, Clownfish, Tropical, Lionfish, Tuna,
-    Swordfish, Manta, Shark, Orca, Whale, Puffer,
+    Pellet,
+    CellOne,
+    SpiderCell,
+    ThreeEyed,
+    Gourd,
+    FatCell,
+    HalfFish,
+    SnailCell,
+    ShrimpCell,
+    TadpoleCell,
+    SeaScorpion,
+    Squid,
+    Shrimp,
+    Sardine,
+    Clownfish,
+    Tropical,
+    Lionfish,
+    Tuna,
+    Swordfish,
+    Manta,
+    Shark,
+    Orca,
+    Whale,
+    Puffer,
 };
 
 constexpr Kind kEnemyKinds[kEnemySpecies] = {
-    Kind::Pellet,    Kind::CellOne,  Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,
-    Kind::FatCell,   Kind::HalfFish, Kind::SnailCell,  Kind::ShrimpCell, Kind::SeaScorpion,
-    Kind::Squid,     Kind::Shrimp,   Kind::Sardine,    Kind::Clownfish, Kind::Tropical,
-    Kind::Lionfish,  Kind::Tuna,     Kind::Swordfish,  Kind::Manta,     Kind::Shark,
-    Kind::Orca,      Kind::Whale,    Kind::Puffer,
+    Kind::Pellet,   Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed,   Kind::Gourd,  Kind::FatCell,
+    Kind::HalfFish, Kind::SnailCell, Kind::ShrimpCell, Kind::SeaScorpion, Kind::Squid,  Kind::Shrimp,
+    Kind::Sardine,  Kind::Clownfish, Kind::Tropical,   Kind::Lionfish,    Kind::Tuna,   Kind::Swordfish,
+    Kind::Manta,    Kind::Shark,     Kind::Orca,       Kind::Whale,       Kind::Puffer,
 };
 
 // The player at level L is the size of the species the enemies' size tags call
 // its equal there: the cells up to the sea scorpion, then the fish up to the whale.
 constexpr Kind kPlayerKinds[kPlayerLevels] = {
-    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed, Kind::Gourd,    Kind::FatCell,
+    Kind::CellOne,   Kind::SpiderCell, Kind::ThreeEyed,  Kind::Gourd,       Kind::FatCell,
     Kind::HalfFish,  Kind::SnailCell,  Kind::ShrimpCell, Kind::SeaScorpion, Kind::Sardine,
-    Kind::Clownfish, Kind::Tropical,   Kind::Lionfish,  Kind::Tuna,     Kind::Swordfish,
-    Kind::Manta,     Kind::Shark,      Kind::Orca,      Kind::Whale,
+    Kind::Clownfish, Kind::Tropical,   Kind::Lionfish,   Kind::Tuna,        Kind::Swordfish,
+    Kind::Manta,     Kind::Shark,      Kind::Orca,       Kind::Whale,
 };
 
 const char* KindName(Kind k) {
     switch (k) {
-        case Kind::Pellet: return "nutrient pellet";
-        case Kind::CellOne: return "cell number one";
-        case Kind::SpiderCell: return "spider cell";
-        case Kind::ThreeEyed: return "three-eyed cell";
-        case Kind::Gourd: return "gourd cell";
-        case Kind::FatCell: return "fat cell";
-        case Kind::HalfFish: return "half-fish cell";
-        case Kind::SnailCell: return "snail cell";
-        case Kind::ShrimpCell: return "shrimp cell";
-        case Kind::TadpoleCell: return "tadpole cell";
-        case Kind::SeaScorpion: return "sea scorpion";
-        case Kind::Squid: return "squid";
-        case Kind::Shrimp: return "small shrimp";
-        case Kind::Sardine: return "sardine";
-        case Kind::Clownfish: return "clownfish";
-        case Kind::Tropical: return "tropical fish";
-        case Kind::Lionfish: return "lionfish";
-        case Kind::Tuna: return "tuna";
-        case Kind::Swordfish: return "swordfish";
-        case Kind::Manta: return "manta ray";
-        case Kind::Shark: return "great white shark";
-        case Kind::Orca: return "orca";
-        case Kind::Whale: return "whale";
-        case Kind::Puffer: return "pufferfish";
+        case Kind::Pellet:
+            return "nutrient pellet";
+        case Kind::CellOne:
+            return "cell number one";
+        case Kind::SpiderCell:
+            return "spider cell";
+        case Kind::ThreeEyed:
+            return "three-eyed cell";
+        case Kind::Gourd:
+            return "gourd cell";
+        case Kind::FatCell:
+            return "fat cell";
+        case Kind::HalfFish:
+            return "half-fish cell";
+        case Kind::SnailCell:
+            return "snail cell";
+        case Kind::ShrimpCell:
+            return "shrimp cell";
+        case Kind::TadpoleCell:
+            return "tadpole cell";
+        case Kind::SeaScorpion:
+            return "sea scorpion";
+        case Kind::Squid:
+            return "squid";
+        case Kind::Shrimp:
+            return "small shrimp";
+        case Kind::Sardine:
+            return "sardine";
+        case Kind::Clownfish:
+            return "clownfish";
+        case Kind::Tropical:
+            return "tropical fish";
+        case Kind::Lionfish:
+            return "lionfish";
+        case Kind::Tuna:
+            return "tuna";
+        case Kind::Swordfish:
+            return "swordfish";
+        case Kind::Manta:
+            return "manta ray";
+        case Kind::Shark:
+            return "great white shark";
+        case Kind::Orca:
+            return "orca";
+        case Kind::Whale:
+            return "whale";
+        case Kind::Puffer:
+            return "pufferfish";
     }
     return "creature";
 }
@@ -71,7 +115,9 @@ struct Style {
     Vec3 accent = Hex(0x8ffcf4);
 };
 
-Vec4 Rgba(const Vec3& c) { return Vec4(glm::clamp(c, Vec3(0), Vec3(1)), 1.0f); }
+Vec4 Rgba(const Vec3& c) {
+    return Vec4(glm::clamp(c, Vec3(0), Vec3(1)), 1.0f);
+}
 
 /// Membrane look: a deeper core seen from above, a lighter rim at the outline.
 ColorFn Membrane(const Style& st, Vec3 core, Vec3 rim) {
@@ -175,8 +221,8 @@ Geo FishBody(const Fish& f) {
 
 /// A fin along the back (top) or belly between t0 and t1, its height shaped by u.
 Geo BodyFin(const Fish& f, float t0, float t1, float height, float sweep, bool top,
-            const std::function<float(float)>& shape, const ColorFn& color, float thick = 0.012f,
-            int nu = 7, int nv = 4) {
+            const std::function<float(float)>& shape, const ColorFn& color, float thick = 0.012f, int nu = 7,
+            int nv = 4) {
     const float sgn = top ? 1.0f : -1.0f;
     return Fin(
         [=, &f](float u, float v) {
@@ -197,12 +243,18 @@ Geo TailFin(const Fish& f, const ColorFn& color) {
     auto lobe = [type](float u) {
         const float w = std::fabs(2 * u - 1);
         switch (type) {
-            case Tail::Forked: return 0.5f + 0.5f * std::pow(w, 1.3f);
-            case Tail::Rounded: return 1.0f - 0.3f * w * w;
-            case Tail::Crescent: return 0.25f + 0.75f * std::pow(w, 0.8f);
-            case Tail::Shark: return u > 0.5f ? 0.35f + 0.65f * std::pow(w, 0.9f) : 0.3f + 0.45f * w;
-            case Tail::Flukes: return 0.45f + 0.55f * std::pow(w, 1.5f);
-            case Tail::Fan: return 1.0f - 0.15f * w * w;
+            case Tail::Forked:
+                return 0.5f + 0.5f * std::pow(w, 1.3f);
+            case Tail::Rounded:
+                return 1.0f - 0.3f * w * w;
+            case Tail::Crescent:
+                return 0.25f + 0.75f * std::pow(w, 0.8f);
+            case Tail::Shark:
+                return u > 0.5f ? 0.35f + 0.65f * std::pow(w, 0.9f) : 0.3f + 0.45f * w;
+            case Tail::Flukes:
+                return 0.45f + 0.55f * std::pow(w, 1.5f);
+            case Tail::Fan:
+                return 1.0f - 0.15f * w * w;
         }
         return 1.0f;
     };
@@ -251,17 +303,20 @@ auto Arch() {
 void BuildPellet(ModelBuilder& b, const Style& st) {
     // A glowing bead painted as two swirling halves, ringed by small sparks.
     const Vec3 lightHalf = Hex(0xfff3b0), deepHalf = Hex(0x2fb7a4);
-    b.Add(Ellipsoid(Vec3(0), Vec3(0.32f, 0.3f, 0.32f), [=](const Sample& s) {
-        const Vec2 q(s.p.x, s.p.z);
-        const float ang = std::atan2(q.y, q.x) + glm::length(q) * 7.0f;
-        float side = std::sin(ang);
-        const Vec2 dotA(0.09f, 0.0f), dotB(-0.09f, 0.0f);
-        Vec3 c = side > 0 ? lightHalf : deepHalf;
-        if (glm::length(q - dotA) < 0.045f) c = deepHalf;
-        if (glm::length(q - dotB) < 0.045f) c = lightHalf;
-        const float rim = std::pow(1 - std::fabs(s.n.y), 2.0f);
-        return Rgba(Mix(c, Vec3(1.0f, 1.0f, 0.85f), rim * 0.55f));
-    }, 14, 18));
+    b.Add(Ellipsoid(
+        Vec3(0), Vec3(0.32f, 0.3f, 0.32f),
+        [=](const Sample& s) {
+            const Vec2 q(s.p.x, s.p.z);
+            const float ang = std::atan2(q.y, q.x) + glm::length(q) * 7.0f;
+            float side = std::sin(ang);
+            const Vec2 dotA(0.09f, 0.0f), dotB(-0.09f, 0.0f);
+            Vec3 c = side > 0 ? lightHalf : deepHalf;
+            if (glm::length(q - dotA) < 0.045f) c = deepHalf;
+            if (glm::length(q - dotB) < 0.045f) c = lightHalf;
+            const float rim = std::pow(1 - std::fabs(s.n.y), 2.0f);
+            return Rgba(Mix(c, Vec3(1.0f, 1.0f, 0.85f), rim * 0.55f));
+        },
+        14, 18));
     for (int i = 0; i < 8; ++i) {
         const float a = 2 * kPi * i / 8;
         const Vec3 p(std::cos(a) * 0.42f, 0.0f, std::sin(a) * 0.42f);
@@ -288,10 +343,13 @@ void CellCore(ModelBuilder& b, const Style& st, const Vec3& c, const Vec3& r, Ve
 }
 
 void Nucleus(ModelBuilder& b, const Vec3& c, float r, Vec3 color) {
-    b.Add(Ellipsoid(c, Vec3(r, r * 0.75f, r), [=](const Sample& s) {
-        const float speck = Hash(std::floor(s.p.x * 60), std::floor(s.p.z * 60));
-        return Rgba(color * (0.85f + 0.3f * speck) + Vec3(0.1f) * std::max(0.0f, s.n.y));
-    }, 8, 12));
+    b.Add(Ellipsoid(
+        c, Vec3(r, r * 0.75f, r),
+        [=](const Sample& s) {
+            const float speck = Hash(std::floor(s.p.x * 60), std::floor(s.p.z * 60));
+            return Rgba(color * (0.85f + 0.3f * speck) + Vec3(0.1f) * std::max(0.0f, s.n.y));
+        },
+        8, 12));
 }
 
 void BuildCellOne(ModelBuilder& b, const Style& st) {
@@ -340,8 +398,7 @@ void BuildThreeEyed(ModelBuilder& b, const Style& st) {
     const Vec3 iris = st.player ? Hex(0x0b4a6e) : Hex(0x6a1010);
     const Vec3 spots[3] = {Vec3(0, 0.26f, 0.22f), Vec3(0.17f, 0.22f, 0.06f), Vec3(-0.17f, 0.22f, 0.06f)};
     for (const Vec3& p : spots) {
-        b.Add(Tube({p - Vec3(0, 0.12f, 0), p - Vec3(0, 0.04f, 0)}, {0.05f, 0.045f},
-                   Solid(Hex(0x6aa6e8)), 8));
+        b.Add(Tube({p - Vec3(0, 0.12f, 0), p - Vec3(0, 0.04f, 0)}, {0.05f, 0.045f}, Solid(Hex(0x6aa6e8)), 8));
         b.Add(Eye(p + Vec3(0, 0.03f, 0), Vec3(p.x * 0.8f, 0.9f, 0.6f), 0.085f, iris));
     }
     b.Add(CiliaRing(Vec3(0, -0.02f, 0), 0.41f, 0.47f, 20, 0.08f, 0.3f, Solid(Hex(0x9cc8f4))));
@@ -394,7 +451,8 @@ void BuildFatCell(ModelBuilder& b, const Style& st) {
     // Stubby feet.
     for (int i = 0; i < 3; ++i) {
         const float z = 0.2f - i * 0.2f;
-        AddMirrored(b, Ellipsoid(Vec3(0.44f, -0.12f, z), Vec3(0.07f, 0.05f, 0.06f), Solid(Hex(0xe8708a)), 5, 8));
+        AddMirrored(b,
+                    Ellipsoid(Vec3(0.44f, -0.12f, z), Vec3(0.07f, 0.05f, 0.06f), Solid(Hex(0xe8708a)), 5, 8));
     }
 }
 
@@ -445,16 +503,21 @@ void BuildSnailCell(ModelBuilder& b, const Style& st) {
         pts.push_back(centre + Vec3(0.012f * th, -R * std::cos(th), R * std::sin(th) * 1.05f));
         rad.push_back(std::max(0.01f, R * 0.62f));
     }
-    b.Add(Tube(pts, rad, [=](const Sample& s) {
-        const float band = 0.5f + 0.5f * std::sin(s.t * 50);
-        Vec3 c = Mix(Hex(0xa0521e), Hex(0xe8a25a), band);
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.55f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.3f);
-        return Rgba(c);
-    }, 14));
+    b.Add(Tube(
+        pts, rad,
+        [=](const Sample& s) {
+            const float band = 0.5f + 0.5f * std::sin(s.t * 50);
+            Vec3 c = Mix(Hex(0xa0521e), Hex(0xe8a25a), band);
+            if (st.player)
+                c = Mix(c, st.accent, Smoothstep(0.55f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.3f);
+            return Rgba(c);
+        },
+        14));
     // Eye stalks.
     for (float sx : {1.0f, -1.0f}) {
-        b.Add(Tube({Vec3(0.05f * sx, 0.0f, 0.36f), Vec3(0.09f * sx, 0.12f, 0.42f), Vec3(0.11f * sx, 0.2f, 0.44f)},
-                   {0.02f, 0.016f, 0.014f}, Solid(Hex(0xc8df70)), 6));
+        b.Add(Tube(
+            {Vec3(0.05f * sx, 0.0f, 0.36f), Vec3(0.09f * sx, 0.12f, 0.42f), Vec3(0.11f * sx, 0.2f, 0.44f)},
+            {0.02f, 0.016f, 0.014f}, Solid(Hex(0xc8df70)), 6));
         b.Add(Eye(Vec3(0.11f * sx, 0.22f, 0.45f), Vec3(0.3f * sx, 0.3f, 1), 0.04f,
                   st.player ? Hex(0x0b4a6e) : Vec3(0.05f)));
     }
@@ -469,12 +532,17 @@ void CrustaceanBody(ModelBuilder& b, const Style& st, int segs, float z0, float 
         const float y = -curl * u * u;
         const float w = w0 * (1 - 0.55f * u), h = h0 * (1 - 0.5f * u);
         const float len = (z0 - z1) / segs * 0.75f;
-        b.Add(Ellipsoid(Vec3(0, y, z), Vec3(w, h, len), [=](const Sample& s) {
-            Vec3 c = Mix(light, shell, Smoothstep(0.15f, 0.85f, s.t));
-            c = Mix(c, light * 0.7f, Smoothstep(0.3f, -0.6f, s.n.y));
-            if (st.player) c = Mix(c, st.accent, Smoothstep(0.6f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
-            return Rgba(c);
-        }, 8, 12));
+        b.Add(Ellipsoid(
+            Vec3(0, y, z), Vec3(w, h, len),
+            [=](const Sample& s) {
+                Vec3 c = Mix(light, shell, Smoothstep(0.15f, 0.85f, s.t));
+                c = Mix(c, light * 0.7f, Smoothstep(0.3f, -0.6f, s.n.y));
+                if (st.player)
+                    c = Mix(c, st.accent,
+                            Smoothstep(0.6f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
+                return Rgba(c);
+            },
+            8, 12));
     }
 }
 
@@ -483,7 +551,8 @@ void Antennae(ModelBuilder& b, const Vec3& root, float length, float spread, Vec
     std::vector<float> rad;
     for (int k = 0; k <= 8; ++k) {
         const float t = k / 8.0f;
-        pts.push_back(root + Vec3(spread * t, 0.05f * std::sin(t * kPi), length * t - 0.25f * length * t * t));
+        pts.push_back(root +
+                      Vec3(spread * t, 0.05f * std::sin(t * kPi), length * t - 0.25f * length * t * t));
         rad.push_back(0.008f * (1 - 0.6f * t));
     }
     Geo g = Tube(pts, rad, Solid(color), 4);
@@ -495,7 +564,8 @@ void BuildShrimpCell(ModelBuilder& b, const Style& st) {
     Nucleus(b, Vec3(0, 0.19f, 0.05f), 0.1f, Hex(0x9a3020));
     CrustaceanBody(b, st, 4, -0.2f, -0.38f, 0.15f, 0.12f, Hex(0xe06040), Hex(0xffc0a0), 0.05f);
     b.Add(QuadFin(Vec3(-0.03f, -0.06f, -0.42f), Vec3(0.03f, -0.06f, -0.42f), Vec3(-0.14f, -0.04f, -0.55f),
-                  Vec3(0.14f, -0.04f, -0.55f), Vec3(0, 1, 0), 0.015f, FinColor(st, Hex(0xf08a6a), Hex(0xffe0d0))));
+                  Vec3(0.14f, -0.04f, -0.55f), Vec3(0, 1, 0), 0.015f,
+                  FinColor(st, Hex(0xf08a6a), Hex(0xffe0d0))));
     Antennae(b, Vec3(0.06f, 0.06f, 0.36f), 0.35f, 0.12f, Hex(0xf7a080));
     for (int i = 0; i < 3; ++i)
         AddMirrored(b, Tube({Vec3(0.2f, -0.08f, 0.15f - i * 0.1f), Vec3(0.3f, -0.16f, 0.12f - i * 0.1f)},
@@ -527,20 +597,30 @@ void BuildTadpoleCell(ModelBuilder& b, const Style& st) {
 void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
     const Vec3 shell = Hex(0x8a3b22), light = Hex(0xd88a5a);
     // Head shield.
-    b.Add(Ellipsoid(Vec3(0, 0, 0.3f), Vec3(0.17f, 0.06f, 0.13f), [=](const Sample& s) {
-        Vec3 c = Mix(shell, light, std::pow(1 - std::fabs(s.n.y), 2.0f));
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.6f);
-        return Rgba(c);
-    }, 10, 14));
+    b.Add(Ellipsoid(
+        Vec3(0, 0, 0.3f), Vec3(0.17f, 0.06f, 0.13f),
+        [=](const Sample& s) {
+            Vec3 c = Mix(shell, light, std::pow(1 - std::fabs(s.n.y), 2.0f));
+            if (st.player)
+                c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.6f);
+            return Rgba(c);
+        },
+        10, 14));
     // Abdomen: flat plates narrowing backwards.
     for (int i = 0; i < 6; ++i) {
         const float z = 0.17f - i * 0.075f;
         const float w = 0.17f * (1 - 0.1f * i);
-        b.Add(Ellipsoid(Vec3(0, 0.0f, z), Vec3(w, 0.05f, 0.05f), [=](const Sample& s) {
-            Vec3 c = Mix(shell, light, Smoothstep(0.6f, 0.95f, s.t) + 0.4f * std::pow(1 - std::fabs(s.n.y), 3.0f));
-            if (st.player) c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.6f);
-            return Rgba(c);
-        }, 6, 12));
+        b.Add(Ellipsoid(
+            Vec3(0, 0.0f, z), Vec3(w, 0.05f, 0.05f),
+            [=](const Sample& s) {
+                Vec3 c = Mix(shell, light,
+                             Smoothstep(0.6f, 0.95f, s.t) + 0.4f * std::pow(1 - std::fabs(s.n.y), 3.0f));
+                if (st.player)
+                    c = Mix(c, st.accent,
+                            Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.6f);
+                return Rgba(c);
+            },
+            6, 12));
     }
     // Tail curling up and forward with a stinger.
     const int tail = b.AddBone("tail", ModelBuilder::Spine(3), Vec3(0, 0.02f, -0.27f));
@@ -549,12 +629,13 @@ void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
     for (int k = 0; k <= 10; ++k) {
         const float t = k / 10.0f;
         const float th = t * kPi * 0.95f;
-        pts.push_back(Vec3(0, 0.02f + 0.16f * std::sin(th), -0.27f - 0.16f * std::sin(th * 0.5f + 0.0f) * (1 - t * 0.6f) - 0.05f * t));
+        pts.push_back(Vec3(0, 0.02f + 0.16f * std::sin(th),
+                           -0.27f - 0.16f * std::sin(th * 0.5f + 0.0f) * (1 - t * 0.6f) - 0.05f * t));
         rad.push_back(0.045f * (1 - 0.55f * t));
     }
-    Geo tg = Tube(pts, rad, [=](const Sample& s) {
-        return Rgba(Mix(shell, light, 0.5f + 0.5f * std::sin(s.t * 35)));
-    }, 8);
+    Geo tg = Tube(
+        pts, rad, [=](const Sample& s) { return Rgba(Mix(shell, light, 0.5f + 0.5f * std::sin(s.t * 35))); },
+        8);
     tg.bone = tail;
     tg.boneBlendStart = 0.05f;
     b.Add(tg);
@@ -579,8 +660,9 @@ void BuildSeaScorpion(ModelBuilder& b, const Style& st) {
     // Walking legs and swimming paddles.
     for (int i = 0; i < 3; ++i) {
         const float z = 0.3f - i * 0.07f;
-        AddMirrored(b, Tube({Vec3(0.14f, -0.01f, z), Vec3(0.24f, 0.02f, z - 0.02f), Vec3(0.3f, -0.05f, z - 0.05f)},
-                            {0.016f, 0.013f, 0.008f}, Solid(shell), 5));
+        AddMirrored(
+            b, Tube({Vec3(0.14f, -0.01f, z), Vec3(0.24f, 0.02f, z - 0.02f), Vec3(0.3f, -0.05f, z - 0.05f)},
+                    {0.016f, 0.013f, 0.008f}, Solid(shell), 5));
     }
     AddMirrored(b, QuadFin(Vec3(0.15f, 0, 0.14f), Vec3(0.15f, 0, 0.08f), Vec3(0.32f, 0, 0.06f),
                            Vec3(0.3f, 0, -0.02f), Vec3(0, 1, 0), 0.012f, FinColor(st, shell, light)));
@@ -592,7 +674,11 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
     LatheDesc l;
     l.zBack = -0.08f;
     l.zFront = 0.5f;
-    l.radius = [](float t) { return 0.11f * std::pow(std::sin(std::min(1.0f, t * 1.15f + 0.05f) * kPi * 0.5f + 0.0f), 0.4f) * (1 - std::pow(t, 3.0f)) + 0.01f; };
+    l.radius = [](float t) {
+        return 0.11f * std::pow(std::sin(std::min(1.0f, t * 1.15f + 0.05f) * kPi * 0.5f + 0.0f), 0.4f) *
+                   (1 - std::pow(t, 3.0f)) +
+               0.01f;
+    };
     l.sx = 1.0f;
     l.sy = 0.85f;
     l.rings = 20;
@@ -600,12 +686,14 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
     b.Add(Lathe(l, [=](const Sample& s) {
         const float spots = Hash(std::floor(s.p.z * 40), std::floor(s.a * 5));
         Vec3 c = Counter(s, Mix(skin, spot, spots > 0.55f ? 0.8f : 0.25f), Hex(0xfff0ea));
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
+        if (st.player)
+            c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
         return Rgba(c);
     }));
     // Diamond fins near the mantle tip, lying flat.
-    AddMirrored(b, QuadFin(Vec3(0.03f, 0, 0.46f), Vec3(0.07f, 0, 0.26f), Vec3(0.06f, 0, 0.48f),
-                           Vec3(0.2f, 0, 0.34f), Vec3(0, 1, 0), 0.012f, FinColor(st, Hex(0xe8a89c), Hex(0xfff0ea))));
+    AddMirrored(
+        b, QuadFin(Vec3(0.03f, 0, 0.46f), Vec3(0.07f, 0, 0.26f), Vec3(0.06f, 0, 0.48f), Vec3(0.2f, 0, 0.34f),
+                   Vec3(0, 1, 0), 0.012f, FinColor(st, Hex(0xe8a89c), Hex(0xfff0ea))));
     // Head with big eyes.
     b.Add(Ellipsoid(Vec3(0, 0, -0.11f), Vec3(0.09f, 0.07f, 0.07f), Solid(Hex(0xe8b4a8)), 8, 10));
     AddEyes(b, Vec3(0.075f, 0.02f, -0.1f), Vec3(1, 0.3f, 0), 0.04f, st, Hex(0x101830));
@@ -617,7 +705,8 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
         std::vector<float> rad;
         for (int k = 0; k <= 6; ++k) {
             const float t = k / 6.0f;
-            pts.push_back(Vec3(0, 0, -0.15f) + dir * 0.22f * t + Vec3(std::cos(a), std::sin(a), 0) * 0.02f * std::sin(t * 4));
+            pts.push_back(Vec3(0, 0, -0.15f) + dir * 0.22f * t +
+                          Vec3(std::cos(a), std::sin(a), 0) * 0.02f * std::sin(t * 4));
             rad.push_back(0.018f * (1 - 0.7f * t));
         }
         b.Add(Tube(pts, rad, Solid(Hex(0xe8a89c)), 5));
@@ -643,25 +732,32 @@ void BuildSquid(ModelBuilder& b, const Style& st) {
 void BuildShrimp(ModelBuilder& b, const Style& st) {
     const Vec3 shell = Hex(0xf27a52), light = Hex(0xffd2b8);
     // Carapace.
-    b.Add(Ellipsoid(Vec3(0, 0.02f, 0.2f), Vec3(0.1f, 0.09f, 0.17f), [=](const Sample& s) {
-        Vec3 c = Mix(light, shell, Smoothstep(-0.2f, 0.7f, s.n.y));
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
-        return Rgba(c);
-    }, 10, 12));
+    b.Add(Ellipsoid(
+        Vec3(0, 0.02f, 0.2f), Vec3(0.1f, 0.09f, 0.17f),
+        [=](const Sample& s) {
+            Vec3 c = Mix(light, shell, Smoothstep(-0.2f, 0.7f, s.n.y));
+            if (st.player)
+                c = Mix(c, st.accent, Smoothstep(0.5f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.5f);
+            return Rgba(c);
+        },
+        10, 12));
     b.Add(Cone(Vec3(0, 0.07f, 0.32f), Vec3(0, 0.15f, 1), 0.12f, 0.018f, Solid(shell)));
     CrustaceanBody(b, st, 6, 0.04f, -0.3f, 0.085f, 0.08f, shell, light, 0.06f);
     // Fan tail.
     const ColorFn fc = FinColor(st, Hex(0xf59a78), Hex(0xffe6da));
-    b.Add(Fin([](float u, float v) {
-        const float a = (u - 0.5f) * 1.6f;
-        return Vec3(0, -0.06f, -0.36f) + Vec3(std::sin(a), 0.0f, -std::cos(a)) * (0.02f + 0.13f * v);
-    }, Vec3(0, 1, 0), 0.012f, fc, 8, 4));
+    b.Add(Fin(
+        [](float u, float v) {
+            const float a = (u - 0.5f) * 1.6f;
+            return Vec3(0, -0.06f, -0.36f) + Vec3(std::sin(a), 0.0f, -std::cos(a)) * (0.02f + 0.13f * v);
+        },
+        Vec3(0, 1, 0), 0.012f, fc, 8, 4));
     Antennae(b, Vec3(0.03f, 0.05f, 0.34f), 0.55f, 0.2f, Hex(0xf8b090));
     Antennae(b, Vec3(0.02f, 0.03f, 0.34f), 0.25f, 0.06f, Hex(0xf8b090));
     for (int i = 0; i < 5; ++i) {
         const float z = 0.22f - i * 0.06f;
-        AddMirrored(b, Tube({Vec3(0.06f, -0.05f, z), Vec3(0.12f, -0.1f, z + 0.02f), Vec3(0.14f, -0.14f, z + 0.05f)},
-                            {0.01f, 0.008f, 0.005f}, Solid(shell), 4));
+        AddMirrored(
+            b, Tube({Vec3(0.06f, -0.05f, z), Vec3(0.12f, -0.1f, z + 0.02f), Vec3(0.14f, -0.14f, z + 0.05f)},
+                    {0.01f, 0.008f, 0.005f}, Solid(shell), 4));
     }
     AddEyes(b, Vec3(0.06f, 0.08f, 0.33f), Vec3(1, 0.4f, 0.6f), 0.028f, st);
 }
@@ -676,7 +772,8 @@ void BuildSardine(ModelBuilder& b, const Style& st) {
         Vec3 c = Counter(s, Hex(0x2c6e8e), Hex(0xe6eef4), 0.35f, 0.2f);
         // Row of dark spots along the upper flank.
         const float ph = std::fmod(s.t * 9.0f, 1.0f);
-        if (s.t > 0.35f && s.t < 0.8f && std::fabs(std::cos(s.a) - 0.3f) < 0.12f && std::fabs(ph - 0.5f) < 0.18f)
+        if (s.t > 0.35f && s.t < 0.8f && std::fabs(std::cos(s.a) - 0.3f) < 0.12f &&
+            std::fabs(ph - 0.5f) < 0.18f)
             c = Hex(0x1a3a4a);
         c += Vec3(0.12f) * std::pow(std::max(0.0f, 1 - std::fabs(s.n.y)), 4.0f);  // silver sheen
         return Rgba(c);
@@ -708,8 +805,10 @@ void BuildClownfish(ModelBuilder& b, const Style& st) {
         Vec3 c = orange;
         for (int i = 0; i < 3; ++i) {
             const float d = std::fabs(s.t - bands[i]);
-            if (d < widths[i]) c = white;
-            else if (d < widths[i] + 0.02f) c = black;
+            if (d < widths[i])
+                c = white;
+            else if (d < widths[i] + 0.02f)
+                c = black;
         }
         c *= 0.9f + 0.1f * std::cos(s.a);
         return Rgba(c);
@@ -725,7 +824,9 @@ void BuildClownfish(ModelBuilder& b, const Style& st) {
     };
     b.Add(FishBody(f));
     b.Add(TailFin(f, fc));
-    b.Add(BodyFin(f, 0.25f, 0.72f, 0.08f, 0.3f, true, [](float u) { return 0.6f + 0.4f * std::sin(u * kPi * 2 - 0.5f); }, fc));
+    b.Add(BodyFin(
+        f, 0.25f, 0.72f, 0.08f, 0.3f, true,
+        [](float u) { return 0.6f + 0.4f * std::sin(u * kPi * 2 - 0.5f); }, fc));
     b.Add(BodyFin(f, 0.2f, 0.38f, 0.07f, 0.4f, false, Arch(), fc));
     AddMirrored(b, Pectoral(f, 0.7f, 0.09f, 0.9f, 0.3f, fc));
     FishEyes(b, f, st);
@@ -789,17 +890,21 @@ void BuildLionfish(ModelBuilder& b, const Style& st) {
     // Huge fan pectorals of spiny rays with membrane.
     const float pz = f.Z(0.66f);
     for (int side = 0; side < 2; ++side) {
-        Geo fan = Fin([&](float u, float v) {
-            const float a = -0.2f + u * 2.1f;  // from forward-ish round to back
-            const Vec3 dir(std::cos(a) * 0.9f, -0.15f + 0.1f * u, -std::sin(a) * 0.9f - 0.1f);
-            return Vec3(f.Side(0.66f) * 0.85f, -0.02f, pz) + dir * (0.02f + 0.3f * v * (0.8f + 0.2f * std::sin(u * kPi)));
-        }, Vec3(0, 1, 0), 0.01f, banded, 10, 4);
+        Geo fan = Fin(
+            [&](float u, float v) {
+                const float a = -0.2f + u * 2.1f;  // from forward-ish round to back
+                const Vec3 dir(std::cos(a) * 0.9f, -0.15f + 0.1f * u, -std::sin(a) * 0.9f - 0.1f);
+                return Vec3(f.Side(0.66f) * 0.85f, -0.02f, pz) +
+                       dir * (0.02f + 0.3f * v * (0.8f + 0.2f * std::sin(u * kPi)));
+            },
+            Vec3(0, 1, 0), 0.01f, banded, 10, 4);
         Geo rays;
         for (int i = 0; i < 11; ++i) {
             const float u = i / 10.0f;
             const float a = -0.2f + u * 2.1f;
             const Vec3 dir(std::cos(a) * 0.9f, -0.15f + 0.1f * u, -std::sin(a) * 0.9f - 0.1f);
-            rays.Append(Cone(Vec3(f.Side(0.66f) * 0.85f, 0.0f, pz) + dir * 0.05f, dir, 0.33f, 0.01f, Solid(red), 4));
+            rays.Append(
+                Cone(Vec3(f.Side(0.66f) * 0.85f, 0.0f, pz) + dir * 0.05f, dir, 0.33f, 0.01f, Solid(red), 4));
         }
         fan.Append(rays);
         b.Add(side == 0 ? fan : fan.MirroredX());
@@ -825,7 +930,8 @@ void BuildTuna(ModelBuilder& b, const Style& st) {
     f.d.profile = Swell(0.55f, 0.1f, 1.1f, 0.65f);
     f.d.body = [=](const Sample& s) {
         Vec3 c = Counter(s, Hex(0x10205a), Hex(0xd8dde6), 0.1f, 0.25f);
-        if (std::fabs(std::cos(s.a) - 0.1f) < 0.06f && s.t > 0.3f && s.t < 0.85f) c = Mix(c, Hex(0xe8c030), 0.5f);
+        if (std::fabs(std::cos(s.a) - 0.1f) < 0.06f && s.t > 0.3f && s.t < 0.85f)
+            c = Mix(c, Hex(0xe8c030), 0.5f);
         c += Vec3(0.1f) * std::pow(std::max(0.0f, 1 - std::fabs(s.n.y)), 4.0f);
         return Rgba(c);
     };
@@ -872,13 +978,15 @@ void BuildSwordfish(ModelBuilder& b, const Style& st) {
     // The bill.
     b.Add(Cone(Vec3(0, 0.0f, f.d.zFront - 0.02f), Vec3(0, 0, 1), 0.4f, 0.022f, Solid(Hex(0x3a3660)), 8));
     // A tall sail along the back.
-    b.Add(BodyFin(f, 0.35f, 0.82f, 0.26f, 0.35f, true, [](float u) { return std::pow(u, 0.5f) * (1 - std::pow(u, 6.0f)) + 0.1f; },
-                  [=](const Sample& s) {
-                      Vec3 c = Mix(Hex(0x2a3aa0), Hex(0x6a80e0), s.t);
-                      if (std::fmod(s.a * 12.0f, 1.0f) < 0.15f) c *= 0.7f;  // spines
-                      if (st.player) c = Mix(c, st.accent, Smoothstep(0.75f, 1.0f, s.t));
-                      return Rgba(c);
-                  }));
+    b.Add(BodyFin(
+        f, 0.35f, 0.82f, 0.26f, 0.35f, true,
+        [](float u) { return std::pow(u, 0.5f) * (1 - std::pow(u, 6.0f)) + 0.1f; },
+        [=](const Sample& s) {
+            Vec3 c = Mix(Hex(0x2a3aa0), Hex(0x6a80e0), s.t);
+            if (std::fmod(s.a * 12.0f, 1.0f) < 0.15f) c *= 0.7f;  // spines
+            if (st.player) c = Mix(c, st.accent, Smoothstep(0.75f, 1.0f, s.t));
+            return Rgba(c);
+        }));
     b.Add(BodyFin(f, 0.3f, 0.4f, 0.06f, 0.7f, false, Tri(0.8f), fc));
     AddMirrored(b, Pectoral(f, 0.72f, 0.12f, 1.0f, 0.35f, fc));
     FishEyes(b, f, st);
@@ -899,15 +1007,17 @@ void BuildManta(ModelBuilder& b, const Style& st) {
     b.Add(Ellipsoid(Vec3(0, 0, 0.02f), Vec3(0.12f, 0.06f, 0.24f), skin, 12, 14));
     const int wingL = b.AddBone("wing_L", ModelBuilder::Spine(1), Vec3(0.1f, 0, 0.05f));
     const int wingR = b.AddBone("wing_R", ModelBuilder::Spine(1), Vec3(-0.1f, 0, 0.05f));
-    Geo wing = Fin([](float u, float v) {
-        const Vec3 root(0.09f, 0.0f, 0.2f - u * 0.38f);
-        const Vec3 tip(0.5f, 0.03f, -0.1f);
-        Vec3 p = root + (tip - root) * v;
-        p.z += 0.09f * std::sin(v * kPi) * (1 - u);  // bulging leading edge
-        p.z -= 0.04f * std::sin(v * kPi) * u;
-        p.y += 0.025f * std::sin(v * kPi);
-        return p;
-    }, Vec3(0, 1, 0), 0.05f, skin, 8, 8);
+    Geo wing = Fin(
+        [](float u, float v) {
+            const Vec3 root(0.09f, 0.0f, 0.2f - u * 0.38f);
+            const Vec3 tip(0.5f, 0.03f, -0.1f);
+            Vec3 p = root + (tip - root) * v;
+            p.z += 0.09f * std::sin(v * kPi) * (1 - u);  // bulging leading edge
+            p.z -= 0.04f * std::sin(v * kPi) * u;
+            p.y += 0.025f * std::sin(v * kPi);
+            return p;
+        },
+        Vec3(0, 1, 0), 0.05f, skin, 8, 8);
     wing.bone = wingL;
     wing.boneBlendStart = 0.0f;
     b.Add(wing);
@@ -917,7 +1027,8 @@ void BuildManta(ModelBuilder& b, const Style& st) {
     // Horn-like head fins and a whip tail.
     AddMirrored(b, Tube({Vec3(0.08f, 0, 0.22f), Vec3(0.1f, 0.0f, 0.3f), Vec3(0.08f, 0.02f, 0.35f)},
                         {0.025f, 0.02f, 0.012f}, Solid(top), 6));
-    b.Add(Tube({Vec3(0, 0, -0.2f), Vec3(0, 0.01f, -0.35f), Vec3(0, 0.01f, -0.5f)}, {0.015f, 0.008f, 0.003f}, Solid(top), 5));
+    b.Add(Tube({Vec3(0, 0, -0.2f), Vec3(0, 0.01f, -0.35f), Vec3(0, 0.01f, -0.5f)}, {0.015f, 0.008f, 0.003f},
+               Solid(top), 5));
     AddEyes(b, Vec3(0.11f, 0.02f, 0.2f), Vec3(1, 0.2f, 0.3f), 0.018f, st);
 }
 
@@ -987,13 +1098,16 @@ void BuildOrca(ModelBuilder& b, const Style& st) {
     }));
     b.Add(BodyFin(f, 0.48f, 0.6f, 0.22f, 0.12f, true, Tri(0.7f), fc));
     // Paddle flippers.
-    AddMirrored(b, Fin([&](float u, float v) {
-        const Vec3 root(f.Side(0.72f) * 0.9f, -f.Top(0.72f) * 0.5f, f.Z(0.72f) + 0.03f - u * 0.06f);
-        const Vec3 tip = root + Vec3(0.12f, -0.04f, -0.08f);
-        Vec3 p = root + (tip - root) * v;
-        p.z += 0.025f * std::sin(v * kPi) * (u - 0.5f) * 2;
-        return p;
-    }, Vec3(0, 1, 0.2f), 0.02f, fc, 5, 4));
+    AddMirrored(b, Fin(
+                       [&](float u, float v) {
+                           const Vec3 root(f.Side(0.72f) * 0.9f, -f.Top(0.72f) * 0.5f,
+                                           f.Z(0.72f) + 0.03f - u * 0.06f);
+                           const Vec3 tip = root + Vec3(0.12f, -0.04f, -0.08f);
+                           Vec3 p = root + (tip - root) * v;
+                           p.z += 0.025f * std::sin(v * kPi) * (u - 0.5f) * 2;
+                           return p;
+                       },
+                       Vec3(0, 1, 0.2f), 0.02f, fc, 5, 4));
     FishEyes(b, f, st, 0.2f);
 }
 
@@ -1012,7 +1126,8 @@ void BuildWhale(ModelBuilder& b, const Style& st) {
         const float m = Hash(std::floor(s.p.z * 30), std::floor(s.a * 6));
         if (std::cos(s.a) > 0 && m > 0.8f) c = Mix(c, Hex(0x8aa4bc), 0.5f);
         // Throat grooves on the front belly.
-        if (s.t > 0.62f && std::cos(s.a) < -0.35f && std::fmod(s.a * 10.0f + 20.0f, 1.0f) < 0.35f) c = Hex(0x6a8096);
+        if (s.t > 0.62f && std::cos(s.a) < -0.35f && std::fmod(s.a * 10.0f + 20.0f, 1.0f) < 0.35f)
+            c = Hex(0x6a8096);
         return Rgba(c);
     };
     f.d.tail = Tail::Flukes;
@@ -1024,20 +1139,26 @@ void BuildWhale(ModelBuilder& b, const Style& st) {
     b.Add(FishBody(f));
     b.Add(TailFin(f, fc));
     b.Add(BodyFin(f, 0.22f, 0.3f, 0.035f, 0.8f, true, Tri(0.8f), fc));
-    AddMirrored(b, Fin([&](float u, float v) {
-        const Vec3 root(f.Side(0.7f) * 0.9f, -f.Top(0.7f) * 0.5f, f.Z(0.7f) + 0.04f - u * 0.07f);
-        const Vec3 tip = root + Vec3(0.3f, -0.06f, -0.2f);
-        Vec3 p = root + (tip - root) * v;
-        p.z += 0.02f * std::sin(v * kPi * 5) * (1 - u) * v;  // knobbly leading edge
-        return p;
-    }, Vec3(0, 1, 0.2f), 0.02f, [=](const Sample& s) {
-        Vec3 c = Mix(Hex(0x5a7894), Hex(0xe8eef2), 0.3f + 0.6f * s.t);
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.8f, 1.0f, s.t));
-        return Rgba(c);
-    }, 6, 5));
+    AddMirrored(b, Fin(
+                       [&](float u, float v) {
+                           const Vec3 root(f.Side(0.7f) * 0.9f, -f.Top(0.7f) * 0.5f,
+                                           f.Z(0.7f) + 0.04f - u * 0.07f);
+                           const Vec3 tip = root + Vec3(0.3f, -0.06f, -0.2f);
+                           Vec3 p = root + (tip - root) * v;
+                           p.z += 0.02f * std::sin(v * kPi * 5) * (1 - u) * v;  // knobbly leading edge
+                           return p;
+                       },
+                       Vec3(0, 1, 0.2f), 0.02f,
+                       [=](const Sample& s) {
+                           Vec3 c = Mix(Hex(0x5a7894), Hex(0xe8eef2), 0.3f + 0.6f * s.t);
+                           if (st.player) c = Mix(c, st.accent, Smoothstep(0.8f, 1.0f, s.t));
+                           return Rgba(c);
+                       },
+                       6, 5));
     FishEyes(b, f, st, -0.1f);
     // Blowhole.
-    b.Add(Ellipsoid(Vec3(0, f.Top(0.78f) * 0.98f, f.Z(0.78f)), Vec3(0.012f, 0.006f, 0.006f), Solid(Hex(0x1a2a38)), 4, 6));
+    b.Add(Ellipsoid(Vec3(0, f.Top(0.78f) * 0.98f, f.Z(0.78f)), Vec3(0.012f, 0.006f, 0.006f),
+                    Solid(Hex(0x1a2a38)), 4, 6));
 }
 
 void BuildPuffer(ModelBuilder& b, const Style& st) {
@@ -1046,7 +1167,8 @@ void BuildPuffer(ModelBuilder& b, const Style& st) {
         Vec3 c = Counter(s, tan, belly, -0.2f, 0.3f);
         const float h = Hash(std::floor(s.p.x * 18), std::floor(s.p.z * 18));
         if (std::cos(s.a) > -0.1f && h > 0.7f) c = spot;
-        if (st.player) c = Mix(c, st.accent, Smoothstep(0.6f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.4f);
+        if (st.player)
+            c = Mix(c, st.accent, Smoothstep(0.6f, 1.0f, std::pow(1 - std::fabs(s.n.y), 2.0f)) * 0.4f);
         return Rgba(c);
     };
     b.Add(Ellipsoid(Vec3(0), Vec3(0.36f, 0.34f, 0.38f), skin, 16, 18));
@@ -1061,81 +1183,165 @@ void BuildPuffer(ModelBuilder& b, const Style& st) {
         b.Add(Cone(base, n, 0.1f, 0.018f, Solid(Hex(0xf4e4b0)), 4));
     }
     // Small fins and tail.
-    b.Add(QuadFin(Vec3(0, -0.04f, -0.34f), Vec3(0, 0.04f, -0.34f), Vec3(0, -0.1f, -0.5f), Vec3(0, 0.1f, -0.5f),
-                  Vec3(1, 0, 0), 0.014f, FinColor(st, Hex(0xe8b040), Hex(0xfff0c0))));
+    b.Add(QuadFin(Vec3(0, -0.04f, -0.34f), Vec3(0, 0.04f, -0.34f), Vec3(0, -0.1f, -0.5f),
+                  Vec3(0, 0.1f, -0.5f), Vec3(1, 0, 0), 0.014f, FinColor(st, Hex(0xe8b040), Hex(0xfff0c0))));
     AddMirrored(b, QuadFin(Vec3(0.34f, 0.02f, 0.05f), Vec3(0.34f, 0.02f, -0.04f), Vec3(0.44f, 0.04f, 0.0f),
-                           Vec3(0.43f, 0.04f, -0.1f), Vec3(1, 0, 0.3f), 0.01f, FinColor(st, Hex(0xe8b040), Hex(0xfff0c0))));
+                           Vec3(0.43f, 0.04f, -0.1f), Vec3(1, 0, 0.3f), 0.01f,
+                           FinColor(st, Hex(0xe8b040), Hex(0xfff0c0))));
     AddEyes(b, Vec3(0.16f, 0.14f, 0.3f), Vec3(0.6f, 0.4f, 1), 0.085f, st, Hex(0x102018));
     b.Add(Ellipsoid(Vec3(0, -0.04f, 0.37f), Vec3(0.05f, 0.03f, 0.025f), Solid(Hex(0xc86a4a)), 5, 8));
 }
 
 int SpineFor(Kind k) {
     switch (k) {
-        case Kind::Pellet: return 3;
-        case Kind::CellOne: case Kind::SpiderCell: case Kind::ThreeEyed: case Kind::FatCell:
-        case Kind::Puffer: return 3;
-        case Kind::Manta: return 4;
-        case Kind::Gourd: case Kind::HalfFish: case Kind::SnailCell: case Kind::ShrimpCell:
-        case Kind::TadpoleCell: return 4;
-        default: return 5;
+        case Kind::Pellet:
+            return 3;
+        case Kind::CellOne:
+        case Kind::SpiderCell:
+        case Kind::ThreeEyed:
+        case Kind::FatCell:
+        case Kind::Puffer:
+            return 3;
+        case Kind::Manta:
+            return 4;
+        case Kind::Gourd:
+        case Kind::HalfFish:
+        case Kind::SnailCell:
+        case Kind::ShrimpCell:
+        case Kind::TadpoleCell:
+            return 4;
+        default:
+            return 5;
     }
 }
 
 void BuildKind(Kind k, ModelBuilder& b, const Style& st) {
     switch (k) {
-        case Kind::Pellet: BuildPellet(b, st); break;
-        case Kind::CellOne: BuildCellOne(b, st); break;
-        case Kind::SpiderCell: BuildSpiderCell(b, st); break;
-        case Kind::ThreeEyed: BuildThreeEyed(b, st); break;
-        case Kind::Gourd: BuildGourd(b, st); break;
-        case Kind::FatCell: BuildFatCell(b, st); break;
-        case Kind::HalfFish: BuildHalfFish(b, st); break;
-        case Kind::SnailCell: BuildSnailCell(b, st); break;
-        case Kind::ShrimpCell: BuildShrimpCell(b, st); break;
-        case Kind::TadpoleCell: BuildTadpoleCell(b, st); break;
-        case Kind::SeaScorpion: BuildSeaScorpion(b, st); break;
-        case Kind::Squid: BuildSquid(b, st); break;
-        case Kind::Shrimp: BuildShrimp(b, st); break;
-        case Kind::Sardine: BuildSardine(b, st); break;
-        case Kind::Clownfish: BuildClownfish(b, st); break;
-        case Kind::Tropical: BuildTropical(b, st); break;
-        case Kind::Lionfish: BuildLionfish(b, st); break;
-        case Kind::Tuna: BuildTuna(b, st); break;
-        case Kind::Swordfish: BuildSwordfish(b, st); break;
-        case Kind::Manta: BuildManta(b, st); break;
-        case Kind::Shark: BuildShark(b, st); break;
-        case Kind::Orca: BuildOrca(b, st); break;
-        case Kind::Whale: BuildWhale(b, st); break;
-        case Kind::Puffer: BuildPuffer(b, st); break;
+        case Kind::Pellet:
+            BuildPellet(b, st);
+            break;
+        case Kind::CellOne:
+            BuildCellOne(b, st);
+            break;
+        case Kind::SpiderCell:
+            BuildSpiderCell(b, st);
+            break;
+        case Kind::ThreeEyed:
+            BuildThreeEyed(b, st);
+            break;
+        case Kind::Gourd:
+            BuildGourd(b, st);
+            break;
+        case Kind::FatCell:
+            BuildFatCell(b, st);
+            break;
+        case Kind::HalfFish:
+            BuildHalfFish(b, st);
+            break;
+        case Kind::SnailCell:
+            BuildSnailCell(b, st);
+            break;
+        case Kind::ShrimpCell:
+            BuildShrimpCell(b, st);
+            break;
+        case Kind::TadpoleCell:
+            BuildTadpoleCell(b, st);
+            break;
+        case Kind::SeaScorpion:
+            BuildSeaScorpion(b, st);
+            break;
+        case Kind::Squid:
+            BuildSquid(b, st);
+            break;
+        case Kind::Shrimp:
+            BuildShrimp(b, st);
+            break;
+        case Kind::Sardine:
+            BuildSardine(b, st);
+            break;
+        case Kind::Clownfish:
+            BuildClownfish(b, st);
+            break;
+        case Kind::Tropical:
+            BuildTropical(b, st);
+            break;
+        case Kind::Lionfish:
+            BuildLionfish(b, st);
+            break;
+        case Kind::Tuna:
+            BuildTuna(b, st);
+            break;
+        case Kind::Swordfish:
+            BuildSwordfish(b, st);
+            break;
+        case Kind::Manta:
+            BuildManta(b, st);
+            break;
+        case Kind::Shark:
+            BuildShark(b, st);
+            break;
+        case Kind::Orca:
+            BuildOrca(b, st);
+            break;
+        case Kind::Whale:
+            BuildWhale(b, st);
+            break;
+        case Kind::Puffer:
+            BuildPuffer(b, st);
+            break;
     }
 }
 
 Vec3 TintOf(Kind k) {
     switch (k) {
-        case Kind::Pellet: return Hex(0xfff3b0);
-        case Kind::CellOne: return Hex(0x48b878);
-        case Kind::SpiderCell: return Hex(0xb2437a);
-        case Kind::ThreeEyed: return Hex(0x3a78c8);
-        case Kind::Gourd: return Hex(0xe39a2c);
-        case Kind::FatCell: return Hex(0xf08aa0);
-        case Kind::HalfFish: return Hex(0x23a5a0);
-        case Kind::SnailCell: return Hex(0xb6d15a);
-        case Kind::ShrimpCell: return Hex(0xe8785a);
-        case Kind::TadpoleCell: return Hex(0x6a58d8);
-        case Kind::SeaScorpion: return Hex(0x8a3b22);
-        case Kind::Squid: return Hex(0xf0c8c0);
-        case Kind::Shrimp: return Hex(0xf27a52);
-        case Kind::Sardine: return Hex(0x8aa8bc);
-        case Kind::Clownfish: return Hex(0xff7a1a);
-        case Kind::Tropical: return Hex(0xffd21e);
-        case Kind::Lionfish: return Hex(0xb22a1a);
-        case Kind::Tuna: return Hex(0x10205a);
-        case Kind::Swordfish: return Hex(0x2a2458);
-        case Kind::Manta: return Hex(0x1e2a3a);
-        case Kind::Shark: return Hex(0x6a7480);
-        case Kind::Orca: return Hex(0x111316);
-        case Kind::Whale: return Hex(0x4a6a88);
-        case Kind::Puffer: return Hex(0xe8c060);
+        case Kind::Pellet:
+            return Hex(0xfff3b0);
+        case Kind::CellOne:
+            return Hex(0x48b878);
+        case Kind::SpiderCell:
+            return Hex(0xb2437a);
+        case Kind::ThreeEyed:
+            return Hex(0x3a78c8);
+        case Kind::Gourd:
+            return Hex(0xe39a2c);
+        case Kind::FatCell:
+            return Hex(0xf08aa0);
+        case Kind::HalfFish:
+            return Hex(0x23a5a0);
+        case Kind::SnailCell:
+            return Hex(0xb6d15a);
+        case Kind::ShrimpCell:
+            return Hex(0xe8785a);
+        case Kind::TadpoleCell:
+            return Hex(0x6a58d8);
+        case Kind::SeaScorpion:
+            return Hex(0x8a3b22);
+        case Kind::Squid:
+            return Hex(0xf0c8c0);
+        case Kind::Shrimp:
+            return Hex(0xf27a52);
+        case Kind::Sardine:
+            return Hex(0x8aa8bc);
+        case Kind::Clownfish:
+            return Hex(0xff7a1a);
+        case Kind::Tropical:
+            return Hex(0xffd21e);
+        case Kind::Lionfish:
+            return Hex(0xb22a1a);
+        case Kind::Tuna:
+            return Hex(0x10205a);
+        case Kind::Swordfish:
+            return Hex(0x2a2458);
+        case Kind::Manta:
+            return Hex(0x1e2a3a);
+        case Kind::Shark:
+            return Hex(0x6a7480);
+        case Kind::Orca:
+            return Hex(0x111316);
+        case Kind::Whale:
+            return Hex(0x4a6a88);
+        case Kind::Puffer:
+            return Hex(0xe8c060);
     }
     return Vec3(1);
 }

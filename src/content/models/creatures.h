@@ -19,11 +19,11 @@ inline constexpr int kEnemySpecies = 23;
 struct CreatureModel {
     MeshPtr mesh;
     Skeleton skeleton;
-    int spineBones = 0;        ///< Bones 0 .. spineBones-1 form the spine, head first.
-    Vec3 tint{1};              ///< Main body colour (effects, labels, pictures).
-    Vec3 accent{1};            ///< Secondary colour (fin edges, rims).
-    float length = 1.0f;       ///< Extent along z in model units.
-    std::string name;          ///< Model name, e.g. "player_03" or "enemy_12_sardine".
+    int spineBones = 0;   ///< Bones 0 .. spineBones-1 form the spine, head first.
+    Vec3 tint{1};         ///< Main body colour (effects, labels, pictures).
+    Vec3 accent{1};       ///< Secondary colour (fin edges, rims).
+    float length = 1.0f;  ///< Extent along z in model units.
+    std::string name;     ///< Model name, e.g. "player_03" or "enemy_12_sardine".
 };
 
 /// The player's creature of a level (0 to 18); levels outside give level 0's.

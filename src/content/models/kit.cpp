@@ -35,7 +35,9 @@ ColorFn Solid(const Vec3& rgb) {
     return [rgb](const Sample&) { return Vec4(rgb, 1.0f); };
 }
 
-Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vec3 Mix(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 float Smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -152,8 +154,7 @@ Geo Ellipsoid(const Vec3& c, const Vec3& radii, const ColorFn& color, int rings,
     return g;
 }
 
-Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const ColorFn& color,
-         int segments) {
+Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const ColorFn& color, int segments) {
     Geo g;
     const int n = static_cast<int>(pts.size());
     if (n < 2) return g;
@@ -166,8 +167,8 @@ Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const Co
     g.pos.push_back(pts[0]);
     g.param.push_back(Vec2(0, 0));
     for (int i = 0; i < n; ++i) {
-        const Vec3 tn = glm::normalize(i + 1 < n ? pts[i + 1] - pts[std::max(0, i - 1)]
-                                                 : pts[i] - pts[i - 1]);
+        const Vec3 tn =
+            glm::normalize(i + 1 < n ? pts[i + 1] - pts[std::max(0, i - 1)] : pts[i] - pts[i - 1]);
         // Rotate the frame onto the new tangent.
         side = glm::normalize(side - tn * glm::dot(side, tn));
         up = glm::cross(tn, side);
@@ -197,8 +198,7 @@ Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const Co
     return g;
 }
 
-Geo Cone(const Vec3& base, const Vec3& dir, float length, float radius, const ColorFn& color,
-         int segments) {
+Geo Cone(const Vec3& base, const Vec3& dir, float length, float radius, const ColorFn& color, int segments) {
     LatheDesc d;
     d.zBack = 0;
     d.zFront = length;
@@ -249,7 +249,8 @@ Geo Fin(const std::function<Vec3(float, float)>& surf, const Vec3& planeNormal, 
     auto strip = [&](int i0, int j0, int di, int dj, int count) {
         for (int k = 0; k < count; ++k) {
             const int i = i0 + di * k, j = j0 + dj * k;
-            const uint32_t a = at(0, i, j), b = at(0, i + di, j + dj), c = at(1, i, j), e = at(1, i + di, j + dj);
+            const uint32_t a = at(0, i, j), b = at(0, i + di, j + dj), c = at(1, i, j),
+                           e = at(1, i + di, j + dj);
             // Orient outward: away from the patch centre.
             const Vec3 mid = (g.pos[a] + g.pos[b]) * 0.5f;
             const Vec3 centre = surf(0.5f, 0.5f);
@@ -269,8 +270,8 @@ Geo Fin(const std::function<Vec3(float, float)>& surf, const Vec3& planeNormal, 
     return g;
 }
 
-Geo QuadFin(const Vec3& r0, const Vec3& r1, const Vec3& e0, const Vec3& e1, const Vec3& pn,
-            float thickness, const ColorFn& color, int nu, int nv) {
+Geo QuadFin(const Vec3& r0, const Vec3& r1, const Vec3& e0, const Vec3& e1, const Vec3& pn, float thickness,
+            const ColorFn& color, int nu, int nv) {
     return Fin(
         [=](float u, float v) {
             const Vec3 root = r0 + (r1 - r0) * u;
@@ -314,8 +315,8 @@ Geo CiliaRing(const Vec3& centre, float rx, float ry, int count, float length, f
     return g;
 }
 
-Geo Flagellum(const Vec3& root, const Vec3& dir, float length, float radius, float waves,
-              float amplitude, const ColorFn& color) {
+Geo Flagellum(const Vec3& root, const Vec3& dir, float length, float radius, float waves, float amplitude,
+              const ColorFn& color) {
     const Vec3 d = glm::normalize(dir);
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), d));
     std::vector<Vec3> pts;
@@ -345,8 +346,8 @@ void ModelBuilder::Add(const Geo& g) {
     if (part.bone >= 0)
         for (size_t i = 0; i < part.pos.size(); ++i) {
             ownBone_[base + i] = part.bone;
-            ownWeight_[base + i] = Smoothstep(part.boneBlendStart, std::min(1.0f, part.boneBlendStart + 0.35f),
-                                              part.param[i].x);
+            ownWeight_[base + i] =
+                Smoothstep(part.boneBlendStart, std::min(1.0f, part.boneBlendStart + 0.35f), part.param[i].x);
         }
 }
 

@@ -35,7 +35,8 @@ Vec3 Shade(const Vec3& albedo, Vec3 n, const Frame& cam) {
     const Vec3 h = glm::normalize(key - cam.fwd);
     const float shine = std::pow(std::max(0.0f, glm::dot(n, h)), 28.0f);
     const float rim = std::pow(1.0f - std::max(0.0f, -glm::dot(n, cam.fwd)), 3.0f);
-    Vec3 c = albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * shine + Vec3(0.18f, 0.22f, 0.26f) * rim;
+    Vec3 c =
+        albedo * (0.34f + 0.7f * diff + 0.18f * fil) + Vec3(0.22f) * shine + Vec3(0.18f, 0.22f, 0.26f) * rim;
     return glm::clamp(c, Vec3(0), Vec3(1));
 }
 
@@ -68,7 +69,8 @@ Image RenderCreatureView(const CreatureModel& model, int width, int height, cons
         y1 = std::max(y1, proj[i].y);
     }
     const float usable = 1.0f - 2 * view.margin;
-    const float scale = std::min(W * usable / std::max(1e-6f, x1 - x0), H * usable / std::max(1e-6f, y1 - y0));
+    const float scale =
+        std::min(W * usable / std::max(1e-6f, x1 - x0), H * usable / std::max(1e-6f, y1 - y0));
     const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     for (auto& p : proj) {
         p.x = (p.x - cx) * scale + W * 0.5f;
@@ -100,11 +102,13 @@ Image RenderCreatureView(const CreatureModel& model, int width, int height, cons
                 if (z >= depth[k]) continue;
                 depth[k] = z;
                 Vec3 n = hasNormals ? m.normals[ia] * w0 + m.normals[ib] * w1 + m.normals[ic] * w2
-                                    : glm::cross(m.positions[ib] - m.positions[ia], m.positions[ic] - m.positions[ia]);
+                                    : glm::cross(m.positions[ib] - m.positions[ia],
+                                                 m.positions[ic] - m.positions[ia]);
                 const float len = glm::length(n);
                 n = len > 1e-9f ? n / len : Vec3(0, 1, 0);
-                const Vec3 albedo = hasColors ? Vec3(m.colors[ia]) * w0 + Vec3(m.colors[ib]) * w1 + Vec3(m.colors[ic]) * w2
-                                              : Vec3(1);
+                const Vec3 albedo =
+                    hasColors ? Vec3(m.colors[ia]) * w0 + Vec3(m.colors[ib]) * w1 + Vec3(m.colors[ic]) * w2
+                              : Vec3(1);
                 color[k] = Shade(albedo, n, cam);
             }
     }
@@ -125,7 +129,8 @@ Image RenderCreatureView(const CreatureModel& model, int width, int height, cons
             if (covered == 0) continue;
             Vec3 c = sum / static_cast<float>(covered);
             if (view.grey) c = GreyTone(c);
-            for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
+            for (int i = 0; i < 3; ++i)
+                px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
             px[3] = static_cast<uint8_t>(covered * 255 / (kSuper * kSuper));
         }
     return out;
@@ -138,7 +143,8 @@ Image GreyPicture(const Image& bright) {
             uint8_t* px = out.At(x, y);
             if (px[3] == 0) continue;
             const Vec3 c = GreyTone(Vec3(px[0], px[1], px[2]) / 255.0f);
-            for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
+            for (int i = 0; i < 3; ++i)
+                px[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
         }
     return out;
 }

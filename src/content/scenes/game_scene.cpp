@@ -1,19 +1,19 @@
 #include "content/scenes/game_scene.h"
 
+#include "content/ads/ad_manager_object.h"
 #include "content/scenes/maps.h"
-#include "content/ui/game_interface.h"
 #include "content/templates/creature_templates.h"
+#include "content/ui/game_interface.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "content/ads/ad_manager_object.h"
 #include "game/data/species_types.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/pools/instance_pool.h"
-#include "engine/audio/audio_source.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ParticleManager.h"
 
@@ -112,6 +112,8 @@ void BuildGameScene() {
     Object::Create("EnemyPool")->AddComponent<EnemyPool>();
 }
 
-void RegisterGameScene(Engine& engine) { engine.RegisterScene("game", [] { BuildGameScene(); }); }
+void RegisterGameScene(Engine& engine) {
+    engine.RegisterScene("game", [] { BuildGameScene(); });
+}
 
 }  // namespace pe::content

@@ -1,7 +1,7 @@
 #include "content/scenes/maps.h"
+#include <map>
 #include <string>
 #include <vector>
-#include <map>
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ constexpr float kGroundSize = 420.0f;  // the floor runs on past the walls
 /// The atmosphere of a map: applied whenever the map is shown.
 class MapLook : public Behaviour<MapLook> {
     PE_COMPONENT(MapLook)
-public:
+  public:
     RenderSettings look;
     Color background;
     void OnEnable() override {
@@ -33,8 +33,12 @@ public:
     }
 };
 
-Vec4 Mix(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-Vec4 Rgb(float r, float g, float b) { return Vec4(r, g, b, 1); }
+Vec4 Mix(const Vec4& a, const Vec4& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+Vec4 Rgb(float r, float g, float b) {
+    return Vec4(r, g, b, 1);
+}
 
 // The scenery of a map is the same every time: the first build of each map
 // records its meshes and materials, later builds (every return to the game
@@ -69,12 +73,12 @@ Object* AddMesh(Object* parent, const std::string& name, Mesh mesh, MaterialPtr 
 /// Records the pieces added while it lives; they are kept only once Keep() ran
 /// (a build that failed half way is generated again next time).
 class MapRecording {
-public:
+  public:
     explicit MapRecording(std::string key) : key_(std::move(key)) { g_recording = &pieces_; }
     ~MapRecording() { g_recording = nullptr; }
     void Keep() { RecordedMaps()[key_] = pieces_; }
 
-private:
+  private:
     std::string key_;
     std::vector<MapPiece> pieces_;
 };
@@ -133,10 +137,18 @@ std::vector<Vec2> BorderPoints(float inset, float step, uint32_t seed) {
             const float j = (sk::Hash01(n++, seed) - 0.5f) * step * 0.6f;
             const float off = (sk::Hash01(n++, seed + 5) - 0.5f) * 3.0f;
             switch (side) {
-                case 0: out.emplace_back(t + j, h + off); break;
-                case 1: out.emplace_back(h + off, -t + j); break;
-                case 2: out.emplace_back(-t + j, -h + off); break;
-                default: out.emplace_back(-h + off, t + j); break;
+                case 0:
+                    out.emplace_back(t + j, h + off);
+                    break;
+                case 1:
+                    out.emplace_back(h + off, -t + j);
+                    break;
+                case 2:
+                    out.emplace_back(-t + j, -h + off);
+                    break;
+                default:
+                    out.emplace_back(-h + off, t + j);
+                    break;
             }
         }
     return out;
@@ -145,7 +157,8 @@ std::vector<Vec2> BorderPoints(float inset, float step, uint32_t seed) {
 /// Scatter points inside the arena, keeping a clear disc around the spawn point.
 std::vector<Vec3> Scatter(int count, uint32_t seed, float clearRadius) {
     std::vector<Vec3> out;
-    for (uint32_t i = 0; out.size() < static_cast<size_t>(count) && i < static_cast<uint32_t>(count) * 8; ++i) {
+    for (uint32_t i = 0; out.size() < static_cast<size_t>(count) && i < static_cast<uint32_t>(count) * 8;
+         ++i) {
         const float x = (sk::Hash01(3 * i, seed) * 2 - 1) * (kArenaHalfSize - 4);
         const float z = (sk::Hash01(3 * i + 1, seed) * 2 - 1) * (kArenaHalfSize - 4);
         if (x * x + z * z < clearRadius * clearRadius) continue;
@@ -178,14 +191,17 @@ Object* BuildCellWorld() {
     // Painted once per process: every later game scene reuses the tile.
     static const TexturePtr agarTex = sk::PaintTexture(512, "agar", [](float u, float v) {
         const Vec4 lo = Rgb(0.74f, 0.40f, 0.40f), hi = Rgb(0.95f, 0.72f, 0.58f);
-        const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f), speck = Rgb(0.62f, 0.80f, 0.56f);
+        const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f),
+                   speck = Rgb(0.62f, 0.80f, 0.56f);
         const float n = sk::TileFbm2(u * 4, v * 4, 4, 3, 5);
         Vec4 c = Mix(lo, hi, n * 1.5f - 0.25f);
         const float ridge = 1 - std::fabs(2 * sk::TileFbm2(u * 3, v * 3, 3, 7, 3) - 1);
         c = Mix(c, vein, std::pow(ridge, 14.0f) * 0.8f);
         const float cells = sk::TileNoise2(u * 12, v * 12, 12, 21);
         c = Mix(c, colony, std::clamp((cells - 0.70f) * 5.0f, 0.0f, 1.0f) * 0.55f);
-        c = Mix(c, vein * 0.9f, std::clamp((cells - 0.66f) * 5.0f, 0.0f, 1.0f) * std::clamp((0.72f - cells) * 25.0f, 0.0f, 1.0f) * 0.5f);
+        c = Mix(c, vein * 0.9f,
+                std::clamp((cells - 0.66f) * 5.0f, 0.0f, 1.0f) *
+                    std::clamp((0.72f - cells) * 25.0f, 0.0f, 1.0f) * 0.5f);
         const float dots = sk::TileNoise2(u * 48, v * 48, 48, 5);
         c = Mix(c, speck, std::clamp((dots - 0.86f) * 8.0f, 0.0f, 1.0f));
         return c;
@@ -211,8 +227,9 @@ Object* BuildCellWorld() {
     for (const Vec3& p : Scatter(700, 41, 6)) {
         const float s = 0.35f + 1.6f * p.y * p.y * p.y;
         const Vec4 c = blobColours[k % 5];
-        Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
-                          [&](const Vec3& d, float ht) { return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x); });
+        Mesh b = sk::Lump(
+            Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
+            [&](const Vec3& d, float ht) { return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x); });
         sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
         sk::Append(blobs, b);
         // A nucleus on top of the larger blobs.
@@ -226,8 +243,9 @@ Object* BuildCellWorld() {
     }
     for (const Vec3& p : Scatter(900, 97, 3)) {
         const float s = 0.12f + 0.25f * p.y;
-        Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4,
-                          [&](const Vec3&, float ht) { return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht); });
+        Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4, [&](const Vec3&, float ht) {
+            return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht);
+        });
         sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
         sk::Append(dots, d);
     }
@@ -286,8 +304,10 @@ Object* BuildSeaFloor() {
         kGroundSize, 14.0f, 4,
         [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
         [&](float x, float z, float) {
-            Vec4 c = Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f), sk::Fbm2(x * 0.03f, z * 0.03f, 2));
-            c = Mix(c, Rgb(0.55f, 0.70f, 0.45f), std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.6f) * 3.0f);
+            Vec4 c =
+                Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f), sk::Fbm2(x * 0.03f, z * 0.03f, 2));
+            c = Mix(c, Rgb(0.55f, 0.70f, 0.45f),
+                    std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.6f) * 3.0f);
             const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
             return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
         });
@@ -307,7 +327,8 @@ Object* BuildSeaFloor() {
                 const Vec4 base = Rgb(tone + 0.05f, tone, tone - 0.04f);
                 return Mix(base * 0.7f, Mix(base, Rgb(0.40f, 0.55f, 0.35f), 0.3f * std::max(0.0f, d.y)), ht);
             });
-            sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f), 360 * sk::Hash01(k + i, 8));
+            sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
+                          360 * sk::Hash01(k + i, 8));
             sk::Append(rocks, r);
         }
         ++k;
@@ -322,8 +343,9 @@ Object* BuildSeaFloor() {
         const Vec4 c = coralColours[k % 5];
         if (k % 4 == 0) {
             const float s = 0.7f + 0.8f * p.y;
-            Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9,
-                              [&](const Vec3& d, float ht) { return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18)); });
+            Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9, [&](const Vec3& d, float ht) {
+                return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18));
+            });
             sk::Transform(b, Vec3(p.x, kFloorY, p.z));
             sk::Append(coral, b);
         } else {
@@ -336,10 +358,12 @@ Object* BuildSeaFloor() {
                 std::vector<float> rad;
                 for (int s = 0; s <= 4; ++s) {
                     const float t = s / 4.0f;
-                    pts.emplace_back(std::cos(ang) * lean * len * t * t, len * t, std::sin(ang) * lean * len * t * t);
+                    pts.emplace_back(std::cos(ang) * lean * len * t * t, len * t,
+                                     std::sin(ang) * lean * len * t * t);
                     rad.push_back(0.12f * (1 - 0.6f * t) + 0.02f);
                 }
-                Mesh br = sk::Tube(pts, rad, 6, [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
+                Mesh br =
+                    sk::Tube(pts, rad, 6, [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
                 sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
                 sk::Append(coral, br);
             }
@@ -358,11 +382,13 @@ Object* BuildSeaFloor() {
         std::vector<float> wid;
         for (int s = 0; s <= 6; ++s) {
             const float t = s / 6.0f;
-            pts.emplace_back(0.25f * std::sin(phase + t * 5) * t, height * t, 0.15f * std::cos(phase + t * 4) * t);
+            pts.emplace_back(0.25f * std::sin(phase + t * 5) * t, height * t,
+                             0.15f * std::cos(phase + t * 4) * t);
             wid.push_back(0.28f * (1 - 0.5f * t) + 0.05f);
         }
-        Mesh r = sk::Ribbon(pts, wid, Vec3(std::cos(phase), 0, std::sin(phase)),
-                            [](float t) { return Mix(Rgb(0.16f, 0.36f, 0.14f), Rgb(0.48f, 0.72f, 0.26f), t); });
+        Mesh r = sk::Ribbon(pts, wid, Vec3(std::cos(phase), 0, std::sin(phase)), [](float t) {
+            return Mix(Rgb(0.16f, 0.36f, 0.14f), Rgb(0.48f, 0.72f, 0.26f), t);
+        });
         sk::Transform(r, Vec3(p.x, kFloorY - 0.05f, p.z));
         sk::Append(kelp, r);
         ++k;

@@ -17,15 +17,20 @@ uint32_t Mix(uint32_t x) {
 }
 
 float Lattice(int x, int y, uint32_t seed) {
-    return static_cast<float>(Mix(static_cast<uint32_t>(x) * 73856093U ^ static_cast<uint32_t>(y) * 19349663U ^ Mix(seed)) &
-                              0xffffff) /
+    return static_cast<float>(
+               Mix(static_cast<uint32_t>(x) * 73856093U ^ static_cast<uint32_t>(y) * 19349663U ^ Mix(seed)) &
+               0xffffff) /
            static_cast<float>(0xffffff);
 }
 
-float Fade(float t) { return t * t * (3 - 2 * t); }
+float Fade(float t) {
+    return t * t * (3 - 2 * t);
+}
 }  // namespace
 
-float Hash01(uint32_t n, uint32_t seed) { return static_cast<float>(Mix(n * 2654435761U ^ Mix(seed + 17)) & 0xffffff) / 16777216.0f; }
+float Hash01(uint32_t n, uint32_t seed) {
+    return static_cast<float>(Mix(n * 2654435761U ^ Mix(seed + 17)) & 0xffffff) / 16777216.0f;
+}
 
 float Noise2(float x, float y, uint32_t seed) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
@@ -98,7 +103,8 @@ Mesh TiledGround(float size, float tile, int cellsPerTile, const std::function<f
                     const float y = height(x, z);
                     m.positions.emplace_back(x, y, z);
                     m.colors.push_back(color(x, z, y));
-                    m.uvs.emplace_back(static_cast<float>(i) / cellsPerTile, static_cast<float>(j) / cellsPerTile);
+                    m.uvs.emplace_back(static_cast<float>(i) / cellsPerTile,
+                                       static_cast<float>(j) / cellsPerTile);
                 }
             for (int j = 0; j < cellsPerTile; ++j)
                 for (int i = 0; i < cellsPerTile; ++i) {
@@ -114,8 +120,10 @@ void Append(Mesh& into, const Mesh& add) {
     const uint32_t base = static_cast<uint32_t>(into.positions.size());
     into.positions.insert(into.positions.end(), add.positions.begin(), add.positions.end());
     into.normals.insert(into.normals.end(), add.normals.begin(), add.normals.end());
-    if (add.colors.size() == add.positions.size()) into.colors.insert(into.colors.end(), add.colors.begin(), add.colors.end());
-    else into.colors.insert(into.colors.end(), add.positions.size(), Vec4(1));
+    if (add.colors.size() == add.positions.size())
+        into.colors.insert(into.colors.end(), add.colors.begin(), add.colors.end());
+    else
+        into.colors.insert(into.colors.end(), add.positions.size(), Vec4(1));
     for (uint32_t i : add.indices) into.indices.push_back(base + i);
     ++into.version;
 }
@@ -150,7 +158,11 @@ Mesh Lump(const Vec3& r, float roughness, uint32_t seed, int rings,
         for (int i = 0; i <= segs; ++i) {
             const float u = static_cast<float>(i % segs) / segs, th = u * 2 * kPi;
             const Vec3 dir(std::sin(phi) * std::cos(th), -std::cos(phi), std::sin(phi) * std::sin(th));
-            const float bump = 1 + roughness * (Fbm2(dir.x * 1.7f + dir.y * 3.1f + 5, dir.z * 1.7f - dir.y * 2.3f + 9, seed, 3) - 0.5f) * 2;
+            const float bump =
+                1 +
+                roughness *
+                    (Fbm2(dir.x * 1.7f + dir.y * 3.1f + 5, dir.z * 1.7f - dir.y * 2.3f + 9, seed, 3) - 0.5f) *
+                    2;
             m.positions.push_back(dir * r * bump);
             m.colors.push_back(color(dir, v));
         }
@@ -191,7 +203,8 @@ Mesh Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, int sid
     }
     for (size_t k = 0; k + 1 < count; ++k)
         for (int s = 0; s < sides; ++s) {
-            const uint32_t a = static_cast<uint32_t>(k * sides + s), b = static_cast<uint32_t>(k * sides + (s + 1) % sides);
+            const uint32_t a = static_cast<uint32_t>(k * sides + s),
+                           b = static_cast<uint32_t>(k * sides + (s + 1) % sides);
             const uint32_t c = a + sides, d = b + sides;
             m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
         }
@@ -202,9 +215,12 @@ Mesh Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, int sid
         m.positions.push_back(pts[k]);
         m.colors.push_back(color(end ? 1.0f : 0.0f));
         for (int s = 0; s < sides; ++s) {
-            const uint32_t a = static_cast<uint32_t>(k * sides + s), b = static_cast<uint32_t>(k * sides + (s + 1) % sides);
-            if (end) m.indices.insert(m.indices.end(), {centre, a, b});
-            else m.indices.insert(m.indices.end(), {centre, b, a});
+            const uint32_t a = static_cast<uint32_t>(k * sides + s),
+                           b = static_cast<uint32_t>(k * sides + (s + 1) % sides);
+            if (end)
+                m.indices.insert(m.indices.end(), {centre, a, b});
+            else
+                m.indices.insert(m.indices.end(), {centre, b, a});
         }
     }
     m.RecalculateNormals();
@@ -227,8 +243,10 @@ Mesh Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& width, const
         }
         for (size_t k = 0; k + 1 < count; ++k) {
             const uint32_t a = base + static_cast<uint32_t>(2 * k), b = a + 1, c = a + 2, d = a + 3;
-            if (face == 0) m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-            else m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+            if (face == 0)
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            else
+                m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
     }
     m.RecalculateNormals();
@@ -253,8 +271,10 @@ Mesh Box(const Vec3& h, const Vec4& color) {
         }
     // Keep the winding counter-clockwise from outside whatever the axis order gave.
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vec3 p0 = m.positions[m.indices[i]], p1 = m.positions[m.indices[i + 1]], p2 = m.positions[m.indices[i + 2]];
-        if (glm::dot(glm::cross(p1 - p0, p2 - p0), m.normals[m.indices[i]]) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+        const Vec3 p0 = m.positions[m.indices[i]], p1 = m.positions[m.indices[i + 1]],
+                   p2 = m.positions[m.indices[i + 2]];
+        if (glm::dot(glm::cross(p1 - p0, p2 - p0), m.normals[m.indices[i]]) < 0)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
     }
     return m;
 }

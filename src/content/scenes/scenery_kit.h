@@ -24,7 +24,8 @@ float TileNoise2(float x, float y, int period, uint32_t seed);
 /// Layers of TileNoise2 (each layer repeats too); [0, 1].
 float TileFbm2(float x, float y, int period, uint32_t seed, int octaves = 4);
 /// A square texture of `size` pixels filled from a function of (u, v) in [0, 1).
-TexturePtr PaintTexture(int size, const std::string& name, const std::function<Vec4(float u, float v)>& paint);
+TexturePtr PaintTexture(int size, const std::string& name,
+                        const std::function<Vec4(float u, float v)>& paint);
 
 /// Appends `add` (positions, normals, colours) to `into`.
 void Append(Mesh& into, const Mesh& add);

@@ -50,7 +50,8 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
     const float head = length * 0.5f, bodyEnd = -length * 0.3f;
     const float segment = (head * 0.7f - bodyEnd) / (bones - 1);
     for (int i = 0; i < bones; ++i)
-        f.skeleton->bones.push_back({"spine" + std::to_string(i), i - 1, Vec3(0, 0, head * 0.7f - segment * i)});
+        f.skeleton->bones.push_back(
+            {"spine" + std::to_string(i), i - 1, Vec3(0, 0, head * 0.7f - segment * i)});
     auto weightsAt = [&](float z, std::array<uint8_t, 4>& idx, Vec4& w) {
         const float t = std::clamp((head * 0.7f - z) / segment, 0.0f, static_cast<float>(bones - 1));
         const int i = std::min(static_cast<int>(t), bones - 2);
@@ -95,9 +96,11 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
         }
     // Face every body triangle away from the spine axis.
     for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-        const Vec3 &a = m->positions[m->indices[i]], &b = m->positions[m->indices[i + 1]], &c = m->positions[m->indices[i + 2]];
+        const Vec3 &a = m->positions[m->indices[i]], &b = m->positions[m->indices[i + 1]],
+                   &c = m->positions[m->indices[i + 2]];
         const Vec3 centroid = (a + b + c) / 3.0f;
-        if (glm::dot(glm::cross(b - a, c - a), centroid - Vec3(0, 0, centroid.z)) < 0) std::swap(m->indices[i + 1], m->indices[i + 2]);
+        if (glm::dot(glm::cross(b - a, c - a), centroid - Vec3(0, 0, centroid.z)) < 0)
+            std::swap(m->indices[i + 1], m->indices[i + 2]);
     }
     // Caps at the nose and the tail root (close the tube).
     for (int end = 0; end < 2; ++end) {
@@ -115,7 +118,8 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
         m->boneWeights.push_back(w);
         for (int s = 0; s < segments; ++s) {
             uint32_t a = r * row + s, b = a + 1;
-            const Vec3 n = glm::cross(m->positions[a] - m->positions[centre], m->positions[b] - m->positions[centre]);
+            const Vec3 n =
+                glm::cross(m->positions[a] - m->positions[centre], m->positions[b] - m->positions[centre]);
             if ((n.z > 0) != (end == 0)) std::swap(a, b);
             m->indices.insert(m->indices.end(), {centre, a, b});
         }
@@ -139,7 +143,8 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
         for (uint32_t i = 1; i + 1 < n; ++i) {
             // +x face: cross must point to +x.
             uint32_t a = base, b = base + i, c = base + i + 1;
-            if (glm::cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]).x < 0) std::swap(b, c);
+            if (glm::cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]).x < 0)
+                std::swap(b, c);
             m->indices.insert(m->indices.end(), {a, b, c});
             m->indices.insert(m->indices.end(), {a + n, c + n, b + n});
         }
@@ -155,9 +160,10 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
         finColor);
     // Eyes.
     auto eye = detail >= 2 ? MakeSphere(maxRadius * 0.2f, 12, 8, Color(0.05f, 0.05f, 0.08f))
-                          : MakeSphere(maxRadius * 0.22f, 6, 4, Color(0.05f, 0.05f, 0.08f));
+                           : MakeSphere(maxRadius * 0.22f, 6, 4, Color(0.05f, 0.05f, 0.08f));
     for (float side : {1.0f, -1.0f})
-        Merge(*m, *eye, glm::translate(Mat4(1), Vec3(side * maxRadius * 0.5f, maxRadius * 0.25f, head * 0.62f)), 0);
+        Merge(*m, *eye,
+              glm::translate(Mat4(1), Vec3(side * maxRadius * 0.5f, maxRadius * 0.25f, head * 0.62f)), 0);
     f.mesh = m;
     return f;
 }
@@ -181,7 +187,8 @@ MeshPtr MakeFloor(float size, int cells) {
     auto m = MakePlane(size, cells, Color(0.76f, 0.68f, 0.5f));
     for (size_t i = 0; i < m->positions.size(); ++i) {
         Vec3& p = m->positions[i];
-        p.y = 0.25f * std::sin(p.x * 0.35f) * std::cos(p.z * 0.27f) + 0.1f * std::sin(p.x * 1.3f + p.z * 0.9f);
+        p.y =
+            0.25f * std::sin(p.x * 0.35f) * std::cos(p.z * 0.27f) + 0.1f * std::sin(p.x * 1.3f + p.z * 0.9f);
         const float speck = 0.5f + 0.5f * std::sin(p.x * 12.9898f + p.z * 78.233f);
         m->colors[i] *= Vec4(Vec3(0.88f + 0.12f * speck), 1);
     }
@@ -194,7 +201,7 @@ MeshPtr MakeFloor(float size, int cells) {
 /// Swims around a circle, facing along its path.
 class ShowcaseOrbit : public Behaviour<ShowcaseOrbit> {
     PE_COMPONENT(ShowcaseOrbit)
-public:
+  public:
     Vec3 centre{0};
     float radius = 4;
     float speed = 0.5f;  ///< Radians per second (negative: the other way).
@@ -203,7 +210,8 @@ public:
     float bob = 0.25f;
     void Update() override {
         phase += speed * Time::deltaTime();
-        const Vec3 p = centre + Vec3(std::cos(phase) * radius, height + bob * std::sin(phase * 3), std::sin(phase) * radius);
+        const Vec3 p = centre + Vec3(std::cos(phase) * radius, height + bob * std::sin(phase * 3),
+                                     std::sin(phase) * radius);
         const Vec3 tangent = Vec3(-std::sin(phase), 0, std::cos(phase)) * (speed >= 0 ? 1.0f : -1.0f);
         gameObject()->SetPosition(p);
         gameObject()->SetRotation(QuatLookRotation(tangent));
@@ -213,7 +221,7 @@ public:
 /// Pulses a renderer's emission brightness in a triangle wave through HSV.
 class ShowcaseGlow : public Behaviour<ShowcaseGlow> {
     PE_COMPONENT(ShowcaseGlow)
-public:
+  public:
     Color tint = Color(0.3f, 1.0f, 0.7f);
     float minBrightness = 0.05f, maxBrightness = 0.55f, rate = 1.2f;
     void Start() override {
@@ -226,10 +234,11 @@ public:
         const float tri = 1 - std::abs(std::fmod(t_, 2.0f) - 1);
         float h, s, v;
         Color::RGBToHSV(tint, h, s, v);
-        material_->SetColor("_EmissionColor", Color::HSVToRGB(h, s, minBrightness + (maxBrightness - minBrightness) * tri));
+        material_->SetColor("_EmissionColor",
+                            Color::HSVToRGB(h, s, minBrightness + (maxBrightness - minBrightness) * tri));
     }
 
-private:
+  private:
     MaterialPtr material_;
     float t_ = 0;
 };
@@ -240,8 +249,8 @@ MaterialPtr Skin(const Color& c, float gloss) {
     return m;
 }
 
-Object* AddCreature(const std::string& name, MeshPtr mesh, std::shared_ptr<const Skeleton> skeleton, MaterialPtr material,
-                    const CreatureMotion& motion, bool run) {
+Object* AddCreature(const std::string& name, MeshPtr mesh, std::shared_ptr<const Skeleton> skeleton,
+                    MaterialPtr material, const CreatureMotion& motion, bool run) {
     Object* root = Object::Create(name);
     Object* skin = Object::Create("Skin", root);
     auto* r = skin->AddComponent<SkinnedMeshRenderer>();
@@ -299,14 +308,15 @@ void BuildShowcaseWorld(int swimmers) {
     CreatureMotion cellMotion;
     cellMotion.cell = true;
     cellMotion.pulseAmount = 0.08f;
-    Object* cell = AddCreature("Cell", MakeCell(0.9f, Color(0.35f, 0.85f, 0.6f)), nullptr, Skin(Color::white(), 0.8f),
-                               cellMotion, false);
+    Object* cell = AddCreature("Cell", MakeCell(0.9f, Color(0.35f, 0.85f, 0.6f)), nullptr,
+                               Skin(Color::white(), 0.8f), cellMotion, false);
     cell->SetPosition(Vec3(-2.6f, 1.1f, 1.2f));
     cell->FindChild("Skin")->AddComponent<ShowcaseGlow>();
 
     // An idling capsule creature.
     auto capsuleMesh = MakeCapsule(0.45f, 1.2f, 24, 8, Color(0.45f, 0.5f, 0.95f));
-    Object* capsule = AddCreature("Capsule", capsuleMesh, nullptr, Skin(Color::white(), 0.4f), CreatureMotion{}, false);
+    Object* capsule =
+        AddCreature("Capsule", capsuleMesh, nullptr, Skin(Color::white(), 0.4f), CreatureMotion{}, false);
     capsule->SetPosition(Vec3(2.6f, 0.8f, 1.5f));
     capsule->SetRotation(QuatAngleAxis(-35, Vec3(0, 1, 0)));
 

@@ -27,7 +27,7 @@ constexpr Color kButton{0.18f, 0.55f, 0.86f, 1};
 // Sweeps the fill amounts of its images back and forth.
 class FillSweep : public Behaviour<FillSweep> {
     PE_COMPONENT(FillSweep)
-public:
+  public:
     Ref<Image> radial, bar;
     Ref<Text> percent;
     float period = 4;  // seconds for a full sweep up and back
@@ -36,14 +36,15 @@ public:
         const float f = t < 0.5f ? t * 2 : 2 - t * 2;
         if (auto* r = radial.TryGet()) r->SetFillAmount(f);
         if (auto* b = bar.TryGet()) b->SetFillAmount(1 - f);
-        if (auto* p = percent.TryGet()) p->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
+        if (auto* p = percent.TryGet())
+            p->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
     }
 };
 
 // Moves its object on a circle and labels it in the GUI pass.
 class OrbitLabel : public Behaviour<OrbitLabel> {
     PE_COMPONENT(OrbitLabel)
-public:
+  public:
     float radius = 3, speed = 40;  // world units, degrees per second
     TexturePtr background;
     void Update() override {
@@ -69,7 +70,9 @@ public:
         const Vec2 size = style.CalcSize(GUIContent("LV.7"));
         const float y = Screen::height() - s.y;
         GUI::color = Color::white();
-        if (background) GUI::DrawTexture(Rect(s.x - size.x * 0.75f, y - size.y * 1.5f, size.x * 1.5f, size.y), background);
+        if (background)
+            GUI::DrawTexture(Rect(s.x - size.x * 0.75f, y - size.y * 1.5f, size.x * 1.5f, size.y),
+                             background);
         GUI::color = Color::black();
         GUI::Label(Rect(s.x - size.x * 0.75f, y - size.y * 1.5f, size.x * 1.5f, size.y), "LV.7", style);
     }
@@ -99,7 +102,8 @@ void BuildShowcaseInterface() {
     Object* canvas = ui::CreateCanvas("ShowcaseCanvas", 0);
 
     // Left panel: radial fill with its percentage, over a faint ring.
-    Object* left = ui::CreateElement("FillPanel", canvas, Vec2(80, -80), Vec2(520, 620), Vec2(0, 1), Vec2(0, 1));
+    Object* left =
+        ui::CreateElement("FillPanel", canvas, Vec2(80, -80), Vec2(520, 620), Vec2(0, 1), Vec2(0, 1));
     ui::AddImage(left, panel)->type = Image::Type::Sliced;
     Object* ringBack = ui::CreateElement("RingBack", left, Vec2(0, 60), Vec2(360, 360));
     ui::AddImage(ringBack, art::Ring(256, 40, Color(1, 1, 1, 0.18f), "showcase_ring_back"));
@@ -116,7 +120,8 @@ void BuildShowcaseInterface() {
     art::PanelStyle barStyle;
     barStyle.fill = Color(0, 0, 0, 0.45f);
     barStyle.radius = 20;
-    ui::AddImage(barBack, art::RoundedPanel(96, 48, barStyle, "showcase_bar_back"))->type = Image::Type::Sliced;
+    ui::AddImage(barBack, art::RoundedPanel(96, 48, barStyle, "showcase_bar_back"))->type =
+        Image::Type::Sliced;
     Object* barFill = ui::CreateElement("BarFill", barBack, Vec2(0), Vec2(-12, -12));
     barFill->rectTransform()->Set(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(-12, -12), Vec2(0));
     barStyle.fill = kWarm;
@@ -131,13 +136,16 @@ void BuildShowcaseInterface() {
     sweep->percent = Ref<Text>(percent);
 
     // Texts in both languages, top centre.
-    Object* title = ui::CreateElement("TitleZh", canvas, Vec2(0, -70), Vec2(1000, 110), Vec2(0.5f, 1), Vec2(0.5f, 1));
+    Object* title =
+        ui::CreateElement("TitleZh", canvas, Vec2(0, -70), Vec2(1000, 110), Vec2(0.5f, 1), Vec2(0.5f, 1));
     ui::AddText(title, "吞噬进化", 84, Color::white(), TextAnchor::MiddleCenter, FontStyle::Bold);
-    Object* sub = ui::CreateElement("TitleEn", canvas, Vec2(0, -180), Vec2(1000, 70), Vec2(0.5f, 1), Vec2(0.5f, 1));
+    Object* sub =
+        ui::CreateElement("TitleEn", canvas, Vec2(0, -180), Vec2(1000, 70), Vec2(0.5f, 1), Vec2(0.5f, 1));
     ui::AddText(sub, "Eat the small ones, grow, evolve", 44, kPanelEdge);
 
     // The button, bottom right.
-    Object* btn = ui::CreateElement("ShowcaseButton", canvas, Vec2(-120, 200), Vec2(400, 160), Vec2(1, 0), Vec2(1, 0));
+    Object* btn =
+        ui::CreateElement("ShowcaseButton", canvas, Vec2(-120, 200), Vec2(400, 160), Vec2(1, 0), Vec2(1, 0));
     Image* btnImage = ui::AddImage(btn, button);
     btnImage->type = Image::Type::Sliced;
     Button* b = ui::AddButton(btn, [] { Log::Info("showcase button clicked"); });
@@ -148,8 +156,8 @@ void BuildShowcaseInterface() {
 
     // A rewarded video through the advert bridge, as the game asks for one.
     game::CreateADManager();
-    Object* video = ui::CreateElement("ShowcaseVideoButton", canvas, Vec2(-120, 400), Vec2(400, 120), Vec2(1, 0),
-                                      Vec2(1, 0));
+    Object* video = ui::CreateElement("ShowcaseVideoButton", canvas, Vec2(-120, 400), Vec2(400, 120),
+                                      Vec2(1, 0), Vec2(1, 0));
     ui::AddImage(video, button)->type = Image::Type::Sliced;
     ui::AddButton(video, [] {
         if (!game::ADManager::_instance) return;

@@ -25,13 +25,13 @@ namespace sk = scenery;
 
 namespace {
 
-constexpr float kPlayerScale[19] = {1, 1, 1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
-                                    2.3f, 3.6f, 0.7f, 1.5f, 1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
+constexpr float kPlayerScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
+                                    2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
 
 constexpr const char* kEnemyNames[23] = {
-    "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4", "BaoZiEnemy_5",
+    "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4",  "BaoZiEnemy_5",
     "BaoZiEnemy_6",  "BaoZiEnemy_7", "BaoZiEnemy_8", "BaoZiEnemy_9", "BaoZiEnemy_10", "Shrimp",
-    "FishEnemy_1",   "FishEnemy_2",  "FishEnemy_3",  "FishEnemy_4",  "FishEnemy_5",  "FishEnemy_6",
+    "FishEnemy_1",   "FishEnemy_2",  "FishEnemy_3",  "FishEnemy_4",  "FishEnemy_5",   "FishEnemy_6",
     "FishEnemy_7",   "FishEnemy_8",  "FishEnemy_9",  "FishEnemy_10", "Fish_puffer"};
 
 /// The scale the game gives an enemy species at the levels where it lives.
@@ -42,9 +42,8 @@ float PlayScale(int species) {
 }
 
 MeshPtr Sphere(float r, int rings, const Vec4& colour) {
-    auto m = std::make_shared<Mesh>(sk::Lump(Vec3(r), 0, 1, rings, [&](const Vec3&, float ht) {
-        return colour * (0.8f + 0.2f * ht);
-    }));
+    auto m = std::make_shared<Mesh>(
+        sk::Lump(Vec3(r), 0, 1, rings, [&](const Vec3&, float ht) { return colour * (0.8f + 0.2f * ht); }));
     return m;
 }
 
@@ -61,7 +60,8 @@ MaterialPtr Glow(const Color& c, float alpha = 1) {
     return m;
 }
 
-Object* MeshChild(Object* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat, const Vec3& pos = Vec3(0)) {
+Object* MeshChild(Object* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat,
+                  const Vec3& pos = Vec3(0)) {
     Object* o = Object::Create(name, parent);
     o->SetLocalPosition(pos);
     auto* r = o->AddComponent<MeshRenderer>();
@@ -100,7 +100,8 @@ Object* SparkRing(Object* parent, const std::string& name, const Color& c, float
     auto mat = Glow(c, 0.85f);
     for (int i = 0; i < count; ++i) {
         const float a = 6.2831853f * i / count;
-        MeshChild(o, "Spark", spark, mat, Vec3(std::cos(a) * radius, 0.15f * std::sin(3 * a), std::sin(a) * radius));
+        MeshChild(o, "Spark", spark, mat,
+                  Vec3(std::cos(a) * radius, 0.15f * std::sin(3 * a), std::sin(a) * radius));
     }
     o->SetActive(false);
     return o;
@@ -127,9 +128,13 @@ float EnemyWorldSize(int species) {
     return 1.8f;  // the pufferfish at level 12
 }
 
-float PlayerWorldSize(int level) { return level <= 8 ? CellSize(level) : SeaSize(level - 9); }
+float PlayerWorldSize(int level) {
+    return level <= 8 ? CellSize(level) : SeaSize(level - 9);
+}
 
-const char* EnemyTemplateName(int species) { return kEnemyNames[std::clamp(species, 0, 22)]; }
+const char* EnemyTemplateName(int species) {
+    return kEnemyNames[std::clamp(species, 0, 22)];
+}
 
 std::vector<Object*> BuildEnemyTemplates() {
     std::vector<Object*> out;
@@ -171,11 +176,12 @@ std::vector<Object*> BuildPlayerTemplates() {
         const Vec3 tint = model.tint;
         const float r = 0.65f * std::max(box.x, box.z);
         // The shield of the protection time.
-        MeshChild(t, "Protect", Sphere(r, 10, Vec4(1)), Glow(Color(0.55f, 0.85f, 1.0f), 0.28f))->SetActive(false);
+        MeshChild(t, "Protect", Sphere(r, 10, Vec4(1)), Glow(Color(0.55f, 0.85f, 1.0f), 0.28f))
+            ->SetActive(false);
         SparkRing(t, "LeveUp", Color(1.0f, 0.92f, 0.45f), r * 1.2f, 12);
         SparkRing(t, "shengji", Color(tint.x, tint.y, tint.z), r * 0.9f, 8);
-        Object* trail = MeshChild(t, "tuowei", Sphere(0.08f, 4, Vec4(1)), Glow(Color(0.7f, 0.95f, 1.0f), 0.6f),
-                                  Vec3(0, 0, -box.z * 0.6f));
+        Object* trail = MeshChild(t, "tuowei", Sphere(0.08f, 4, Vec4(1)),
+                                  Glow(Color(0.7f, 0.95f, 1.0f), 0.6f), Vec3(0, 0, -box.z * 0.6f));
         trail->SetActive(false);
         t->AddComponent<AnimationScript_Player>();
         out.push_back(t);
@@ -195,7 +201,8 @@ Object* BuildBubbleTemplate() {
     auto mat = Glow(Color(0.75f, 0.95f, 1.0f), 0.45f);
     for (int i = 0; i < 7; ++i) {
         const float a = 0.9f * i, r = 0.12f + 0.05f * (i % 3);
-        MeshChild(t, "Bubble", Sphere(r, 6, Vec4(1)), mat, Vec3(0.35f * std::cos(a), 0.2f + 0.15f * i, 0.35f * std::sin(a)));
+        MeshChild(t, "Bubble", Sphere(r, 6, Vec4(1)), mat,
+                  Vec3(0.35f * std::cos(a), 0.2f + 0.15f * i, 0.35f * std::sin(a)));
     }
     return t;
 }

@@ -21,7 +21,8 @@ const Vec2 kCentre{0.5f};
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0}, kTop{0.5f, 1};
 
 SpritePtr Disc(int d, const Color& fill, const Color& outline, float width, const std::string& name) {
-    return A::Cached("disc:" + name + std::to_string(d), [=] { return pe::art::Disc(d, fill, outline, width, name); });
+    return A::Cached("disc:" + name + std::to_string(d),
+                     [=] { return pe::art::Disc(d, fill, outline, width, name); });
 }
 
 Object* FullScreen(const char* name, Object* parent) {
@@ -48,7 +49,8 @@ Object* CaptionButton(Object* parent, const char* name, const std::string& capti
         Object* i = CreateElement("Icon", b, Vec2(-size.x * 0.5f + size.y * 0.6f, 0), Vec2(size.y * 0.62f));
         AddImage(i, icon)->raycastTarget = false;
     }
-    Label(b, "Text", caption, Vec2(textX, 0), Vec2(size.x - textX * 2 - 20, size.y), static_cast<int>(size.y * 0.4f));
+    Label(b, "Text", caption, Vec2(textX, 0), Vec2(size.x - textX * 2 - 20, size.y),
+          static_cast<int>(size.y * 0.4f));
     return b;
 }
 
@@ -63,16 +65,16 @@ struct Dialog {
 };
 
 /// A dimmed full-screen layer holding a panel background at scale 0 with a title.
-Dialog MakeDialog(Object* canvas, const char* panelName, const char* bgName, Vec2 size, const std::string& title,
-                  const Color& titleColor) {
+Dialog MakeDialog(Object* canvas, const char* panelName, const char* bgName, Vec2 size,
+                  const std::string& title, const Color& titleColor) {
     Object* panel = FullScreen(panelName, canvas);
     AddImage(panel, art::White(), Color(0.01f, 0.03f, 0.07f, 0.62f));
     Object* bgObj = CreateElement(bgName, panel, Vec2(0), size);
     AddImage(bgObj, A::Panel(static_cast<int>(size.x), static_cast<int>(size.y)))->type = Image::Type::Sliced;
     // A ribbon across the top carries the title.
     Object* ribbon = CreateElement("Title", bgObj, Vec2(0, size.y * 0.5f - 10), Vec2(size.x * 0.72f, 96));
-    AddImage(ribbon, A::Button(static_cast<int>(size.x * 0.72f), 96, titleColor, titleColor * 0.62f))->raycastTarget =
-        false;
+    AddImage(ribbon, A::Button(static_cast<int>(size.x * 0.72f), 96, titleColor, titleColor * 0.62f))
+        ->raycastTarget = false;
     Label(ribbon, "TitleText", title, Vec2(0), Vec2(size.x * 0.7f, 96), 52);
     bgObj->SetLocalScale(Vec3(0));
     panel->SetActive(false);
@@ -106,9 +108,11 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     track.outline = A::kPanelRim;
     track.outlineWidth = 4;
     track.radius = 27;
-    AddImage(bar, A::Cached("expTrack", [&] { return art::RoundedPanel(860, 54, track, "expTrack"); }))->raycastTarget = false;
+    AddImage(bar, A::Cached("expTrack", [&] { return art::RoundedPanel(860, 54, track, "expTrack"); }))
+        ->raycastTarget = false;
     Object* fill = CreateElement("ExpValue", bar, Vec2(0), Vec2(836, 34));
-    Image* fillImg = AddImage(fill, A::Button(836, 34, Color(0.55f, 0.98f, 0.5f, 1), Color(0.1f, 0.6f, 0.25f, 1)));
+    Image* fillImg =
+        AddImage(fill, A::Button(836, 34, Color(0.55f, 0.98f, 0.5f, 1), Color(0.1f, 0.6f, 0.25f, 1)));
     fillImg->type = Image::Type::Filled;
     fillImg->fillMethod = Image::FillMethod::Horizontal;
     fillImg->fillOrigin = Image::Left;
@@ -118,19 +122,19 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
 
     // Numbers in the middle of the bar, "gathered / needed": each number keeps
     // to its own side of the slash, with room for the gathered one's pulse.
-    Text* got = Label(bar, "getExpTxt", "0", Vec2(-kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34, A::kTextLight,
-                      TextAnchor::MiddleRight);
+    Text* got = Label(bar, "getExpTxt", "0", Vec2(-kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34,
+                      A::kTextLight, TextAnchor::MiddleRight);
     Label(bar, "Slash", "/", Vec2(0, 1), Vec2(30, 50), 34, A::kGold);
-    Text* need = Label(bar, "expTxt", "0", Vec2(kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34, A::kTextLight,
-                       TextAnchor::MiddleLeft);
+    Text* need = Label(bar, "expTxt", "0", Vec2(kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34,
+                       A::kTextLight, TextAnchor::MiddleLeft);
     m.getExpTxt = got;
     m.expTxt = need;
 
     // The species of this level at the left end, the next one (grey until reached) at the right.
     auto picture = [&](const char* name, float x, bool grey) {
         Object* ring = CreateElement(std::string(name) + "Ring", bar, Vec2(x, 0), Vec2(120));
-        AddImage(ring, Disc(120, Color(0.08f, 0.2f, 0.32f, 1), grey ? Color(0.6f, 0.66f, 0.7f, 1) : A::kGold, 6,
-                                 grey ? "ringGrey" : "ringGold"))
+        AddImage(ring, Disc(120, Color(0.08f, 0.2f, 0.32f, 1), grey ? Color(0.6f, 0.66f, 0.7f, 1) : A::kGold,
+                            6, grey ? "ringGrey" : "ringGold"))
             ->raycastTarget = false;
         Object* pic = CreateElement(name, ring, Vec2(0), Vec2(104));
         Image* img = AddImage(pic, A::SpeciesPictures(grey)[0]);
@@ -167,9 +171,10 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     sprImg->preserveAspect = true;
     sprImg->raycastTarget = false;
     m.speiesSpr = sprImg;
-    m.speiesName = Label(banner, "speiesName", "", Vec2(75, 50), Vec2(360, 52), 36, A::kGold, TextAnchor::MiddleLeft);
-    Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight, TextAnchor::UpperLeft,
-                      FontStyle::Normal);
+    m.speiesName =
+        Label(banner, "speiesName", "", Vec2(75, 50), Vec2(360, 52), 36, A::kGold, TextAnchor::MiddleLeft);
+    Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight,
+                      TextAnchor::UpperLeft, FontStyle::Normal);
     m.speiesDec = dec;
     banner->SetPosition(Vec3(-291, banner->position().y, 0));
     m.levelInfo = banner;
@@ -183,19 +188,22 @@ constexpr float kBottomMargin = 24;
 void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Ref<UIManager>& ui) {
     // Joystick pad, lower left (its home place), above the banner strip.
     constexpr float kPad = 300;
-    out.rockerBg = CreateElement("rockerBg", panel, Vec2(-688, -540 + kBottomBannerHeight + kBottomMargin + kPad / 2),
-                                 Vec2(kPad));
-    AddImage(out.rockerBg, Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
+    out.rockerBg = CreateElement(
+        "rockerBg", panel, Vec2(-688, -540 + kBottomBannerHeight + kBottomMargin + kPad / 2), Vec2(kPad));
+    AddImage(out.rockerBg,
+             Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
         ->raycastTarget = false;
     out.rocker = CreateElement("rocker", out.rockerBg, Vec2(0), Vec2(130));
-    AddImage(out.rocker, Disc(130, Color(0.85f, 0.97f, 1, 0.8f), Color(0.2f, 0.45f, 0.6f, 0.95f), 5, "rocker"))
+    AddImage(out.rocker,
+             Disc(130, Color(0.85f, 0.97f, 1, 0.8f), Color(0.2f, 0.45f, 0.6f, 0.95f), 5, "rocker"))
         ->raycastTarget = false;
     m.rockerBg = out.rockerBg;
 
     // Speed button, lower right; its charge image sweeps round while it refills.
     constexpr float kSpeed = 190;
-    Object* speed = CreateElement("SpeedBtn", panel, Vec2(-210, kBottomBannerHeight + kBottomMargin + kSpeed / 2),
-                                  Vec2(kSpeed), kBottomRight);
+    Object* speed =
+        CreateElement("SpeedBtn", panel, Vec2(-210, kBottomBannerHeight + kBottomMargin + kSpeed / 2),
+                      Vec2(kSpeed), kBottomRight);
     AddImage(speed, Disc(190, Color(0.1f, 0.3f, 0.48f, 0.9f), A::kPanelRim, 6, "speedBtn"));
     Object* arrows = CreateElement("Icon", speed, Vec2(8, 0), Vec2(96));
     AddImage(arrows, A::IconPlay(96), A::kGold)->raycastTarget = false;
@@ -253,9 +261,10 @@ void BuildExpressions(UIManager& m, Object* canvas) {
         const char* word;
         Color top, bottom;
     };
-    const Praise praises[3] = {{"expression_1", "Good!", Color(0.5f, 1, 0.55f, 1), Color(0.1f, 0.6f, 0.3f, 1)},
-                               {"expression_2", "Cool!", Color(0.5f, 0.85f, 1, 1), Color(0.15f, 0.35f, 0.85f, 1)},
-                               {"expression_3", "Great!", Color(1, 0.85f, 0.4f, 1), Color(0.95f, 0.35f, 0.1f, 1)}};
+    const Praise praises[3] = {
+        {"expression_1", "Good!", Color(0.5f, 1, 0.55f, 1), Color(0.1f, 0.6f, 0.3f, 1)},
+        {"expression_2", "Cool!", Color(0.5f, 0.85f, 1, 1), Color(0.15f, 0.35f, 0.85f, 1)},
+        {"expression_3", "Great!", Color(1, 0.85f, 0.4f, 1), Color(0.95f, 0.35f, 0.1f, 1)}};
     Ref<Object>* slots[3] = {&m.expression_1, &m.expression_2, &m.expression_3};
     for (int i = 0; i < 3; ++i) {
         const Praise& p = praises[i];
@@ -286,10 +295,10 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
     // Map-change panel: from the cells' world to the sea.
     {
         Dialog d = MakeDialog(canvas, "UpLevelPanel", "bg", Vec2(900, 620), "To the Sea!", kBlueTop);
-        Label(d.bg, "Info", "Your cell has outgrown the primordial soup.\nA whole ocean waits beyond.", Vec2(0, 90),
-              Vec2(780, 170), 36, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Normal);
-        CaptionButton(d.bg, "DoubleExpAdBtn", "Double EXP", Vec2(0, -70), Vec2(440, 104), kGoldTop, kGoldBottom,
-                      A::IconPlay(96), [ui] { ui->LookAdDoubleExp(); });
+        Label(d.bg, "Info", "Your cell has outgrown the primordial soup.\nA whole ocean waits beyond.",
+              Vec2(0, 90), Vec2(780, 170), 36, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Normal);
+        CaptionButton(d.bg, "DoubleExpAdBtn", "Double EXP", Vec2(0, -70), Vec2(440, 104), kGoldTop,
+                      kGoldBottom, A::IconPlay(96), [ui] { ui->LookAdDoubleExp(); });
         CaptionButton(d.bg, "UpLevelCloseBtn", "Dive In", Vec2(0, -200), Vec2(360, 96), kBlueTop, kBlueBottom,
                       nullptr, [ui] { ui->CloseUpLevelPanel(); });
         m.UpLevelPanel = d.panel;
@@ -297,7 +306,8 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
     }
     // Completion panel after the last species.
     {
-        Dialog d = MakeDialog(canvas, "UpLevelCompelePanel", "compeleBg", Vec2(860, 620), "Complete!", kGoldTop);
+        Dialog d =
+            MakeDialog(canvas, "UpLevelCompelePanel", "compeleBg", Vec2(860, 620), "Complete!", kGoldTop);
         Object* crown = CreateElement("Crown", d.bg, Vec2(0, 90), Vec2(200));
         AddImage(crown, A::SpeciesPictures(false)[19])->raycastTarget = false;
         Label(d.bg, "Info", "From a single cell to the king of the ocean.", Vec2(0, -50), Vec2(780, 90), 36,
@@ -328,8 +338,8 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
                                TextAnchor::MiddleLeft);
         m.speiesInfo = Label(d.bg, "speiesInfo", "", Vec2(150, -10), Vec2(560, 230), 32, A::kTextLight,
                              TextAnchor::UpperLeft, FontStyle::Normal);
-        CaptionButton(d.bg, "SpeiesInfoCloseBtn", "Back", Vec2(0, -230), Vec2(300, 96), kGreenTop, kGreenBottom,
-                      nullptr, [ui] { ui->CloseSpeiesInfoDialog(); });
+        CaptionButton(d.bg, "SpeiesInfoCloseBtn", "Back", Vec2(0, -230), Vec2(300, 96), kGreenTop,
+                      kGreenBottom, nullptr, [ui] { ui->CloseSpeiesInfoDialog(); });
         m.speiesInfoDialog = d.panel;
         m.bg_3 = d.bg;
     }

@@ -1,13 +1,13 @@
 #include "content/ui/ui_art.h"
-#include <thread>
 #include <atomic>
+#include <thread>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <cstdio>
 
 #include "content/models/creatures.h"
 #include "content/models/picture.h"
@@ -37,7 +37,8 @@ TexturePtr Paint(int w, int h, const std::string& name, const Dist& dist, const 
             const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
             Color c = fill;
-            if (s.outlineWidth > 0) c = Color::Lerp(s.outline, fill, std::clamp(0.5f - (d + s.outlineWidth), 0.0f, 1.0f));
+            if (s.outlineWidth > 0)
+                c = Color::Lerp(s.outline, fill, std::clamp(0.5f - (d + s.outlineWidth), 0.0f, 1.0f));
             t->SetPixel(x, y, c.WithAlpha(c.a * cover));
         }
     }
@@ -61,9 +62,11 @@ Dist Strokes(std::vector<Stroke> strokes, float w, float h, float half) {
         const float px = x + w * 0.5f, py = y + h * 0.5f;
         float best = 1e9f;
         for (const auto& s : strokes) {
-            if (s.size() == 1) best = std::min(best, Segment(px, py, s[0][0] * w, s[0][1] * h, s[0][0] * w, s[0][1] * h));
+            if (s.size() == 1)
+                best = std::min(best, Segment(px, py, s[0][0] * w, s[0][1] * h, s[0][0] * w, s[0][1] * h));
             for (size_t i = 1; i < s.size(); ++i)
-                best = std::min(best, Segment(px, py, s[i - 1][0] * w, s[i - 1][1] * h, s[i][0] * w, s[i][1] * h));
+                best = std::min(best,
+                                Segment(px, py, s[i - 1][0] * w, s[i - 1][1] * h, s[i][0] * w, s[i][1] * h));
         }
         return best - half;
     };
@@ -81,23 +84,53 @@ Stroke Circle(float cx, float cy, float rx, float ry, float from = 0, float to =
 
 std::vector<Stroke> DigitStrokes(int d) {
     switch (d) {
-        case 0: return {Circle(0.5f, 0.5f, 0.27f, 0.38f)};
-        case 1: return {{{0.3f, 0.27f}, {0.53f, 0.12f}, {0.53f, 0.88f}}};
-        case 2: return {{{0.24f, 0.3f}, {0.4f, 0.13f}, {0.62f, 0.13f}, {0.77f, 0.3f}, {0.72f, 0.5f}, {0.24f, 0.87f}, {0.8f, 0.87f}}};
-        case 3: return {{{0.24f, 0.14f}, {0.76f, 0.14f}, {0.48f, 0.44f}, {0.7f, 0.52f}, {0.77f, 0.7f}, {0.62f, 0.87f}, {0.38f, 0.87f}, {0.22f, 0.77f}}};
-        case 4: return {{{0.64f, 0.88f}, {0.64f, 0.12f}, {0.2f, 0.64f}, {0.82f, 0.64f}}};
-        case 5: return {{{0.77f, 0.13f}, {0.3f, 0.13f}, {0.26f, 0.46f}, {0.56f, 0.42f}, {0.76f, 0.56f}, {0.76f, 0.74f}, {0.58f, 0.87f}, {0.36f, 0.87f}, {0.22f, 0.79f}}};
+        case 0:
+            return {Circle(0.5f, 0.5f, 0.27f, 0.38f)};
+        case 1:
+            return {{{0.3f, 0.27f}, {0.53f, 0.12f}, {0.53f, 0.88f}}};
+        case 2:
+            return {{{0.24f, 0.3f},
+                     {0.4f, 0.13f},
+                     {0.62f, 0.13f},
+                     {0.77f, 0.3f},
+                     {0.72f, 0.5f},
+                     {0.24f, 0.87f},
+                     {0.8f, 0.87f}}};
+        case 3:
+            return {{{0.24f, 0.14f},
+                     {0.76f, 0.14f},
+                     {0.48f, 0.44f},
+                     {0.7f, 0.52f},
+                     {0.77f, 0.7f},
+                     {0.62f, 0.87f},
+                     {0.38f, 0.87f},
+                     {0.22f, 0.77f}}};
+        case 4:
+            return {{{0.64f, 0.88f}, {0.64f, 0.12f}, {0.2f, 0.64f}, {0.82f, 0.64f}}};
+        case 5:
+            return {{{0.77f, 0.13f},
+                     {0.3f, 0.13f},
+                     {0.26f, 0.46f},
+                     {0.56f, 0.42f},
+                     {0.76f, 0.56f},
+                     {0.76f, 0.74f},
+                     {0.58f, 0.87f},
+                     {0.36f, 0.87f},
+                     {0.22f, 0.79f}}};
         case 6: {
             Stroke s{{0.72f, 0.13f}, {0.46f, 0.2f}, {0.28f, 0.42f}, {0.25f, 0.66f}};
             return {s, Circle(0.5f, 0.67f, 0.25f, 0.2f)};
         }
-        case 7: return {{{0.2f, 0.13f}, {0.8f, 0.13f}, {0.42f, 0.88f}}};
-        case 8: return {Circle(0.5f, 0.3f, 0.2f, 0.17f), Circle(0.5f, 0.68f, 0.25f, 0.2f)};
+        case 7:
+            return {{{0.2f, 0.13f}, {0.8f, 0.13f}, {0.42f, 0.88f}}};
+        case 8:
+            return {Circle(0.5f, 0.3f, 0.2f, 0.17f), Circle(0.5f, 0.68f, 0.25f, 0.2f)};
         case 9: {
             Stroke s{{0.28f, 0.87f}, {0.54f, 0.8f}, {0.72f, 0.58f}, {0.75f, 0.34f}};
             return {s, Circle(0.5f, 0.33f, 0.25f, 0.2f)};
         }
-        default: return {{{0.5f, 0.24f}, {0.5f, 0.76f}}, {{0.22f, 0.5f}, {0.78f, 0.5f}}};  // the plus sign
+        default:
+            return {{{0.5f, 0.24f}, {0.5f, 0.76f}}, {{0.22f, 0.5f}, {0.78f, 0.5f}}};  // the plus sign
     }
 }
 
@@ -105,7 +138,9 @@ SpritePtr Make(int w, int h, const std::string& name, const Dist& dist, const St
     return Sprite::Create(Paint(w, h, name, dist, s), name);
 }
 
-Style White() { return Style{}; }
+Style White() {
+    return Style{};
+}
 
 float StarDistance(float x, float y, float outer, float inner) {
     // Distance to a five-pointed star made of its ten edges (negative inside).
@@ -151,14 +186,16 @@ SpritePtr CrownPicture(int size, bool grey) {
     s.bottom = grey ? Color(0.38f, 0.38f, 0.40f, 1) : Color(0.95f, 0.55f, 0.12f, 1);
     s.outline = grey ? Color(0.2f, 0.2f, 0.22f, 1) : Color(0.55f, 0.25f, 0.05f, 1);
     s.outlineWidth = size * 0.035f;
-    return Make(size, size, grey ? "species_19_grey" : "species_19",
-                [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f) - 2; }, s);
+    return Make(
+        size, size, grey ? "species_19_grey" : "species_19",
+        [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f) - 2; },
+        s);
 }
 
 std::string ButtonKey(int w, int h, const Color& a, const Color& b) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "button%dx%d:%.3f,%.3f,%.3f,%.3f:%.3f,%.3f,%.3f,%.3f", w, h, a.r, a.g, a.b, a.a, b.r,
-                  b.g, b.b, b.a);
+    std::snprintf(buf, sizeof buf, "button%dx%d:%.3f,%.3f,%.3f,%.3f:%.3f,%.3f,%.3f,%.3f", w, h, a.r, a.g, a.b,
+                  a.a, b.r, b.g, b.b, b.a);
     return buf;
 }
 
@@ -259,152 +296,169 @@ SpritePtr Orb() {
 
 SpritePtr Panel(int width, int height) {
     return Cached("panel" + std::to_string(width) + "x" + std::to_string(height), [=] {
-    art::PanelStyle s;
-    s.fill = kPanel;
-    s.outline = kPanelRim;
-    s.outlineWidth = 5;
-    s.radius = 36;
-    s.shadeTop = Color(1.25f, 1.25f, 1.25f, 1);
-    s.shadeBottom = Color(0.8f, 0.8f, 0.85f, 1);
-    return art::RoundedPanel(width, height, s, "panel");
+        art::PanelStyle s;
+        s.fill = kPanel;
+        s.outline = kPanelRim;
+        s.outlineWidth = 5;
+        s.radius = 36;
+        s.shadeTop = Color(1.25f, 1.25f, 1.25f, 1);
+        s.shadeBottom = Color(0.8f, 0.8f, 0.85f, 1);
+        return art::RoundedPanel(width, height, s, "panel");
     });
 }
 
 SpritePtr Button(int width, int height, const Color& top, const Color& bottom) {
     return Cached(ButtonKey(width, height, top, bottom), [=] {
-    art::PanelStyle s;
-    s.fill = Color::white();
-    s.outline = Color(1, 1, 1, 0.9f);
-    s.outlineWidth = 3;
-    s.radius = height * 0.5f;
-    s.shadeTop = top;
-    s.shadeBottom = bottom;
-    return art::RoundedPanel(width, height, s, "button");
+        art::PanelStyle s;
+        s.fill = Color::white();
+        s.outline = Color(1, 1, 1, 0.9f);
+        s.outlineWidth = 3;
+        s.radius = height * 0.5f;
+        s.shadeTop = top;
+        s.shadeBottom = bottom;
+        return art::RoundedPanel(width, height, s, "button");
     });
 }
 
 SpritePtr IconPlay(int size) {
     return Cached("IconPlay" + std::to_string(size), [=] {
-    const float r = size * 0.34f;
-    return Make(size, size, "icon_play",
-                [r](float x, float y) {
-                    // A rounded triangle pointing right.
-                    const float ax = -r * 0.6f, ay = -r, bx = -r * 0.6f, by = r, cx = r, cy = 0;
-                    const float d = std::min({Segment(x, y, ax, ay, bx, by), Segment(x, y, bx, by, cx, cy),
-                                              Segment(x, y, cx, cy, ax, ay)});
-                    const bool inside = x > ax && std::abs(y) < (cx - x) / (cx - ax) * r;
-                    return (inside ? -d : d) - 3;
-                },
-                White());
+        const float r = size * 0.34f;
+        return Make(
+            size, size, "icon_play",
+            [r](float x, float y) {
+                // A rounded triangle pointing right.
+                const float ax = -r * 0.6f, ay = -r, bx = -r * 0.6f, by = r, cx = r, cy = 0;
+                const float d = std::min({Segment(x, y, ax, ay, bx, by), Segment(x, y, bx, by, cx, cy),
+                                          Segment(x, y, cx, cy, ax, ay)});
+                const bool inside = x > ax && std::abs(y) < (cx - x) / (cx - ax) * r;
+                return (inside ? -d : d) - 3;
+            },
+            White());
     });
 }
 
 SpritePtr IconRestart(int size) {
     return Cached("IconRestart" + std::to_string(size), [=] {
-    // A ring open at the top, ending at the upper right in a solid arrowhead
-    // as wide as three strokes, pointing on round the circle into the gap.
-    constexpr float kPi = 3.14159265f;
-    const float r = 0.3f, end = -55.0f * kPi / 180.0f;
-    const Dist ring = Strokes({Circle(0.5f, 0.5f, r, r, -25, 240, 30)}, size, size, size * 0.065f);
-    const float ex = std::cos(end) * r, ey = std::sin(end) * r;  // the arc's end, box units about the centre
-    const float tx = std::sin(end), ty = -std::cos(end);          // on round the circle, backwards
-    const float nx = std::cos(end), ny = std::sin(end);           // outwards
-    const float half = 0.16f, length = 0.2f;
-    auto px = [size](float v) { return v * size; };
-    const std::vector<std::array<float, 2>> head{
-        {px(ex + nx * half - tx * 0.03f), px(ey + ny * half - ty * 0.03f)},
-        {px(ex - nx * half - tx * 0.03f), px(ey - ny * half - ty * 0.03f)},
-        {px(ex + tx * length), px(ey + ty * length)}};
-    return Make(size, size, "icon_restart",
-                [ring, head](float x, float y) { return std::min(ring(x, y), PolygonDistance(x, y, head) - 1.5f); },
-                White());
+        // A ring open at the top, ending at the upper right in a solid arrowhead
+        // as wide as three strokes, pointing on round the circle into the gap.
+        constexpr float kPi = 3.14159265f;
+        const float r = 0.3f, end = -55.0f * kPi / 180.0f;
+        const Dist ring = Strokes({Circle(0.5f, 0.5f, r, r, -25, 240, 30)}, size, size, size * 0.065f);
+        const float ex = std::cos(end) * r,
+                    ey = std::sin(end) * r;                   // the arc's end, box units about the centre
+        const float tx = std::sin(end), ty = -std::cos(end);  // on round the circle, backwards
+        const float nx = std::cos(end), ny = std::sin(end);   // outwards
+        const float half = 0.16f, length = 0.2f;
+        auto px = [size](float v) { return v * size; };
+        const std::vector<std::array<float, 2>> head{
+            {px(ex + nx * half - tx * 0.03f), px(ey + ny * half - ty * 0.03f)},
+            {px(ex - nx * half - tx * 0.03f), px(ey - ny * half - ty * 0.03f)},
+            {px(ex + tx * length), px(ey + ty * length)}};
+        return Make(
+            size, size, "icon_restart",
+            [ring, head](float x, float y) {
+                return std::min(ring(x, y), PolygonDistance(x, y, head) - 1.5f);
+            },
+            White());
     });
 }
 
 SpritePtr IconHome(int size) {
     return Cached("IconHome" + std::to_string(size), [=] {
-    // A house: a roof wider than the walls, the walls, and a door cut out.
-    const float s = size / 100.0f;
-    const std::vector<std::array<float, 2>> roof{{-38 * s, -4 * s}, {0, -38 * s}, {38 * s, -4 * s}};
-    return Make(size, size, "icon_home",
-                [roof, s](float x, float y) {
-                    const float walls = std::max(std::abs(x) - 25 * s, std::abs(y - 14 * s) - 20 * s);
-                    const float door = std::max(std::abs(x) - 8 * s, std::abs(y - 22 * s) - 13 * s);
-                    return std::max(std::min(PolygonDistance(x, y, roof) - 2 * s, walls), -door);
-                },
-                White());
+        // A house: a roof wider than the walls, the walls, and a door cut out.
+        const float s = size / 100.0f;
+        const std::vector<std::array<float, 2>> roof{{-38 * s, -4 * s}, {0, -38 * s}, {38 * s, -4 * s}};
+        return Make(
+            size, size, "icon_home",
+            [roof, s](float x, float y) {
+                const float walls = std::max(std::abs(x) - 25 * s, std::abs(y - 14 * s) - 20 * s);
+                const float door = std::max(std::abs(x) - 8 * s, std::abs(y - 22 * s) - 13 * s);
+                return std::max(std::min(PolygonDistance(x, y, roof) - 2 * s, walls), -door);
+            },
+            White());
     });
 }
 
 SpritePtr IconHeart(int size) {
     return Cached("IconHeart" + std::to_string(size), [=] {
-    const float s = size * 0.3f;
-    return Make(size, size, "icon_heart",
-                [s](float x, float y) {
-                    const float l = std::sqrt((x + s * 0.5f) * (x + s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) - s * 0.62f;
-                    const float r = std::sqrt((x - s * 0.5f) * (x - s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) - s * 0.62f;
-                    // The point below: a wedge bounded by two lines.
-                    const float w = std::max(std::abs(x) * 0.8f + (y - s * 1.05f) * 0.6f, -(y + s * 0.2f));
-                    return std::min({l, r, w});
-                },
-                White());
+        const float s = size * 0.3f;
+        return Make(
+            size, size, "icon_heart",
+            [s](float x, float y) {
+                const float l =
+                    std::sqrt((x + s * 0.5f) * (x + s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) -
+                    s * 0.62f;
+                const float r =
+                    std::sqrt((x - s * 0.5f) * (x - s * 0.5f) + (y + s * 0.25f) * (y + s * 0.25f)) -
+                    s * 0.62f;
+                // The point below: a wedge bounded by two lines.
+                const float w = std::max(std::abs(x) * 0.8f + (y - s * 1.05f) * 0.6f, -(y + s * 0.2f));
+                return std::min({l, r, w});
+            },
+            White());
     });
 }
 
 SpritePtr IconShield(int size) {
     return Cached("IconShield" + std::to_string(size), [=] {
-    const float s = size * 0.36f;
-    return Make(size, size, "icon_shield",
-                [s](float x, float y) {
-                    const float top = std::max(std::abs(x) - s * 0.85f, std::abs(y + s * 0.35f) - s * 0.6f);
-                    const float bottom = std::sqrt(x * x * 1.0f + (y + s * 0.1f) * (y + s * 0.1f) * 0.55f) - s * 0.95f;
-                    return y < -s * 0.1f ? std::min(top, bottom) : bottom;
-                },
-                White());
+        const float s = size * 0.36f;
+        return Make(
+            size, size, "icon_shield",
+            [s](float x, float y) {
+                const float top = std::max(std::abs(x) - s * 0.85f, std::abs(y + s * 0.35f) - s * 0.6f);
+                const float bottom =
+                    std::sqrt(x * x * 1.0f + (y + s * 0.1f) * (y + s * 0.1f) * 0.55f) - s * 0.95f;
+                return y < -s * 0.1f ? std::min(top, bottom) : bottom;
+            },
+            White());
     });
 }
 
 SpritePtr IconStar(int size) {
     return Cached("IconStar" + std::to_string(size), [=] {
-    const float outer = size * 0.45f;
-    return Make(size, size, "icon_star", [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f); },
-                White());
+        const float outer = size * 0.45f;
+        return Make(
+            size, size, "icon_star",
+            [outer](float x, float y) { return StarDistance(x, y + outer * 0.08f, outer, outer * 0.45f); },
+            White());
     });
 }
 
 SpritePtr IconInfo(int size) {
     return Cached("IconInfo" + std::to_string(size), [=] {
-    return Make(size, size, "icon_info",
-                Strokes({{{0.5f, 0.26f}}, {{0.42f, 0.44f}, {0.52f, 0.44f}, {0.52f, 0.76f}}, {{0.4f, 0.76f}, {0.62f, 0.76f}}},
-                        size, size, size * 0.07f),
-                White());
+        return Make(size, size, "icon_info",
+                    Strokes({{{0.5f, 0.26f}},
+                             {{0.42f, 0.44f}, {0.52f, 0.44f}, {0.52f, 0.76f}},
+                             {{0.4f, 0.76f}, {0.62f, 0.76f}}},
+                            size, size, size * 0.07f),
+                    White());
     });
 }
 
 SpritePtr Vignette(int size) {
     return Cached("Vignette" + std::to_string(size), [=] {
-    auto t = Texture::Create(size, size, "vignette");
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
-            const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
-            t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
-        }
-    return Sprite::Create(t, "vignette");
+        auto t = Texture::Create(size, size, "vignette");
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
+                const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
+                t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+            }
+        return Sprite::Create(t, "vignette");
     });
 }
 
 SpritePtr Glow(int size) {
     return Cached("Glow" + std::to_string(size), [=] {
-    auto t = Texture::Create(size, size, "glow");
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            if (r < 1) t->SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
-        }
-    return Sprite::Create(t, "glow");
+        auto t = Texture::Create(size, size, "glow");
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                if (r < 1) t->SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
+            }
+        return Sprite::Create(t, "glow");
     });
 }
 

@@ -45,7 +45,8 @@ int AnimatorController::AddState(const std::string& name, ClipPtr clip, float sp
     return static_cast<int>(states_.size()) - 1;
 }
 
-AnimatorTransition& AnimatorController::AddTransition(int from, int to, std::vector<AnimatorCondition> conditions) {
+AnimatorTransition& AnimatorController::AddTransition(int from, int to,
+                                                      std::vector<AnimatorCondition> conditions) {
     AnimatorTransition t;
     t.from = from;
     t.to = to;
@@ -54,7 +55,8 @@ AnimatorTransition& AnimatorController::AddTransition(int from, int to, std::vec
     return transitions_.back();
 }
 
-AnimatorTransition& AnimatorController::AddAnyStateTransition(int to, std::vector<AnimatorCondition> conditions) {
+AnimatorTransition& AnimatorController::AddAnyStateTransition(int to,
+                                                              std::vector<AnimatorCondition> conditions) {
     return AddTransition(-1, to, std::move(conditions));
 }
 
@@ -70,8 +72,12 @@ const AnimatorParameter* AnimatorController::FindParameter(int hash) const {
     return nullptr;
 }
 
-AnimatorCondition If(const std::string& name) { return {Animator::StringToHash(name), true}; }
-AnimatorCondition IfNot(const std::string& name) { return {Animator::StringToHash(name), false}; }
+AnimatorCondition If(const std::string& name) {
+    return {Animator::StringToHash(name), true};
+}
+AnimatorCondition IfNot(const std::string& name) {
+    return {Animator::StringToHash(name), false};
+}
 
 AnimatorControllerPtr BuildCreatureAnimator(const CreatureMotion& m) {
     auto c = std::make_shared<AnimatorController>();
@@ -136,7 +142,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     next_ = -1;
     stateTime_ = nextTime_ = fadeTime_ = fadeDuration_ = 0;
     if (!controller_) return;
-    for (auto& p : controller_->parameters()) values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
+    for (auto& p : controller_->parameters())
+        values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
     if (!controller_->states().empty())
         state_ = std::clamp(controller_->entryState, 0, static_cast<int>(controller_->states().size()) - 1);
 }
@@ -163,7 +170,9 @@ bool Animator::GetBool(int hash) const {
     return i >= 0 && values_[i];
 }
 
-void Animator::SetTrigger(int hash) { SetBool(hash, true); }
+void Animator::SetTrigger(int hash) {
+    SetBool(hash, true);
+}
 
 void Animator::ResetTrigger(int hash) {
     const int i = ParamIndex(hash);
@@ -185,7 +194,9 @@ void Animator::AddEventListener(const std::string& eventName, std::function<void
     if (handler) listeners_[eventName].push_back(std::move(handler));
 }
 
-void Animator::RemoveEventListeners(const std::string& eventName) { listeners_.erase(eventName); }
+void Animator::RemoveEventListeners(const std::string& eventName) {
+    listeners_.erase(eventName);
+}
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (auto& c : t.conditions) {
@@ -244,7 +255,8 @@ void Animator::AdvanceClip(int state, float& time, float dt, bool raiseEvents) {
             if (before == 0 && e.time == 0) ++crossings;
             for (int k = 0; k < crossings; ++k) RaiseEvent(e.name);
         } else {
-            if ((before < e.time && time >= e.time) || (before == 0 && e.time == 0 && time > 0)) RaiseEvent(e.name);
+            if ((before < e.time && time >= e.time) || (before == 0 && e.time == 0 && time > 0))
+                RaiseEvent(e.name);
         }
     }
 }
@@ -254,7 +266,8 @@ void Animator::Step(float seconds) {
     const float dt = std::max(0.0f, seconds * speed);
     if (next_ < 0) {
         const AnimatorTransition* chosen = nullptr;
-        const float len = controller_->states()[state_].clip ? controller_->states()[state_].clip->length : 1.0f;
+        const float len =
+            controller_->states()[state_].clip ? controller_->states()[state_].clip->length : 1.0f;
         const float normalized = stateTime_ / std::max(1e-4f, len);
         auto eligible = [&](const AnimatorTransition& t) {
             if (t.to < 0 || t.to >= static_cast<int>(controller_->states().size())) return false;
@@ -295,8 +308,10 @@ void SampleState(const AnimatorState& s, float time, const Skeleton& skel, Pose&
     extras = {};
     if (!s.clip) return;
     float t = time;
-    if (s.clip->loop) t = std::fmod(time, std::max(1e-4f, s.clip->length));
-    else t = std::min(time, s.clip->length);
+    if (s.clip->loop)
+        t = std::fmod(time, std::max(1e-4f, s.clip->length));
+    else
+        t = std::min(time, s.clip->length);
     s.clip->Sample(t, skel, pose, extras);
 }
 
@@ -327,6 +342,8 @@ void Animator::ApplyPose() {
     }
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() {
+    Step(Time::deltaTime());
+}
 
 }  // namespace pe

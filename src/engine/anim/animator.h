@@ -51,8 +51,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;      ///< Normalised time (1 = the end of the clip) before which it cannot fire.
-    float duration = 0.15f;     ///< Cross-fade seconds.
+    float exitTime = 1.0f;   ///< Normalised time (1 = the end of the clip) before which it cannot fire.
+    float duration = 0.15f;  ///< Cross-fade seconds.
     bool canTransitionToSelf = false;  ///< For any-state transitions into the current state.
 };
 
@@ -63,7 +63,7 @@ struct AnimatorState {
 };
 
 class AnimatorController {
-public:
+  public:
     /// Adds a parameter (a second one of the same name replaces the first).
     void AddBool(const std::string& name, bool defaultValue = false);
     void AddTrigger(const std::string& name);
@@ -80,7 +80,7 @@ public:
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     int entryState = 0;
 
-private:
+  private:
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
@@ -103,7 +103,7 @@ AnimatorControllerPtr BuildCreatureAnimator(const CreatureMotion& motion = {});
 
 class Animator : public Behaviour<Animator> {
     PE_COMPONENT(Animator)
-public:
+  public:
     Animator() = default;
     explicit Animator(AnimatorControllerPtr controller) { SetController(std::move(controller)); }
     Animator(const Animator& other);
@@ -148,7 +148,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     int ParamIndex(int hash) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);

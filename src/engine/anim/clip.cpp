@@ -34,7 +34,9 @@ void BendSpine(const Skeleton& s, Pose& pose, YawFn yaw, float flap) {
     }
 }
 
-float Along(size_t i, size_t n) { return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f; }
+float Along(size_t i, size_t n) {
+    return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+}
 
 float SmoothStep(float x) {
     x = std::clamp(x, 0.0f, 1.0f);
@@ -42,7 +44,7 @@ float SmoothStep(float x) {
 }
 
 class IdleClip final : public AnimationClip {
-public:
+  public:
     explicit IdleClip(const CreatureMotion& m) : m_(m) {
         length = std::max(0.05f, m.idlePeriod);
         loop = true;
@@ -50,19 +52,22 @@ public:
     void Sample(float t, const Skeleton& s, Pose& pose, ClipExtras&) const override {
         const float phase = kTau * t / length;
         BendSpine(
-            s, pose, [&](size_t i, size_t n) { return m_.idleAngle * Along(i, n) * std::sin(phase - 1.2f * Along(i, n)); },
+            s, pose,
+            [&](size_t i, size_t n) {
+                return m_.idleAngle * Along(i, n) * std::sin(phase - 1.2f * Along(i, n));
+            },
             8.0f * std::sin(phase * 2));
         pose.rootOffset.y = m_.bob * std::sin(phase);
         const float breathe = 1 + 0.015f * std::sin(phase);
         pose.rootScale = Vec3(breathe, 1, breathe);
     }
 
-private:
+  private:
     CreatureMotion m_;
 };
 
 class SwimClip final : public AnimationClip {
-public:
+  public:
     explicit SwimClip(const CreatureMotion& m) : m_(m) {
         length = std::max(0.05f, m.swimPeriod);
         loop = true;
@@ -80,16 +85,17 @@ public:
         pose.rootOffset.y = m_.bob * 0.5f * std::sin(phase * 2);
     }
 
-private:
+  private:
     CreatureMotion m_;
 };
 
 class AttackClip final : public AnimationClip {
-public:
+  public:
     explicit AttackClip(const CreatureMotion& m) : m_(m) {
         length = std::max(0.05f, m.attackLength);
         loop = false;
-        if (!m.attackEvent.empty()) events.push_back({std::clamp(m.attackStrike, 0.0f, length), m.attackEvent});
+        if (!m.attackEvent.empty())
+            events.push_back({std::clamp(m.attackStrike, 0.0f, length), m.attackEvent});
     }
     void Sample(float t, const Skeleton& s, Pose& pose, ClipExtras&) const override {
         t = std::clamp(t, 0.0f, length);
@@ -97,9 +103,12 @@ public:
         // A short wind-up, a fast strike, then an easy recoil.
         float reach;
         const float windup = strike * 0.35f;
-        if (t < windup) reach = -0.25f * SmoothStep(t / windup);
-        else if (t < strike) reach = -0.25f + 1.25f * SmoothStep((t - windup) / (strike - windup));
-        else reach = 1.0f - SmoothStep((t - strike) / (length - strike));
+        if (t < windup)
+            reach = -0.25f * SmoothStep(t / windup);
+        else if (t < strike)
+            reach = -0.25f + 1.25f * SmoothStep((t - windup) / (strike - windup));
+        else
+            reach = 1.0f - SmoothStep((t - strike) / (length - strike));
         pose.rootOffset.z = m_.lungeDistance * reach;
         const float stretch = std::max(0.0f, reach);
         pose.rootScale = Vec3(1 - 0.08f * stretch, 1 - 0.08f * stretch, 1 + 0.18f * stretch);
@@ -108,12 +117,12 @@ public:
             s, pose, [&](size_t i, size_t n) { return -12.0f * Along(i, n) * reach; }, 30.0f * stretch);
     }
 
-private:
+  private:
     CreatureMotion m_;
 };
 
 class HitClip final : public AnimationClip {
-public:
+  public:
     explicit HitClip(const CreatureMotion& m) : m_(m) {
         length = std::max(0.05f, m.hitLength);
         loop = false;
@@ -124,17 +133,20 @@ public:
         const float sq = m_.squash * fade * std::cos(u * kTau * 0.75f);
         pose.rootScale = Vec3(1 + 0.5f * sq, 1 - sq, 1 + 0.5f * sq);
         BendSpine(
-            s, pose, [&](size_t i, size_t n) { return 10.0f * fade * std::sin(u * kTau * 2) * (1 - 0.5f * Along(i, n)); },
+            s, pose,
+            [&](size_t i, size_t n) {
+                return 10.0f * fade * std::sin(u * kTau * 2) * (1 - 0.5f * Along(i, n));
+            },
             0);
         extras.flash = fade;
     }
 
-private:
+  private:
     CreatureMotion m_;
 };
 
 class PulseClip final : public AnimationClip {
-public:
+  public:
     PulseClip(const CreatureMotion& m, float speed) : m_(m) {
         length = std::max(0.05f, m.pulsePeriod / std::max(0.05f, speed));
         loop = true;
@@ -145,21 +157,32 @@ public:
         // Volume roughly kept: wider when flatter.
         pose.rootScale = Vec3(1 + k, 1 - 0.6f * k, 1 + k * 0.8f);
         BendSpine(
-            s, pose, [&](size_t i, size_t n) { return 10.0f * Along(i, n) * std::sin(phase * 2 - 2 * Along(i, n)); },
+            s, pose,
+            [&](size_t i, size_t n) { return 10.0f * Along(i, n) * std::sin(phase * 2 - 2 * Along(i, n)); },
             15.0f * std::sin(phase * 2));
         pose.rootOffset.y = m_.bob * std::sin(phase + 1.0f);
     }
 
-private:
+  private:
     CreatureMotion m_;
 };
 
 }  // namespace
 
-ClipPtr MakeIdleClip(const CreatureMotion& m) { return std::make_shared<IdleClip>(m); }
-ClipPtr MakeSwimClip(const CreatureMotion& m) { return std::make_shared<SwimClip>(m); }
-ClipPtr MakeAttackClip(const CreatureMotion& m) { return std::make_shared<AttackClip>(m); }
-ClipPtr MakeHitClip(const CreatureMotion& m) { return std::make_shared<HitClip>(m); }
-ClipPtr MakePulseClip(const CreatureMotion& m, float speed) { return std::make_shared<PulseClip>(m, speed); }
+ClipPtr MakeIdleClip(const CreatureMotion& m) {
+    return std::make_shared<IdleClip>(m);
+}
+ClipPtr MakeSwimClip(const CreatureMotion& m) {
+    return std::make_shared<SwimClip>(m);
+}
+ClipPtr MakeAttackClip(const CreatureMotion& m) {
+    return std::make_shared<AttackClip>(m);
+}
+ClipPtr MakeHitClip(const CreatureMotion& m) {
+    return std::make_shared<HitClip>(m);
+}
+ClipPtr MakePulseClip(const CreatureMotion& m, float speed) {
+    return std::make_shared<PulseClip>(m, speed);
+}
 
 }  // namespace pe

@@ -22,7 +22,7 @@ struct ClipExtras {
 };
 
 class AnimationClip {
-public:
+  public:
     virtual ~AnimationClip() = default;
     /// Length of one cycle in seconds.
     float length = 1.0f;
@@ -38,21 +38,21 @@ using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 /// Settings of the standard creature clips (angles in degrees, distances in model units).
 struct CreatureMotion {
-    bool cell = false;               ///< A cell: pulses instead of swimming with a spine.
-    float idlePeriod = 2.4f;         ///< Seconds per idle sway.
-    float idleAngle = 6.0f;          ///< Spine yaw at the tail end while idle.
-    float swimPeriod = 0.8f;         ///< Seconds per tail beat.
-    float swimAngle = 18.0f;         ///< Spine yaw at the tail end while swimming.
-    float swimWaves = 0.9f;          ///< Waves along the spine (head to tail).
-    float bob = 0.03f;               ///< Vertical bob of the body.
-    float attackLength = 0.5f;       ///< Seconds of the lunge.
-    float attackStrike = 0.22f;      ///< Seconds from the lunge's start to its strike (the event).
-    float lungeDistance = 0.35f;     ///< Forward reach of the lunge.
-    std::string attackEvent;         ///< Event raised at the strike ("" for none).
-    float hitLength = 0.4f;          ///< Seconds of the hit reaction.
-    float squash = 0.25f;            ///< Squash of the hit (fraction of the height).
-    float pulsePeriod = 1.6f;        ///< Seconds per cell pulse (idle; half that when running).
-    float pulseAmount = 0.06f;       ///< Scale change of a cell pulse.
+    bool cell = false;            ///< A cell: pulses instead of swimming with a spine.
+    float idlePeriod = 2.4f;      ///< Seconds per idle sway.
+    float idleAngle = 6.0f;       ///< Spine yaw at the tail end while idle.
+    float swimPeriod = 0.8f;      ///< Seconds per tail beat.
+    float swimAngle = 18.0f;      ///< Spine yaw at the tail end while swimming.
+    float swimWaves = 0.9f;       ///< Waves along the spine (head to tail).
+    float bob = 0.03f;            ///< Vertical bob of the body.
+    float attackLength = 0.5f;    ///< Seconds of the lunge.
+    float attackStrike = 0.22f;   ///< Seconds from the lunge's start to its strike (the event).
+    float lungeDistance = 0.35f;  ///< Forward reach of the lunge.
+    std::string attackEvent;      ///< Event raised at the strike ("" for none).
+    float hitLength = 0.4f;       ///< Seconds of the hit reaction.
+    float squash = 0.25f;         ///< Squash of the hit (fraction of the height).
+    float pulsePeriod = 1.6f;     ///< Seconds per cell pulse (idle; half that when running).
+    float pulseAmount = 0.06f;    ///< Scale change of a cell pulse.
 };
 
 /// Gentle sway and breathing.

@@ -14,13 +14,18 @@ namespace pe {
 namespace {
 std::atomic<uint64_t> g_nextClipId{1};
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 AudioClip::AudioClip() : id_(g_nextClipId++) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples, int rate, int ch) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples, int rate,
+                                                  int ch) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->samples = std::move(samples);
@@ -29,8 +34,10 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return c;
 }
 
-bool AudioClip::DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& out, int& rate, int& channels) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
+bool AudioClip::DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& out, int& rate,
+                          int& channels) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
     int format = 0, bits = 0;
     rate = channels = 0;
     const uint8_t* data = nullptr;
@@ -53,7 +60,8 @@ bool AudioClip::DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& o
     }
     if (!data || channels <= 0 || channels > 8 || rate <= 0) return false;
     const int bytes = bits / 8;
-    if (!((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) || (format == 3 && bits == 32)))
+    if (!((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+          (format == 3 && bits == 32)))
         return false;
     const size_t n = dataSize / bytes;
     out.resize(n);
@@ -63,11 +71,16 @@ bool AudioClip::DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& o
         if (format == 3) {
             float f;
             std::memcpy(&f, p, 4);
-            v = static_cast<int32_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, std::isnan(f) ? 0 : f)) * 32767));
-        } else if (bits == 8) v = (static_cast<int>(p[0]) - 128) << 8;
-        else if (bits == 16) v = static_cast<int16_t>(U16(p));
-        else if (bits == 24) v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 16;
-        else v = static_cast<int32_t>(U32(p)) >> 16;
+            v = static_cast<int32_t>(
+                std::lround(std::fmax(-1.0f, std::fmin(1.0f, std::isnan(f) ? 0 : f)) * 32767));
+        } else if (bits == 8)
+            v = (static_cast<int>(p[0]) - 128) << 8;
+        else if (bits == 16)
+            v = static_cast<int16_t>(U16(p));
+        else if (bits == 24)
+            v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 16;
+        else
+            v = static_cast<int32_t>(U32(p)) >> 16;
         out[i] = static_cast<int16_t>(v);
     }
     return true;

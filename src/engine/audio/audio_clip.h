@@ -10,7 +10,7 @@
 namespace pe {
 
 class AudioClip {
-public:
+  public:
     std::string name;
     /// Interleaved samples (empty for a clip the mixer reads from `path`).
     std::vector<int16_t> samples;
@@ -20,14 +20,15 @@ public:
     std::string path;
 
     /// A clip of generated samples.
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int sampleRate = 44100,
-                                                  int channels = 1);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,
+                                                  int sampleRate = 44100, int channels = 1);
     /// A clip from a file named after the file (without folder and extension).
     /// WAV (PCM 8/16/24/32-bit, float) is decoded at once; nullptr with a log
     /// line when the file is missing or a WAV file is malformed.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path);
     /// Decodes a WAV image; false when it is not one we can read.
-    static bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& rate, int& channels);
+    static bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& rate,
+                          int& channels);
 
     /// Length in seconds (0 when unknown: a file clip not decoded by the engine).
     float length() const;
@@ -35,7 +36,7 @@ public:
     uint64_t id() const { return id_; }
     AudioClip();
 
-private:
+  private:
     uint64_t id_;
 };
 

@@ -9,7 +9,7 @@ namespace pe {
 
 class AudioSource : public Behaviour<AudioSource> {
     PE_COMPONENT(AudioSource)
-public:
+  public:
     AudioClipPtr clip;
     bool loop = false;
     bool playOnAwake = true;
@@ -31,7 +31,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     float volume_ = 1;
     int channel_ = -1;
 };

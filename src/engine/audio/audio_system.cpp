@@ -111,19 +111,27 @@ std::vector<AudioClipPtr> AudioSystem::LoadAllClips(const std::string& folder) {
         out.push_back(clip);
     }
     for (auto& [name, clip] : generated) out.push_back(clip);
-    if (out.empty() && !files.empty()) Log::Warning("no sound clips in the resources folder \"" + folder + "\"");
+    if (out.empty() && !files.empty())
+        Log::Warning("no sound clips in the resources folder \"" + folder + "\"");
     return out;
 }
 
 // --- sound source -------------------------------------------------------------------
 
 namespace {
-AudioSystem* Audio() { return Engine::Exists() ? &Engine::Get().audio() : nullptr; }
+AudioSystem* Audio() {
+    return Engine::Exists() ? &Engine::Get().audio() : nullptr;
+}
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour<AudioSource>(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), mute(o.mute),
-      volume_(o.volume_), channel_(-1) {}
+    : Behaviour<AudioSource>(o),
+      clip(o.clip),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      mute(o.mute),
+      volume_(o.volume_),
+      channel_(-1) {}
 
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -150,7 +158,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (AudioSystem* a = Audio(); a && channel_ >= 0) a->ReleaseChannel(channel_);

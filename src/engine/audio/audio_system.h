@@ -12,7 +12,7 @@
 namespace pe {
 
 class AudioSystem {
-public:
+  public:
     AudioSystem();
     ~AudioSystem();
     /// Once a frame: advances the mixer by the frame's real time.
@@ -37,7 +37,7 @@ public:
     /// along with (and instead of same-named) files.
     void RegisterClip(const std::string& folder, AudioClipPtr clip);
 
-private:
+  private:
     std::unique_ptr<Mixer> mixer_;
     int nextChannel_ = 0;
     std::vector<int> freeChannels_;

@@ -12,7 +12,7 @@
 namespace pe {
 
 class Mixer {
-public:
+  public:
     virtual ~Mixer() = default;
     virtual std::string_view name() const = 0;
     /// Starts `clip` on `channel` from its start, stopping what the channel played.
@@ -27,7 +27,7 @@ public:
 };
 
 class NullMixer : public Mixer {
-public:
+  public:
     struct Played {
         int channel;
         std::string clip;
@@ -50,7 +50,7 @@ public:
     std::string Current(int channel) const;
     void ClearRecord() { played_.clear(); }
 
-private:
+  private:
     struct Voice {
         std::string clip;
         bool loop;

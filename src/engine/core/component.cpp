@@ -10,8 +10,12 @@ namespace {
 const std::string kNoName;
 }
 
-const std::string& Component::name() const { return object_ ? object_->name() : kNoName; }
-const std::string& Component::tag() const { return object_ ? object_->tag() : kNoName; }
+const std::string& Component::name() const {
+    return object_ ? object_->name() : kNoName;
+}
+const std::string& Component::tag() const {
+    return object_ ? object_->tag() : kNoName;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
@@ -21,8 +25,10 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !registered_) return;
-    if (on) Engine::Get().ComponentAttached(this);
-    else Engine::Get().ComponentBecameInactive(this, false);
+    if (on)
+        Engine::Get().ComponentAttached(this);
+    else
+        Engine::Get().ComponentBecameInactive(this, false);
 }
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
@@ -35,20 +41,31 @@ void Component::InvokeRepeating(std::string name, float first, float period, std
     e.scheduler().Invoke(this, std::move(name), e.time() + first, period, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Get().scheduler().Cancel(this, name); }
-void Component::CancelInvoke() { Engine::Get().scheduler().CancelAll(this); }
-bool Component::IsInvoking(const std::string& name) const { return Engine::Get().scheduler().IsInvoking(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Get().scheduler().Cancel(this, name);
+}
+void Component::CancelInvoke() {
+    Engine::Get().scheduler().CancelAll(this);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Get().scheduler().IsInvoking(this, name);
+}
 
 CoroutineHandle Component::StartCoroutine(Coroutine co) {
     // Like the editor's engines: a coroutine cannot start on an inactive object.
     if (!object_ || !object_->activeInHierarchy()) {
-        Engine::Get().ReportError(this, "StartCoroutine", "coroutine couldn't be started because the object is inactive");
+        Engine::Get().ReportError(this, "StartCoroutine",
+                                  "coroutine couldn't be started because the object is inactive");
         return CoroutineHandle();
     }
     return CoroutineHandle(Engine::Get().scheduler().Start(this, std::move(co)));
 }
 
-void Component::StopCoroutine(const CoroutineHandle& handle) { Engine::Get().scheduler().Stop(handle.id()); }
-void Component::StopAllCoroutines() { Engine::Get().scheduler().StopAll(this); }
+void Component::StopCoroutine(const CoroutineHandle& handle) {
+    Engine::Get().scheduler().Stop(handle.id());
+}
+void Component::StopAllCoroutines() {
+    Engine::Get().scheduler().StopAll(this);
+}
 
 }  // namespace pe

@@ -36,7 +36,7 @@ struct Collision {
 };
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     Component& operator=(const Component&) = delete;
@@ -101,7 +101,7 @@ public:
     void StopCoroutine(const CoroutineHandle& handle);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     friend struct CloneRun;
@@ -119,7 +119,7 @@ private:
 /// `class Foo : public pe::Behaviour<Foo> { ... PE_COMPONENT(Foo) };`
 template <class Derived>
 class Behaviour : public Component {
-public:
+  public:
     std::shared_ptr<Component> CloneComponent() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
@@ -128,6 +128,8 @@ public:
 }  // namespace pe
 
 /// Declares a component's type name (used in the error guard's lines).
-#define PE_COMPONENT(Type) \
-public:                    \
-    std::string_view TypeName() const override { return #Type; }
+#define PE_COMPONENT(Type)                       \
+  public:                                        \
+    std::string_view TypeName() const override { \
+        return #Type;                            \
+    }

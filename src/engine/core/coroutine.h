@@ -23,17 +23,19 @@ class AsyncOperation;
 struct CoroutineWait {
     enum class Kind { None, NextFrame, PhysicsStep, GameSeconds, RealSeconds, Async };
     Kind kind = Kind::None;
-    double until = 0;                          ///< GameSeconds / RealSeconds: resume time.
+    double until = 0;                           ///< GameSeconds / RealSeconds: resume time.
     std::shared_ptr<AsyncOperation> operation;  ///< Async: resumes once done.
 };
 
 /// The return type of a coroutine function.
 class Coroutine {
-public:
+  public:
     struct promise_type {
         CoroutineWait wait;
         std::exception_ptr error;
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -63,20 +65,20 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle h_;
 };
 
 /// Identifies a started coroutine; reads as finished once it ends.
 class CoroutineHandle {
-public:
+  public:
     CoroutineHandle() = default;
     explicit CoroutineHandle(uint64_t id) : id_(id) {}
     uint64_t id() const { return id_; }
     /// True while the coroutine is still scheduled.
     bool IsRunning() const;
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 
@@ -100,9 +102,13 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {{CoroutineWait::Kind::RealSeconds, detail::RealTimeNow() + seconds, nullptr}};
 }
 /// Waits for the next frame.
-inline detail::WaitAwaiter NextFrame() { return {{CoroutineWait::Kind::NextFrame, 0, nullptr}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{CoroutineWait::Kind::NextFrame, 0, nullptr}};
+}
 /// Waits for the end of the next physics step.
-inline detail::WaitAwaiter WaitForFixedUpdate() { return {{CoroutineWait::Kind::PhysicsStep, 0, nullptr}}; }
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+    return {{CoroutineWait::Kind::PhysicsStep, 0, nullptr}};
+}
 /// Waits until an asynchronous operation is done.
 inline detail::WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> op) {
     return {{CoroutineWait::Kind::Async, 0, std::move(op)}};

@@ -70,12 +70,20 @@ Engine& Engine::Get() {
     if (!g_current) throw MissingReferenceError("no engine is running");
     return *g_current;
 }
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
 
-void Engine::SetHost(std::unique_ptr<HostBridge> host) { host_ = host ? std::move(host) : std::make_unique<NullHostBridge>(); }
-void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) { settingsStore_ = std::move(store); }
+void Engine::SetHost(std::unique_ptr<HostBridge> host) {
+    host_ = host ? std::move(host) : std::make_unique<NullHostBridge>();
+}
+void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
+    settingsStore_ = std::move(store);
+}
 
-Scene& Engine::targetScene() { return buildTarget_ ? *buildTarget_ : *active_; }
+Scene& Engine::targetScene() {
+    return buildTarget_ ? *buildTarget_ : *active_;
+}
 
 void Engine::ReportError(const Component* c, std::string_view hook, std::string_view what) {
     std::string line = "error in ";
@@ -230,7 +238,8 @@ void Engine::RunSeconds(double seconds, double secondsEach) {
 void Engine::DeliverReport(const HostReport& report) {
     Object* target = FindLive(report.object);
     if (!target) {
-        Log::Warning("host report " + report.method + " for missing object \"" + report.object + "\" ignored");
+        Log::Warning("host report " + report.method + " for missing object \"" + report.object +
+                     "\" ignored");
         return;
     }
     bool handled = false;
@@ -241,7 +250,8 @@ void Engine::DeliverReport(const HostReport& report) {
         });
     }
     if (!handled)
-        Log::Warning("host report " + report.method + " has no receiver on \"" + report.object + "\"; ignored");
+        Log::Warning("host report " + report.method + " has no receiver on \"" + report.object +
+                     "\"; ignored");
 }
 
 Object* Engine::FindLive(std::string_view path) const {
@@ -291,7 +301,8 @@ void Engine::RequestDestroy(Component* c) {
 
 void Engine::DestroyPending() {
     // Hooks run by a destruction may destroy more; loop until quiet.
-    for (int guard = 0; guard < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()); ++guard) {
+    for (int guard = 0; guard < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty());
+         ++guard) {
         auto comps = std::move(pendingDestroyComponents_);
         pendingDestroyComponents_.clear();
         for (auto& ref : comps) {
@@ -366,7 +377,9 @@ void Engine::EndOfFrame() {
 
 // --- scenes -----------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, std::vector<SceneStep> steps) { sceneDefs_[name] = std::move(steps); }
+void Engine::RegisterScene(const std::string& name, std::vector<SceneStep> steps) {
+    sceneDefs_[name] = std::move(steps);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -455,13 +468,29 @@ void Engine::ActivateTree(Object*) {
 
 // --- time facade ------------------------------------------------------------
 
-float Time::deltaTime() { return Engine::Get().deltaTime(); }
-float Time::fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
-float Time::time() { return static_cast<float>(Engine::Get().time()); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().realTime()); }
-int64_t Time::frameCount() { return Engine::Get().frameCount(); }
-float Time::timeScale() { return Engine::Get().timeScale(); }
-void Time::SetTimeScale(float s) { Engine::Get().SetTimeScale(s); }
+float Time::deltaTime() {
+    return Engine::Get().deltaTime();
+}
+float Time::fixedDeltaTime() {
+    return Engine::Get().fixedDeltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().unscaledDeltaTime();
+}
+float Time::time() {
+    return static_cast<float>(Engine::Get().time());
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Get().realTime());
+}
+int64_t Time::frameCount() {
+    return Engine::Get().frameCount();
+}
+float Time::timeScale() {
+    return Engine::Get().timeScale();
+}
+void Time::SetTimeScale(float s) {
+    Engine::Get().SetTimeScale(s);
+}
 
 }  // namespace pe

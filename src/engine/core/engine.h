@@ -45,7 +45,7 @@ class AudioSystem;
 
 /// Draws a frame; the desktop backend implements it, headless runs have none.
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void RenderFrame() = 0;
 };
@@ -59,7 +59,7 @@ struct EngineSettings {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,7 +79,9 @@ public:
     // Scenes.
     /// Registers a scene builder made of steps (an asynchronous load runs one a frame).
     void RegisterScene(const std::string& name, std::vector<SceneStep> steps);
-    void RegisterScene(const std::string& name, SceneStep build) { RegisterScene(name, std::vector{std::move(build)}); }
+    void RegisterScene(const std::string& name, SceneStep build) {
+        RegisterScene(name, std::vector{std::move(build)});
+    }
     bool HasScene(const std::string& name) const { return sceneDefs_.count(name) > 0; }
     /// Switches to the named scene at the end of this frame.
     void LoadScene(const std::string& name);
@@ -169,7 +171,7 @@ public:
     /// Delivers one host report now (step 2 does this for the queue).
     void DeliverReport(const struct HostReport& report);
 
-private:
+  private:
     template <class Hook>
     void Dispatch(std::string_view hookName, Hook&& hook);
     void RunStarts();

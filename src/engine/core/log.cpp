@@ -32,13 +32,14 @@ std::vector<std::string> MemoryLogSink::Lines() const {
     return out;
 }
 
-bool MemoryLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool MemoryLogSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int MemoryLogSink::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](auto& l) {
-        return l.second.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](auto& l) { return l.second.find(text) != std::string::npos; }));
 }
 
 int MemoryLogSink::ErrorCount() const {
@@ -52,16 +53,24 @@ void MemoryLogSink::Clear() {
     lines_.clear();
 }
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
     std::vector<std::shared_ptr<LogSink>> sinks;
     {
         std::lock_guard lock(s.mutex);
-        const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+        const char* prefix = level == LogLevel::Error     ? "[error] "
+                             : level == LogLevel::Warning ? "[warning] "
+                                                          : "";
         if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
         if (s.file) {
             std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
@@ -98,7 +107,11 @@ void Log::SetStderr(bool on) {
     State().toStderr = on;
 }
 
-ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<MemoryLogSink>()) { Log::AddSink(sink_); }
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(sink_); }
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<MemoryLogSink>()) {
+    Log::AddSink(sink_);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 }  // namespace pe

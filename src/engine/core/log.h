@@ -15,14 +15,14 @@ enum class LogLevel { Info, Warning, Error };
 
 /// Receives every line written to the log.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
 /// Keeps every line in memory; tests read and search it.
 class MemoryLogSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override;
     /// All lines so far, in order.
     std::vector<std::string> Lines() const;
@@ -34,14 +34,14 @@ public:
     int ErrorCount() const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
 /// The process-wide log.
 class Log {
-public:
+  public:
     /// Writes one line as given (no prefix is added for info lines).
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
@@ -58,14 +58,14 @@ public:
 
 /// Installs a memory sink for the lifetime of the object.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     MemoryLogSink& sink() { return *sink_; }
     bool Contains(std::string_view text) const { return sink_->Contains(text); }
     int Count(std::string_view text) const { return sink_->Count(text); }
 
-private:
+  private:
     std::shared_ptr<MemoryLogSink> sink_;
 };
 

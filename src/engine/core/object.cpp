@@ -11,8 +11,12 @@ namespace pe {
 
 namespace detail {
 thread_local CloneContext* g_cloneContext = nullptr;
-std::weak_ptr<const void> WeakOf(const Object* o) { return o ? std::weak_ptr<const void>(o->weak_from_this()) : std::weak_ptr<const void>(); }
-std::weak_ptr<const void> WeakOf(const Component* c) { return c ? std::weak_ptr<const void>(c->weak_from_this()) : std::weak_ptr<const void>(); }
+std::weak_ptr<const void> WeakOf(const Object* o) {
+    return o ? std::weak_ptr<const void>(o->weak_from_this()) : std::weak_ptr<const void>();
+}
+std::weak_ptr<const void> WeakOf(const Component* c) {
+    return c ? std::weak_ptr<const void>(c->weak_from_this()) : std::weak_ptr<const void>();
+}
 }  // namespace detail
 
 namespace {
@@ -113,8 +117,10 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     auto detach = [&](std::vector<std::shared_ptr<Object>>& list) {
         list.erase(std::remove(list.begin(), list.end(), self), list.end());
     };
-    if (parent_) detach(parent_->children_);
-    else if (scene_) detach(isTemplate_ ? scene_->templates_ : scene_->roots_);
+    if (parent_)
+        detach(parent_->children_);
+    else if (scene_)
+        detach(isTemplate_ ? scene_->templates_ : scene_->roots_);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(self);
@@ -136,7 +142,8 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
 
 Object* Object::GetChild(int index) const {
     if (index < 0 || index >= childCount())
-        throw IndexOutOfRangeError("child index " + std::to_string(index) + " out of range on \"" + name_ + "\"");
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " out of range on \"" + name_ +
+                                   "\"");
     return children_[static_cast<size_t>(index)].get();
 }
 
@@ -167,7 +174,9 @@ void Object::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, self);
 }
 
-void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Object::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Object* Object::root() {
     Object* o = this;
@@ -175,7 +184,9 @@ Object* Object::root() {
     return o;
 }
 
-void Object::TouchTransform() { ++version_; }
+void Object::TouchTransform() {
+    ++version_;
+}
 
 uint64_t Object::transformVersion() const {
     uint64_t v = 0;
@@ -195,14 +206,21 @@ void Object::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     TouchTransform();
 }
-Vec3 Object::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Object::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
+Vec3 Object::localEulerAngles() const {
+    return EulerFromQuat(localRotation_);
+}
+void Object::SetLocalEulerAngles(const Vec3& d) {
+    SetLocalRotation(QuatFromEuler(d));
+}
 
 Mat4 Object::localToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+             glm::scale(Mat4(1), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
-Mat4 Object::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Object::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Object::position() const {
     if (!parent_) return localPosition_;
@@ -212,26 +230,46 @@ void Object::SetPosition(const Vec3& world) {
     if (!parent_) return SetLocalPosition(world);
     SetLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)));
 }
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Object::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 void Object::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
-Vec3 Object::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Object::SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
-Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-Vec3 Object::forward() const { return rotation() * Vec3(0, 0, 1); }
-Vec3 Object::right() const { return rotation() * Vec3(1, 0, 0); }
-Vec3 Object::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Object::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+void Object::SetEulerAngles(const Vec3& d) {
+    SetRotation(QuatFromEuler(d));
+}
+Vec3 Object::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+Vec3 Object::forward() const {
+    return rotation() * Vec3(0, 0, 1);
+}
+Vec3 Object::right() const {
+    return rotation() * Vec3(1, 0, 0);
+}
+Vec3 Object::up() const {
+    return rotation() * Vec3(0, 1, 0);
+}
 void Object::Rotate(const Vec3& d, bool relativeToSelf) {
     const Quat q = QuatFromEuler(d);
-    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 void Object::LookAt(const Vec3& target, const Vec3& up) {
     SetRotation(QuatLookRotation(target - position(), up));
 }
-Vec3 Object::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
-Vec3 Object::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+Vec3 Object::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
+Vec3 Object::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1));
+}
 
 RectTransform* Object::AddRectTransform() {
     if (!rect_) {
@@ -323,7 +361,8 @@ Object* Instantiate(const Ref<Object>& originalRef, Object* parent) {
         for (auto& ch : o->children_) self(self, ch.get());
     };
     setScene(setScene, raw);
-    const bool parentLive = parent ? parent->live_ : (&target == &e.activeScene() || &target == &e.persistentScene());
+    const bool parentLive =
+        parent ? parent->live_ : (&target == &e.activeScene() || &target == &e.persistentScene());
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(copy));
@@ -363,7 +402,9 @@ void Destroy(Object* object) {
 void Destroy(Component* component) {
     if (component) Engine::Get().RequestDestroy(component);
 }
-Object* Find(std::string_view name) { return Engine::Get().FindLive(name); }
+Object* Find(std::string_view name) {
+    return Engine::Get().FindLive(name);
+}
 
 void DontDestroyOnLoad(Object* object) {
     if (!object) return;

@@ -17,7 +17,7 @@ class Scene;
 class RectTransform;
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     ~Object();
 
     /// A new live object in the scene being built or the active scene, under `parent` if given.
@@ -139,7 +139,7 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Component;

@@ -33,7 +33,7 @@ std::weak_ptr<const void> WeakOf(const Component* c);
 /// A weak handle. T is Object or a class derived from Component.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// From a live target (or nullptr).
@@ -51,15 +51,15 @@ public:
     Ref& operator=(Ref&&) noexcept = default;
     /// Up-casts between compatible handle types.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : w_(other.Weak()), p_(other.Raw()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : w_(other.Weak()), p_(other.Raw()) {}
 
     /// True while the target exists.
     bool IsAlive() const noexcept { return p_ != nullptr && !w_.expired(); }
     explicit operator bool() const noexcept { return IsAlive(); }
     /// The target; raises MissingReferenceError when it is gone.
     T* Get() const {
-        if (!IsAlive()) throw MissingReferenceError(p_ ? "the object has been destroyed" : "the reference is not set");
+        if (!IsAlive())
+            throw MissingReferenceError(p_ ? "the object has been destroyed" : "the reference is not set");
         return p_;
     }
     /// The target, or nullptr when it is gone.
@@ -76,7 +76,7 @@ public:
     const std::weak_ptr<const void>& Weak() const { return w_; }
     T* Raw() const { return p_; }
 
-private:
+  private:
     void RemapIfCloning(const Ref& other) {
         if (!detail::g_cloneContext || !other.IsAlive()) return;
         if constexpr (std::is_same_v<T, Object>) {

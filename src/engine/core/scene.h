@@ -14,7 +14,7 @@ class Ref;
 
 /// A live scene: its root objects and the templates its data holds.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
@@ -22,7 +22,7 @@ public:
     /// A template root of this scene by name, or nullptr.
     Object* FindTemplate(const std::string& name) const;
 
-private:
+  private:
     friend class Engine;
     friend class Object;
     friend struct CloneRun;
@@ -38,7 +38,7 @@ using SceneStep = std::function<void()>;
 
 /// Reports the progress of an asynchronous load (or any asynchronous operation).
 class AsyncOperation {
-public:
+  public:
     /// 0 to 1; held at 0.9 while activation is not allowed.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -52,7 +52,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     float progress_ = 0.0f;
     bool done_ = false;
 };

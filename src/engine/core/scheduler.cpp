@@ -14,8 +14,10 @@ Scheduler::~Scheduler() {
         if (r->handle) r->handle.destroy();
 }
 
-void Scheduler::Invoke(Component* owner, std::string name, double due, double period, std::function<void()> fn) {
-    calls_.push_back(Call{owner, detail::WeakOf(owner), std::move(name), due, period, nextOrder_++, std::move(fn)});
+void Scheduler::Invoke(Component* owner, std::string name, double due, double period,
+                       std::function<void()> fn) {
+    calls_.push_back(
+        Call{owner, detail::WeakOf(owner), std::move(name), due, period, nextOrder_++, std::move(fn)});
 }
 
 void Scheduler::Cancel(const Component* owner, const std::string& name) {
@@ -144,11 +146,16 @@ void Scheduler::ResumeDue(double gameNow, double realNow) {
     ResumeWhere([&](Routine& r) {
         const auto& w = r.handle.promise().wait;
         switch (w.kind) {
-            case CoroutineWait::Kind::NextFrame: return r.frameStarted < frame;
-            case CoroutineWait::Kind::GameSeconds: return w.until <= gameNow + 1e-6;
-            case CoroutineWait::Kind::RealSeconds: return w.until <= realNow + 1e-6;
-            case CoroutineWait::Kind::Async: return !w.operation || w.operation->isDone();
-            default: return false;
+            case CoroutineWait::Kind::NextFrame:
+                return r.frameStarted < frame;
+            case CoroutineWait::Kind::GameSeconds:
+                return w.until <= gameNow + 1e-6;
+            case CoroutineWait::Kind::RealSeconds:
+                return w.until <= realNow + 1e-6;
+            case CoroutineWait::Kind::Async:
+                return !w.operation || w.operation->isDone();
+            default:
+                return false;
         }
     });
 }
@@ -173,11 +180,17 @@ void Scheduler::Sweep() {
                     routines_.end());
 }
 
-bool CoroutineHandle::IsRunning() const { return id_ != 0 && Engine::Get().scheduler().IsRunning(id_); }
+bool CoroutineHandle::IsRunning() const {
+    return id_ != 0 && Engine::Get().scheduler().IsRunning(id_);
+}
 
 namespace detail {
-double GameTimeNow() { return Engine::Get().time(); }
-double RealTimeNow() { return Engine::Get().realTime(); }
+double GameTimeNow() {
+    return Engine::Get().time();
+}
+double RealTimeNow() {
+    return Engine::Get().realTime();
+}
 }  // namespace detail
 
 }  // namespace pe

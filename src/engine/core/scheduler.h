@@ -15,7 +15,7 @@ namespace pe {
 class Component;
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -41,7 +41,7 @@ public:
     void Forget(const Component* owner);
     size_t coroutineCount() const;
 
-private:
+  private:
     struct Call {
         Component* owner;
         std::weak_ptr<const void> alive;

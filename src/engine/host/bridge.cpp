@@ -9,7 +9,8 @@ void HostReportQueue::Push(HostReport report) {
 
 std::vector<HostReport> HostReportQueue::TakeAll() {
     std::lock_guard lock(mutex_);
-    std::vector<HostReport> out(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    std::vector<HostReport> out(std::make_move_iterator(queue_.begin()),
+                                std::make_move_iterator(queue_.end()));
     queue_.clear();
     return out;
 }

@@ -31,13 +31,13 @@ struct HostReport {
 
 /// Reports queued by the host (from any thread), delivered on the main thread between frames.
 class HostReportQueue {
-public:
+  public:
     void Push(HostReport report);
     /// Takes every queued report, oldest first.
     std::vector<HostReport> TakeAll();
     bool Empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<HostReport> queue_;
 };
@@ -46,7 +46,7 @@ private:
 /// desktop (a player on a desktop) and JNI (the Android application).
 /// Calls are made on the main thread; a failing call throws HostCallError.
 class HostBridge {
-public:
+  public:
     virtual ~HostBridge() = default;
     /// Calls a static void method `method` of the Java class `className`.
     virtual void CallStatic(const std::string& className, const std::string& method,
@@ -58,13 +58,13 @@ public:
     /// The queue the host posts reports into.
     HostReportQueue& reports() { return reports_; }
 
-private:
+  private:
     HostReportQueue reports_;
 };
 
 /// A host that does nothing and answers 0; the default when none is set.
 class NullHostBridge : public HostBridge {
-public:
+  public:
     void CallStatic(const std::string&, const std::string&, const std::vector<HostArg>&) override {}
     int32_t CallActivityInt(const std::string&) override { return 0; }
 };

@@ -4,20 +4,36 @@
 
 namespace pe {
 
-bool Input::GetMouseButtonDown(int) { return Engine::Get().input().pointerDown(); }
-bool Input::GetMouseButton(int) { return Engine::Get().input().pointerHeld(); }
-bool Input::GetMouseButtonUp(int) { return Engine::Get().input().pointerUp(); }
-Vec2 Input::mousePosition() { return Engine::Get().input().pointerPosition(); }
-bool Input::GetKeyDown(Key key) { return Engine::Get().input().keyDown(key); }
-bool Input::GetKeyUp(Key key) { return Engine::Get().input().keyUp(key); }
-bool Input::GetKey(Key key) { return Engine::Get().input().keyHeld(key); }
+bool Input::GetMouseButtonDown(int) {
+    return Engine::Get().input().pointerDown();
+}
+bool Input::GetMouseButton(int) {
+    return Engine::Get().input().pointerHeld();
+}
+bool Input::GetMouseButtonUp(int) {
+    return Engine::Get().input().pointerUp();
+}
+Vec2 Input::mousePosition() {
+    return Engine::Get().input().pointerPosition();
+}
+bool Input::GetKeyDown(Key key) {
+    return Engine::Get().input().keyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return Engine::Get().input().keyUp(key);
+}
+bool Input::GetKey(Key key) {
+    return Engine::Get().input().keyHeld(key);
+}
 
 void Input::PointerDown(Vec2 p) {
     pendingDown_ = true;
     pendingHeld_ = true;
     pendingPosition_ = p;
 }
-void Input::PointerMove(Vec2 p) { pendingPosition_ = p; }
+void Input::PointerMove(Vec2 p) {
+    pendingPosition_ = p;
+}
 void Input::PointerUp(Vec2 p) {
     pendingUp_ = true;
     pendingHeld_ = false;
@@ -27,7 +43,9 @@ void Input::KeyDown(Key k) {
     pendingKeysDown_.insert(k);
     keysHeld_.insert(k);
 }
-void Input::KeyUp(Key k) { pendingKeysUp_.insert(k); }
+void Input::KeyUp(Key k) {
+    pendingKeysUp_.insert(k);
+}
 
 void Input::BeginFrame() {
     down_ = pendingDown_;

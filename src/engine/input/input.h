@@ -11,7 +11,7 @@ namespace pe {
 enum class Key { Space, Escape, Enter, Left, Right, Up, Down, Other };
 
 class Input {
-public:
+  public:
     // Read by game code (static facade over the current engine).
     /// The pointer went down this frame.
     static bool GetMouseButtonDown(int button = 0);
@@ -43,7 +43,7 @@ public:
     bool keyUp(Key k) const { return keysUp_.count(k) > 0; }
     bool keyHeld(Key k) const { return keysHeld_.count(k) > 0; }
 
-private:
+  private:
     // Pending (since the last frame).
     bool pendingDown_ = false, pendingUp_ = false, pendingHeld_ = false;
     std::set<Key> pendingKeysDown_, pendingKeysUp_;

@@ -39,8 +39,8 @@ JsonValue JsonValue::operator[](int index) const {
     if (!n.is_array()) TypeError("an array");
     if (index < 0 || static_cast<size_t>(index) >= n.size())
         throw IndexOutOfRangeError("JSON index " + std::to_string(index) + " out of range (" +
-                                   std::to_string(n.size()) + " elements" + (path_.empty() ? "" : " in " + path_) +
-                                   ")");
+                                   std::to_string(n.size()) + " elements" +
+                                   (path_.empty() ? "" : " in " + path_) + ")");
     return JsonValue(root_, &n[static_cast<size_t>(index)], path_ + "[" + std::to_string(index) + "]",
                      std::to_string(index));
 }
@@ -52,7 +52,8 @@ JsonValue JsonValue::operator[](std::string_view key) const {
         throw JsonTypeError("JSON value " + (path_.empty() ? std::string("at the top") : path_) +
                             " is not an object; cannot read key \"" + std::string(key) + "\"");
     auto it = n.find(key);
-    if (it == n.end()) throw MissingKeyError("JSON key \"" + std::string(key) + "\" not found (" + childPath + ")");
+    if (it == n.end())
+        throw MissingKeyError("JSON key \"" + std::string(key) + "\" not found (" + childPath + ")");
     return JsonValue(root_, &*it, childPath, std::string(key));
 }
 
@@ -72,7 +73,8 @@ std::vector<std::string> JsonValue::Keys() const {
 int64_t JsonValue::AsInt64() const {
     const auto& n = Node();
     if (n.is_number_integer()) return n.get<int64_t>();
-    if (n.is_number_unsigned() && n.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)) return n.get<int64_t>();
+    if (n.is_number_unsigned() && n.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+        return n.get<int64_t>();
     TypeError("an integer");
 }
 
@@ -113,13 +115,17 @@ std::string JsonValue::AsText() const {
     return n.is_string() ? n.get<std::string>() : n.dump();
 }
 
-std::string JsonValue::Dump() const { return Node().dump(); }
+std::string JsonValue::Dump() const {
+    return Node().dump();
+}
 
 namespace json_detail {
 void RequireObject(const JsonValue& v) {
     if (!v.IsObject())
-        throw JsonTypeError("JSON value " + (v.path().empty() ? std::string("at the top") : "under \"" + v.name() + "\" (" + v.path() + ")") +
-                            " is not an object: " + v.Dump());
+        throw JsonTypeError(
+            "JSON value " +
+            (v.path().empty() ? std::string("at the top") : "under \"" + v.name() + "\" (" + v.path() + ")") +
+            " is not an object: " + v.Dump());
 }
 }  // namespace json_detail
 

@@ -29,13 +29,12 @@ using JsonTree = nlohmann::ordered_json;
 
 /// Text that is not valid JSON; the message gives the byte position.
 struct JsonParseError : EngineError {
-    JsonParseError(const std::string& what, size_t bytePosition)
-        : EngineError(what), byte(bytePosition) {}
+    JsonParseError(const std::string& what, size_t bytePosition) : EngineError(what), byte(bytePosition) {}
     size_t byte;  ///< Byte position (1-based) at which parsing failed.
 };
 
 class JsonValue {
-public:
+  public:
     /// Nothing: no tree.
     JsonValue() = default;
 
@@ -95,9 +94,8 @@ public:
     /// The underlying node (nothing raises MissingReferenceError).
     const JsonTree& raw() const { return Node(); }
 
-private:
-    JsonValue(std::shared_ptr<const JsonTree> root, const JsonTree* node, std::string path,
-              std::string name)
+  private:
+    JsonValue(std::shared_ptr<const JsonTree> root, const JsonTree* node, std::string path, std::string name)
         : root_(std::move(root)), node_(node), path_(std::move(path)), name_(std::move(name)) {}
     const JsonTree& Node() const;
     [[noreturn]] void TypeError(const char* wanted) const;
@@ -111,12 +109,24 @@ private:
 // --- typed mapper ---------------------------------------------------------------
 
 namespace json_detail {
-inline void Read(const JsonValue& v, int32_t& out) { out = v.AsInt(); }
-inline void Read(const JsonValue& v, int64_t& out) { out = v.AsInt64(); }
-inline void Read(const JsonValue& v, bool& out) { out = v.AsBool(); }
-inline void Read(const JsonValue& v, double& out) { out = v.AsDouble(); }
-inline void Read(const JsonValue& v, float& out) { out = static_cast<float>(v.AsDouble()); }
-inline void Read(const JsonValue& v, std::string& out) { out = v.AsString(); }
+inline void Read(const JsonValue& v, int32_t& out) {
+    out = v.AsInt();
+}
+inline void Read(const JsonValue& v, int64_t& out) {
+    out = v.AsInt64();
+}
+inline void Read(const JsonValue& v, bool& out) {
+    out = v.AsBool();
+}
+inline void Read(const JsonValue& v, double& out) {
+    out = v.AsDouble();
+}
+inline void Read(const JsonValue& v, float& out) {
+    out = static_cast<float>(v.AsDouble());
+}
+inline void Read(const JsonValue& v, std::string& out) {
+    out = v.AsString();
+}
 template <class T>
 void Read(const JsonValue& v, std::vector<T>& out);
 // Records declared with PE_JSON_RECORD (found by argument-dependent lookup).
@@ -126,7 +136,8 @@ auto Read(const JsonValue& v, T& out) -> decltype(PeJsonFill(v, out), void()) {
 }
 template <class T>
 void Read(const JsonValue& v, std::vector<T>& out) {
-    if (!v.IsArray()) throw JsonTypeError("JSON value under \"" + v.name() + "\" (" + v.path() + ") is not an array");
+    if (!v.IsArray())
+        throw JsonTypeError("JSON value under \"" + v.name() + "\" (" + v.path() + ") is not an array");
     out.clear();
     out.resize(static_cast<size_t>(v.Count()));
     for (int i = 0; i < v.Count(); ++i) Read(v[i], out[static_cast<size_t>(i)]);
@@ -169,8 +180,8 @@ T JsonMapText(std::string_view text) {
 
 /// Declares the typed mapping of a record: its listed fields are filled from
 /// same-named keys. Put it in the record's namespace, after the record.
-#define PE_JSON_RECORD(Type, ...)                                     \
-    inline void PeJsonFill(const ::pe::JsonValue& v, Type& out) {     \
-        ::pe::json_detail::RequireObject(v);                          \
-        PE_JSON_FOR_EACH(PE_JSON_READ_FIELD, __VA_ARGS__)             \
+#define PE_JSON_RECORD(Type, ...)                                 \
+    inline void PeJsonFill(const ::pe::JsonValue& v, Type& out) { \
+        ::pe::json_detail::RequireObject(v);                      \
+        PE_JSON_FOR_EACH(PE_JSON_READ_FIELD, __VA_ARGS__)         \
     }

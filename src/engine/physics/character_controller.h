@@ -39,14 +39,14 @@ struct ControllerColliderHit {
     Ref<Collider> collider;               ///< The collider hit.
     Ref<Object> gameObject;               ///< The collider's object.
     Vec3 point{0};                        ///< World point on the collider's surface (at the mover's height).
-    Vec3 normal{0};                       ///< Surface normal at the point, on the plane, away from the collider.
-    Vec3 moveDirection{0};                ///< Direction of the Move (unit, plane).
-    float moveLength = 0;                 ///< Length of the Move still to go when this hit stopped it.
+    Vec3 normal{0};         ///< Surface normal at the point, on the plane, away from the collider.
+    Vec3 moveDirection{0};  ///< Direction of the Move (unit, plane).
+    float moveLength = 0;   ///< Length of the Move still to go when this hit stopped it.
 };
 
 class CharacterController : public ColliderOf<CharacterController> {
     PE_COMPONENT(CharacterController)
-public:
+  public:
     float radius = 0.5f;       ///< Local radius (scaled by the larger of the x and z scales).
     float height = 2.0f;       ///< Local height (bounds only).
     float skinWidth = 0.001f;  ///< Gap kept from what it hits, world units.
@@ -66,7 +66,7 @@ public:
     void OnDisable() override;
     ~CharacterController() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits_;

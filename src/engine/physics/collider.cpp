@@ -10,7 +10,9 @@
 namespace pe {
 
 namespace {
-Vec2 OnPlane(const Vec3& v) { return Vec2(v.x, v.z); }
+Vec2 OnPlane(const Vec3& v) {
+    return Vec2(v.x, v.z);
+}
 
 // World extents of a local box of half size `half` turned by `rotation`.
 Vec3 RotatedExtents(const Quat& rotation, const Vec3& half) {
@@ -31,13 +33,19 @@ Collider::~Collider() {
     if (link_.world) link_.world->RemoveCollider(this);
 }
 
-void Collider::OnEnable() { Engine::Get().physics().AddCollider(this); }
+void Collider::OnEnable() {
+    Engine::Get().physics().AddCollider(this);
+}
 void Collider::OnDisable() {
     if (link_.world) link_.world->RemoveCollider(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return link_.body ? link_.body->rigidbody : nullptr; }
-Object* Collider::bodyObject() const { return link_.body ? link_.body->owner : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return link_.body ? link_.body->rigidbody : nullptr;
+}
+Object* Collider::bodyObject() const {
+    return link_.body ? link_.body->owner : nullptr;
+}
 
 Bounds BoxCollider::bounds() const {
     const Object* o = gameObject();

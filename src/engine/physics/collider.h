@@ -18,15 +18,16 @@ class Rigidbody;
 struct PlaneShape {
     enum class Kind { None, Circle, Box, Capsule };
     Kind kind = Kind::None;
-    Vec2 center{0};      ///< World plane point (x, z).
-    float angle = 0;     ///< Plane angle in radians (see PhysicsWorld::PlaneAngle).
-    float radius = 0;    ///< Circle and capsule radius, world units.
-    Vec2 half{0};        ///< Box half extents along its local x and z; capsule: x = half length of the straight part.
-    bool alongZ = false; ///< Capsule lies along its local z (else local x).
+    Vec2 center{0};    ///< World plane point (x, z).
+    float angle = 0;   ///< Plane angle in radians (see PhysicsWorld::PlaneAngle).
+    float radius = 0;  ///< Circle and capsule radius, world units.
+    Vec2 half{
+        0};  ///< Box half extents along its local x and z; capsule: x = half length of the straight part.
+    bool alongZ = false;  ///< Capsule lies along its local z (else local x).
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     Collider(const Collider&) = default;
     ~Collider() override;
@@ -44,7 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     friend class PhysicsWorld;
     detail::PhysicsLink link_;
 };
@@ -52,7 +53,7 @@ protected:
 /// Base giving a collider class its copy and type name.
 template <class Derived>
 class ColliderOf : public Collider {
-public:
+  public:
     std::shared_ptr<Component> CloneComponent() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
@@ -60,7 +61,7 @@ public:
 
 class BoxCollider : public ColliderOf<BoxCollider> {
     PE_COMPONENT(BoxCollider)
-public:
+  public:
     Vec3 size{1};  ///< Local size (x, y, z); y only matters for bounds().
     /// World axis-aligned bounds of the box from the transform and lossy scale.
     Bounds bounds() const;
@@ -69,7 +70,7 @@ public:
 
 class SphereCollider : public ColliderOf<SphereCollider> {
     PE_COMPONENT(SphereCollider)
-public:
+  public:
     float radius = 0.5f;  ///< Local radius.
     Bounds bounds() const;
     PlaneShape planeShape() const override;
@@ -77,7 +78,7 @@ public:
 
 class CapsuleCollider : public ColliderOf<CapsuleCollider> {
     PE_COMPONENT(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;  ///< Local radius.
     float height = 2.0f;  ///< Local length end to end, caps included.
     int direction = 1;    ///< Axis: 0 x, 1 y (upright), 2 z.

@@ -20,9 +20,15 @@ namespace {
 constexpr float kMinExtent = 1e-3f;  // below this a shape has no fixture (a creature scaled to zero)
 constexpr float kKeyTolerance = 1e-5f;
 
-Vec2 OnPlane(const Vec3& v) { return Vec2(v.x, v.z); }
-b2Vec2 ToB2(const Vec2& v) { return b2Vec2(v.x, v.y); }
-Vec2 FromB2(const b2Vec2& v) { return Vec2(v.x, v.y); }
+Vec2 OnPlane(const Vec3& v) {
+    return Vec2(v.x, v.z);
+}
+b2Vec2 ToB2(const Vec2& v) {
+    return b2Vec2(v.x, v.y);
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return Vec2(v.x, v.y);
+}
 Vec2 Rotate(const Vec2& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
@@ -32,8 +38,12 @@ float WrapAngle(float a) {
     return a;
 }
 
-Collider* FixtureCollider(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-PhysicsBody* BodyOf(b2Fixture* f) { return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer); }
+Collider* FixtureCollider(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+PhysicsBody* BodyOf(b2Fixture* f) {
+    return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer);
+}
 
 bool Usable(const Collider* c) {
     return c && c->isActiveAndEnabled() && !c->IsBeingDestroyed() && !c->gameObject()->IsBeingDestroyed();
@@ -42,14 +52,15 @@ bool Usable(const Collider* c) {
 // --- circle sweeps for the character mover ------------------------------------
 
 struct SweepHit {
-    float t = 2;       // fraction of the motion
-    Vec2 normal{0};    // away from the shape
-    Vec2 point{0};     // on the shape's surface
+    float t = 2;     // fraction of the motion
+    Vec2 normal{0};  // away from the shape
+    Vec2 point{0};   // on the shape's surface
 };
 
 // A moving point against a disc of radius r at c (the mover's circle against a
 // circle or a polygon corner). Only entering motion counts.
-void SweepDisc(const Vec2& p, const Vec2& d, const Vec2& c, float r, float surface, float tol, SweepHit& best) {
+void SweepDisc(const Vec2& p, const Vec2& d, const Vec2& c, float r, float surface, float tol,
+               SweepHit& best) {
     const Vec2 m = p - c;
     const float b = glm::dot(m, d);
     if (b >= 0) return;  // moving away or along
@@ -165,12 +176,15 @@ struct PhysicsWorld::Listener : b2ContactListener {
         }
         world->OnBegin(fa, fb, point, normal);
     }
-    void EndContact(b2Contact* contact) override { world->OnEnd(contact->GetFixtureA(), contact->GetFixtureB()); }
+    void EndContact(b2Contact* contact) override {
+        world->OnEnd(contact->GetFixtureA(), contact->GetFixtureB());
+    }
 };
 
 // --- world ------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
     listener_->world = this;
     world_->SetContactListener(listener_.get());
     // Sleeping bodies would miss contact begins with movers that teleport; the
@@ -360,10 +374,18 @@ void PhysicsWorld::SyncShape(Collider* c) {
     const float angle = WrapAngle(s.angle - bodyAngle);
     bool degenerate = false;
     switch (s.kind) {
-        case PlaneShape::Kind::None: degenerate = true; break;
-        case PlaneShape::Kind::Circle: degenerate = s.radius < kMinExtent; break;
-        case PlaneShape::Kind::Box: degenerate = s.half.x < kMinExtent || s.half.y < kMinExtent; break;
-        case PlaneShape::Kind::Capsule: degenerate = s.radius < kMinExtent; break;
+        case PlaneShape::Kind::None:
+            degenerate = true;
+            break;
+        case PlaneShape::Kind::Circle:
+            degenerate = s.radius < kMinExtent;
+            break;
+        case PlaneShape::Kind::Box:
+            degenerate = s.half.x < kMinExtent || s.half.y < kMinExtent;
+            break;
+        case PlaneShape::Kind::Capsule:
+            degenerate = s.radius < kMinExtent;
+            break;
     }
     const float key[8] = {degenerate ? -1.0f : static_cast<float>(s.kind),
                           local.x,
@@ -395,7 +417,8 @@ void PhysicsWorld::SyncShape(Collider* c) {
         circle.m_radius = s.radius + (thinCapsule ? s.half.x : 0.0f);
         def.shape = &circle;
     } else if (s.kind == PlaneShape::Kind::Box) {
-        poly.SetAsBox(std::max(s.half.x, b2_linearSlop), std::max(s.half.y, b2_linearSlop), ToB2(local), angle);
+        poly.SetAsBox(std::max(s.half.x, b2_linearSlop), std::max(s.half.y, b2_linearSlop), ToB2(local),
+                      angle);
         def.shape = &poly;
     } else {
         // A rounded bar: four points on each end cap.
@@ -423,8 +446,10 @@ void PhysicsWorld::TeleportBody(PhysicsBody& b) {
 
 void PhysicsWorld::SyncBody(PhysicsBody& b) {
     b2BodyType want = b2_staticBody;
-    if (b.controller) want = b2_kinematicBody;
-    else if (b.rigidbody) want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (b.controller)
+        want = b2_kinematicBody;
+    else if (b.rigidbody)
+        want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
     if (b.body->GetType() != want) {
         b.body->SetType(want);
         ApplyMass(b);
@@ -434,7 +459,8 @@ void PhysicsWorld::SyncBody(PhysicsBody& b) {
             b.body->SetLinearVelocity(b2Vec2(0, 0));
     }
     if (b.rigidbody && !b.controller) {
-        if (b.body->GetLinearDamping() != b.rigidbody->drag) b.body->SetLinearDamping(std::max(b.rigidbody->drag, 0.0f));
+        if (b.body->GetLinearDamping() != b.rigidbody->drag)
+            b.body->SetLinearDamping(std::max(b.rigidbody->drag, 0.0f));
         if (want == b2_dynamicBody && std::fabs(b.body->GetMass() - b.rigidbody->mass) > 1e-6f) ApplyMass(b);
     }
     if (b.owner->transformVersion() != b.syncedVersion) TeleportBody(b);
@@ -457,7 +483,8 @@ void PhysicsWorld::WriteBack() {
         if (!b.rigidbody || b.controller || b.body->GetType() == b2_staticBody) continue;
         const b2Vec2 p = b.body->GetPosition();
         const Vec3 cur = b.owner->position();
-        if (std::fabs(p.x - cur.x) > 1e-6f || std::fabs(p.y - cur.z) > 1e-6f) b.owner->SetPosition(Vec3(p.x, cur.y, p.y));
+        if (std::fabs(p.x - cur.x) > 1e-6f || std::fabs(p.y - cur.z) > 1e-6f)
+            b.owner->SetPosition(Vec3(p.x, cur.y, p.y));
         b.syncedVersion = b.owner->transformVersion();
     }
 }
@@ -543,7 +570,8 @@ void PhysicsWorld::DeliverContacts() {
                     Collision col;
                     col.other = Ref<Object>(other->gameObject());
                     col.collider = otherRef;
-                    const float y = 0.5f * (self->gameObject()->position().y + other->gameObject()->position().y);
+                    const float y =
+                        0.5f * (self->gameObject()->position().y + other->gameObject()->position().y);
                     col.point = Vec3(ev.point.x, y, ev.point.y);
                     const Vec2 n = side == 0 ? -ev.normal : ev.normal;
                     col.normal = Vec3(n.x, 0, n.y);
@@ -582,8 +610,8 @@ void PhysicsWorld::DeliverMoverContact(const ControllerColliderHit& hit) {
 
 // --- the character mover --------------------------------------------------------------
 
-void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits,
-                                 std::vector<size_t>& entered) {
+void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
+                                 std::vector<ControllerColliderHit>& hits, std::vector<size_t>& entered) {
     Object* o = cc.gameObject();
     const PlaneShape shape = cc.planeShape();
     const float r = shape.radius;
@@ -631,13 +659,16 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion, st
         const float into = glm::dot(rest, best.normal);
         if (into < 0) rest -= best.normal * into;
         Collider* hitCollider = FixtureCollider(bestFixture);
-        const bool seen = std::any_of(hits.begin(), hits.end(),
-                                      [&](const ControllerColliderHit& h) { return h.collider.Raw() == hitCollider; });
+        const bool seen = std::any_of(hits.begin(), hits.end(), [&](const ControllerColliderHit& h) {
+            return h.collider.Raw() == hitCollider;
+        });
         if (!seen) {
             const uint64_t id = hitCollider->link_.id;
             touched.push_back(id);
-            const bool wasTouching = std::find(cc.touching_.begin(), cc.touching_.end(), id) != cc.touching_.end();
-            if (!wasTouching && bestFixture->GetBody()->GetType() != b2_dynamicBody) entered.push_back(hits.size());
+            const bool wasTouching =
+                std::find(cc.touching_.begin(), cc.touching_.end(), id) != cc.touching_.end();
+            if (!wasTouching && bestFixture->GetBody()->GetType() != b2_dynamicBody)
+                entered.push_back(hits.size());
             ControllerColliderHit hit;
             hit.controller = Ref<CharacterController>(&cc);
             hit.collider = Ref<Collider>(hitCollider);

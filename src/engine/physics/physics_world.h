@@ -67,16 +67,16 @@ struct PhysicsLink {
         epochSeen = 0;
         versionSeen = bodyVersionSeen = ~0ull;
     }
-    PhysicsWorld* world = nullptr;        ///< Set while registered.
-    PhysicsBody* body = nullptr;          ///< Owning body record (colliders, bodies).
-    b2Fixture* fixture = nullptr;         ///< Colliders: the fixture, when one exists.
-    uint64_t id = 0;                      ///< Registration id (stable for event keys).
-    size_t index = 0;                     ///< Position in the world's registry.
-    Object* parentSeen = nullptr;         ///< Parent when ownership was last resolved.
-    uint64_t epochSeen = 0;               ///< Ownership epoch when last resolved.
-    uint64_t versionSeen = ~0ull;         ///< Transform version when the shape was last built.
-    uint64_t bodyVersionSeen = ~0ull;     ///< Owner's transform version then.
-    float key[8] = {};                    ///< Shape parameters the fixture was built from.
+    PhysicsWorld* world = nullptr;     ///< Set while registered.
+    PhysicsBody* body = nullptr;       ///< Owning body record (colliders, bodies).
+    b2Fixture* fixture = nullptr;      ///< Colliders: the fixture, when one exists.
+    uint64_t id = 0;                   ///< Registration id (stable for event keys).
+    size_t index = 0;                  ///< Position in the world's registry.
+    Object* parentSeen = nullptr;      ///< Parent when ownership was last resolved.
+    uint64_t epochSeen = 0;            ///< Ownership epoch when last resolved.
+    uint64_t versionSeen = ~0ull;      ///< Transform version when the shape was last built.
+    uint64_t bodyVersionSeen = ~0ull;  ///< Owner's transform version then.
+    float key[8] = {};                 ///< Shape parameters the fixture was built from.
 };
 
 /// A body record: one Box2D body per owning object.
@@ -103,7 +103,7 @@ struct Bounds {
 };
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -136,7 +136,7 @@ public:
     /// The plane angle (radians, Box2D convention) of a world rotation.
     static float PlaneAngle(const Quat& rotation);
 
-private:
+  private:
     struct Listener;
     struct PendingContact {
         bool trigger = false;

@@ -8,7 +8,8 @@ namespace pe {
 
 namespace {
 b2Body* LiveBody(const detail::PhysicsLink& link) {
-    return link.body && link.body->body && link.body->body->GetType() != b2_staticBody ? link.body->body : nullptr;
+    return link.body && link.body->body && link.body->body->GetType() != b2_staticBody ? link.body->body
+                                                                                       : nullptr;
 }
 }  // namespace
 
@@ -34,7 +35,9 @@ void Rigidbody::AddImpulse(const Vec3& impulse) {
     velocity_ += Vec3(impulse.x, 0, impulse.z) / m;
 }
 
-void Rigidbody::OnEnable() { Engine::Get().physics().AddBodyComponent(this); }
+void Rigidbody::OnEnable() {
+    Engine::Get().physics().AddBodyComponent(this);
+}
 void Rigidbody::OnDisable() {
     if (link_.world) link_.world->RemoveBodyComponent(this);
 }

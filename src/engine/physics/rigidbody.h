@@ -13,7 +13,7 @@ namespace pe {
 
 class Rigidbody : public Behaviour<Rigidbody> {
     PE_COMPONENT(Rigidbody)
-public:
+  public:
     float mass = 1.0f;         ///< Kilograms (any positive value).
     float drag = 0.0f;         ///< Linear damping, 1/s.
     bool isKinematic = false;  ///< Moves by its velocity only; pushed by nothing.
@@ -29,7 +29,7 @@ public:
     void OnDisable() override;
     ~Rigidbody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     Vec3 velocity_{0};  // kept while the body does not exist
     detail::PhysicsLink link_;

@@ -14,8 +14,12 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
-int Camera::pixelWidth() const { return Engine::Exists() ? Engine::Get().screenWidth() : 1; }
-int Camera::pixelHeight() const { return Engine::Exists() ? Engine::Get().screenHeight() : 1; }
+int Camera::pixelWidth() const {
+    return Engine::Exists() ? Engine::Get().screenWidth() : 1;
+}
+int Camera::pixelHeight() const {
+    return Engine::Exists() ? Engine::Get().screenHeight() : 1;
+}
 float Camera::aspect() const {
     const int h = pixelHeight();
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
@@ -51,7 +55,11 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
     return Vec3(glm::inverse(viewMatrix()) * Vec4(view, 1));
 }
 
-void Camera::OnEnable() { Engine::Get().render().Add(this); }
-void Camera::OnDisable() { Engine::Get().render().Remove(this); }
+void Camera::OnEnable() {
+    Engine::Get().render().Add(this);
+}
+void Camera::OnDisable() {
+    Engine::Get().render().Remove(this);
+}
 
 }  // namespace pe

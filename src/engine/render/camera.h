@@ -10,7 +10,7 @@ namespace pe {
 
 class Camera : public Behaviour<Camera> {
     PE_COMPONENT(Camera)
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;

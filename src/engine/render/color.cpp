@@ -16,9 +16,12 @@ void Color::RGBToHSV(const Color& c, float& h, float& s, float& v) {
         return;
     }
     float sector;
-    if (mx == c.r) sector = (c.g - c.b) / d;
-    else if (mx == c.g) sector = 2 + (c.b - c.r) / d;
-    else sector = 4 + (c.r - c.g) / d;
+    if (mx == c.r)
+        sector = (c.g - c.b) / d;
+    else if (mx == c.g)
+        sector = 2 + (c.b - c.r) / d;
+    else
+        sector = 4 + (c.r - c.g) / d;
     h = sector / 6;
     if (h < 0) h += 1;
 }
@@ -32,12 +35,18 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     const float f = x - std::floor(x);
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return Color(v, t, p);
-        case 1: return Color(q, v, p);
-        case 2: return Color(p, v, t);
-        case 3: return Color(p, q, v);
-        case 4: return Color(t, p, v);
-        default: return Color(v, p, q);
+        case 0:
+            return Color(v, t, p);
+        case 1:
+            return Color(q, v, p);
+        case 2:
+            return Color(p, v, t);
+        case 3:
+            return Color(p, q, v);
+        case 4:
+            return Color(t, p, v);
+        default:
+            return Color(v, p, q);
     }
 }
 

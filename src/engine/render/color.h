@@ -29,8 +29,8 @@ struct Color {
     static constexpr Color yellow() { return Color(1, 0.92f, 0.016f, 1); }
     /// From 0xRRGGBBAA.
     static constexpr Color FromRGBA(uint32_t rgba) {
-        return Color(((rgba >> 24) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f, ((rgba >> 8) & 0xff) / 255.0f,
-                     (rgba & 0xff) / 255.0f);
+        return Color(((rgba >> 24) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f,
+                     ((rgba >> 8) & 0xff) / 255.0f, (rgba & 0xff) / 255.0f);
     }
     Vec4 vec() const { return Vec4(r, g, b, a); }
     /// From 0..255 channels.
@@ -47,7 +47,9 @@ struct Color {
     static Color Lerp(const Color& a, const Color& b, float t);
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
-    friend constexpr Color operator*(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a * k); }
+    friend constexpr Color operator*(const Color& c, float k) {
+        return Color(c.r * k, c.g * k, c.b * k, c.a * k);
+    }
     friend constexpr Color operator*(const Color& x, const Color& y) {
         return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a);
     }

@@ -6,8 +6,14 @@
 
 namespace pe {
 
-Vec3 Light::direction() const { return gameObject() ? glm::normalize(gameObject()->forward()) : Vec3(0, -1, 0); }
-void Light::OnEnable() { Engine::Get().render().Add(this); }
-void Light::OnDisable() { Engine::Get().render().Remove(this); }
+Vec3 Light::direction() const {
+    return gameObject() ? glm::normalize(gameObject()->forward()) : Vec3(0, -1, 0);
+}
+void Light::OnEnable() {
+    Engine::Get().render().Add(this);
+}
+void Light::OnDisable() {
+    Engine::Get().render().Remove(this);
+}
 
 }  // namespace pe

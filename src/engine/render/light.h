@@ -9,7 +9,7 @@ enum class LightType { Directional };
 
 class Light : public Behaviour<Light> {
     PE_COMPONENT(Light)
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color(1.0f, 0.96f, 0.88f, 1);
     float intensity = 1.0f;

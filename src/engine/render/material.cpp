@@ -6,10 +6,11 @@
 namespace pe {
 
 namespace {
-constexpr std::array<std::string_view, 9> kStandardProperties = {
-    "_Color", "_MainTex", "_EmissionColor", "_SrcBlend", "_DstBlend", "_ZWrite", "_Cull", "_Mode", "_Glossiness"};
+constexpr std::array<std::string_view, 9> kStandardProperties = {"_Color",    "_MainTex",  "_EmissionColor",
+                                                                 "_SrcBlend", "_DstBlend", "_ZWrite",
+                                                                 "_Cull",     "_Mode",     "_Glossiness"};
 constexpr std::array<std::string_view, 5> kUnlitTextureProperties = {"_MainTex", "_SrcBlend", "_DstBlend",
-                                                                      "_ZWrite", "_Cull"};
+                                                                     "_ZWrite", "_Cull"};
 }  // namespace
 
 Material::Material(std::string shader) : shader_(std::move(shader)) {
@@ -39,7 +40,9 @@ bool Material::HasProperty(const std::string& property) const {
     return false;
 }
 
-void Material::SetColor(const std::string& property, const Color& c) { colors_[property] = c; }
+void Material::SetColor(const std::string& property, const Color& c) {
+    colors_[property] = c;
+}
 
 Color Material::GetColor(const std::string& property) const {
     if (!HasProperty(property)) return Color::black().WithAlpha(0);
@@ -47,7 +50,9 @@ Color Material::GetColor(const std::string& property) const {
     return it == colors_.end() ? Color::black().WithAlpha(0) : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float v) { floats_[property] = v; }
+void Material::SetFloat(const std::string& property, float v) {
+    floats_[property] = v;
+}
 
 float Material::GetFloat(const std::string& property) const {
     auto it = floats_.find(property);

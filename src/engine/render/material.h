@@ -48,7 +48,7 @@ class Material;
 using MaterialPtr = std::shared_ptr<Material>;
 
 class Material {
-public:
+  public:
     /// Shaders: "Standard" (lit; every property above), "Unlit" (no lighting; same
     /// properties), "Unlit/Texture" (texture only: no "_Color", no emission).
     explicit Material(std::string shader = "Standard");
@@ -101,7 +101,7 @@ public:
     /// The emission colour in effect: "_EmissionColor" while "_EMISSION" is on, else black.
     Color effectiveEmission() const;
 
-private:
+  private:
     std::string shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;

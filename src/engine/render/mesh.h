@@ -14,9 +14,9 @@ namespace pe {
 struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;   ///< One per position (empty: computed smooth by the backend).
-    std::vector<Vec4> colors;    ///< One per position, linear RGBA (empty: white).
-    std::vector<Vec2> uvs;       ///< One per position (may be empty).
+    std::vector<Vec3> normals;      ///< One per position (empty: computed smooth by the backend).
+    std::vector<Vec4> colors;       ///< One per position, linear RGBA (empty: white).
+    std::vector<Vec2> uvs;          ///< One per position (may be empty).
     std::vector<uint32_t> indices;  ///< Triangles, counter-clockwise seen from outside.
     /// Skinning: per vertex up to four bones and weights (empty for rigid meshes).
     std::vector<std::array<uint8_t, 4>> boneIndices;

@@ -7,7 +7,9 @@ namespace pe {
 namespace {
 constexpr float kPi = 3.14159265359f;
 
-void Fill(Mesh& m, const Color& c) { m.colors.assign(m.positions.size(), c.ToVec4()); }
+void Fill(Mesh& m, const Color& c) {
+    m.colors.assign(m.positions.size(), c.ToVec4());
+}
 
 /// A grid of rings x segments around z: position(ring, segment) fills it.
 template <class F>
@@ -29,8 +31,10 @@ void Lathe(Mesh& m, int rings, int segments, F position) {
 void DropDegenerate(Mesh& m) {
     std::vector<uint32_t> kept;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]], &c = m.positions[m.indices[i + 2]];
-        if (glm::length(glm::cross(b - a, c - a)) > 1e-10f) kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                   &c = m.positions[m.indices[i + 2]];
+        if (glm::length(glm::cross(b - a, c - a)) > 1e-10f)
+            kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     m.indices = std::move(kept);
 }
@@ -39,8 +43,10 @@ void DropDegenerate(Mesh& m) {
 
 void OrientOutwards(Mesh& m, const Vec3& center) {
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]], &c = m.positions[m.indices[i + 2]];
-        if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - center) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                   &c = m.positions[m.indices[i + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - center) < 0)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
     }
 }
 
@@ -49,7 +55,8 @@ MeshPtr MakeSphere(float radius, int segments, int rings, const Color& color) {
     m->name = "Sphere";
     Lathe(*m, rings, segments, [&](int r, int s) {
         const float theta = kPi * r / rings, phi = 2 * kPi * s / segments;
-        return Vec3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)) * radius;
+        return Vec3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)) *
+               radius;
     });
     DropDegenerate(*m);
     OrientOutwards(*m);
@@ -67,7 +74,8 @@ MeshPtr MakeCapsule(float radius, float length, int segments, int rings, const C
     std::vector<Vec3> normals;
     Lathe(*m, total, segments, [&](int r, int s) {
         // Rings 0..rings: front cap; rings+1..total: back cap; the gap between them is the cylinder.
-        const float theta = r <= rings ? 0.5f * kPi * r / rings : 0.5f * kPi + 0.5f * kPi * (r - rings - 1) / rings;
+        const float theta =
+            r <= rings ? 0.5f * kPi * r / rings : 0.5f * kPi + 0.5f * kPi * (r - rings - 1) / rings;
         const float phi = 2 * kPi * s / segments;
         const Vec3 n(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
         normals.push_back(n);

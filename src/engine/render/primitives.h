@@ -9,7 +9,8 @@ namespace pe {
 /// A UV sphere around the origin.
 MeshPtr MakeSphere(float radius, int segments = 24, int rings = 16, const Color& color = Color::white());
 /// A capsule along z: a cylinder of `length` between two half spheres of `radius`.
-MeshPtr MakeCapsule(float radius, float length, int segments = 24, int rings = 8, const Color& color = Color::white());
+MeshPtr MakeCapsule(float radius, float length, int segments = 24, int rings = 8,
+                    const Color& color = Color::white());
 /// A square in the xz plane facing +y, `size` wide, split into cells (for fog and vertex colours).
 MeshPtr MakePlane(float size, int cells = 1, const Color& color = Color::white());
 /// A quad in the xy plane facing -z (towards a camera looking along +z), `size` wide.

@@ -18,18 +18,32 @@ void RemoveItem(std::vector<T*>& list, T* item) {
 RenderWorld::RenderWorld() = default;
 RenderWorld::~RenderWorld() = default;
 
-void RenderWorld::BeginFrame() { frameDraws_.clear(); }
+void RenderWorld::BeginFrame() {
+    frameDraws_.clear();
+}
 
 void RenderWorld::DrawMesh(MeshPtr mesh, const Mat4& matrix, MaterialPtr material, int layer) {
     if (!mesh || !material) return;
     frameDraws_.push_back(MeshDraw{std::move(mesh), matrix, std::move(material), layer});
 }
 
-void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
-void RenderWorld::Remove(Camera* c) { RemoveItem(cameras_, c); }
-void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
-void RenderWorld::Remove(Light* l) { RemoveItem(lights_, l); }
-void RenderWorld::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderWorld::Remove(Renderer* r) { RemoveItem(renderers_, r); }
+void RenderWorld::Add(Camera* c) {
+    AddOnce(cameras_, c);
+}
+void RenderWorld::Remove(Camera* c) {
+    RemoveItem(cameras_, c);
+}
+void RenderWorld::Add(Light* l) {
+    AddOnce(lights_, l);
+}
+void RenderWorld::Remove(Light* l) {
+    RemoveItem(lights_, l);
+}
+void RenderWorld::Add(Renderer* r) {
+    AddOnce(renderers_, r);
+}
+void RenderWorld::Remove(Renderer* r) {
+    RemoveItem(renderers_, r);
+}
 
 }  // namespace pe

@@ -23,9 +23,9 @@ struct RenderSettings {
     bool fog = false;
     FogMode fogMode = FogMode::Linear;
     Color fogColor = Color(0.5f, 0.5f, 0.5f, 1);
-    float fogStartDistance = 0;   ///< World units from the camera (linear fog).
-    float fogEndDistance = 300;   ///< World units from the camera (linear fog).
-    float fogDensity = 0.01f;     ///< Exponential fogs.
+    float fogStartDistance = 0;  ///< World units from the camera (linear fog).
+    float fogEndDistance = 300;  ///< World units from the camera (linear fog).
+    float fogDensity = 0.01f;    ///< Exponential fogs.
 };
 
 /// One mesh drawn for the current frame only.
@@ -37,7 +37,7 @@ struct MeshDraw {
 };
 
 class RenderWorld {
-public:
+  public:
     RenderWorld();
     ~RenderWorld();
     /// Drops the meshes drawn for the last frame only (the engine calls it at the start of each frame).
@@ -62,7 +62,7 @@ public:
     void Add(Renderer* r);
     void Remove(Renderer* r);
 
-private:
+  private:
     std::vector<MeshDraw> frameDraws_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -11,7 +11,8 @@ namespace pe {
 
 // --- Renderer -----------------------------------------------------------------
 
-Renderer::Renderer(const Renderer& other) : Component(other), flash(other.flash), material_(other.material_) {}
+Renderer::Renderer(const Renderer& other)
+    : Component(other), flash(other.flash), material_(other.material_) {}
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
     material_ = std::move(m);
@@ -31,8 +32,12 @@ bool Renderer::isVisible() const {
     return enabled() && o && o->activeInHierarchy() && !IsBeingDestroyed();
 }
 
-void Renderer::OnEnable() { Engine::Get().render().Add(this); }
-void Renderer::OnDisable() { Engine::Get().render().Remove(this); }
+void Renderer::OnEnable() {
+    Engine::Get().render().Add(this);
+}
+void Renderer::OnDisable() {
+    Engine::Get().render().Remove(this);
+}
 
 // --- skinning -----------------------------------------------------------------
 
@@ -43,7 +48,8 @@ void PoseMatrices(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>&
         const Bone& b = skeleton.bones[i];
         const Quat r = i < pose.rotations.size() ? pose.rotations[i] : Quat(1, 0, 0, 0);
         const Vec3 off = i < pose.offsets.size() ? pose.offsets[i] : Vec3(0);
-        const Mat4 local = glm::translate(Mat4(1), b.head + off) * glm::mat4_cast(r) * glm::translate(Mat4(1), -b.head);
+        const Mat4 local =
+            glm::translate(Mat4(1), b.head + off) * glm::mat4_cast(r) * glm::translate(Mat4(1), -b.head);
         // Bones are listed parents first, so the parent's matrix is ready.
         out[i] = (b.parent >= 0 && static_cast<size_t>(b.parent) < i) ? out[b.parent] * local : local;
     }
@@ -67,7 +73,8 @@ struct Affine {
 
 }  // namespace
 
-void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points, Vec3& normalScale) {
+void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points,
+                     Vec3& normalScale) {
     thread_local std::vector<Mat4> bones;
     PoseMatrices(skeleton, pose, bones);
     const Mat4 root = glm::translate(Mat4(1), pose.rootOffset) * glm::scale(Mat4(1), pose.rootScale);
@@ -75,7 +82,8 @@ void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat
     if (bones.empty()) points[0] = root;
     for (size_t k = 0; k < bones.size(); ++k) points[k] = root * bones[k];
     const Vec3& s = pose.rootScale;
-    normalScale = Vec3(s.x != 0 ? 1 / (s.x * s.x) : 0, s.y != 0 ? 1 / (s.y * s.y) : 0, s.z != 0 ? 1 / (s.z * s.z) : 0);
+    normalScale =
+        Vec3(s.x != 0 ? 1 / (s.x * s.x) : 0, s.y != 0 ? 1 / (s.y * s.y) : 0, s.z != 0 ? 1 / (s.z * s.z) : 0);
 }
 
 void BlendWeights(const Mesh& bind, size_t v, std::array<uint8_t, 4>& bones, Vec4& weights) {
@@ -105,7 +113,8 @@ void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh
     thread_local std::vector<Affine> points, normals;
     Vec3 normalScale;
     SkinningPalette(skeleton, pose, palette, normalScale);
-    const Vec3 invScale(pose.rootScale.x != 0 ? 1 / pose.rootScale.x : 0, pose.rootScale.y != 0 ? 1 / pose.rootScale.y : 0,
+    const Vec3 invScale(pose.rootScale.x != 0 ? 1 / pose.rootScale.x : 0,
+                        pose.rootScale.y != 0 ? 1 / pose.rootScale.y : 0,
                         pose.rootScale.z != 0 ? 1 / pose.rootScale.z : 0);
     // Per bone: the point transform (root folded in) and the normal transform
     // (the bone's rotation followed by the inverse of the root's scale).
@@ -117,7 +126,8 @@ void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh
         normals[k] = Affine::From(glm::scale(Mat4(1), invScale * invScale) * Mat4(glm::mat3(palette[k])));
     }
     const size_t n = bind.positions.size();
-    const bool weighted = bind.boneIndices.size() == n && bind.boneWeights.size() == n && !skeleton.bones.empty();
+    const bool weighted =
+        bind.boneIndices.size() == n && bind.boneWeights.size() == n && !skeleton.bones.empty();
     const bool hasNormals = bind.normals.size() == n;
     out.positions.resize(n);
     out.normals.resize(hasNormals ? n : 0);

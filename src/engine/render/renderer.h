@@ -19,7 +19,7 @@
 namespace pe {
 
 class Renderer : public Component {
-public:
+  public:
     Renderer() = default;
     Renderer(const Renderer& other);
 
@@ -43,25 +43,29 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     MaterialPtr material_;
     bool ownsMaterial_ = false;
 };
 
 class MeshRenderer : public Renderer {
     PE_COMPONENT(MeshRenderer)
-public:
-    std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<MeshRenderer>(*this); }
+  public:
+    std::shared_ptr<Component> CloneComponent() const override {
+        return std::make_shared<MeshRenderer>(*this);
+    }
     MeshPtr mesh;
     MeshPtr meshForDrawing() override { return mesh; }
 };
 
 class SkinnedMeshRenderer : public Renderer {
     PE_COMPONENT(SkinnedMeshRenderer)
-public:
+  public:
     SkinnedMeshRenderer() = default;
     SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
-    std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<SkinnedMeshRenderer>(*this); }
+    std::shared_ptr<Component> CloneComponent() const override {
+        return std::make_shared<SkinnedMeshRenderer>(*this);
+    }
 
     /// The bind-pose mesh with bone weights (shared by copies).
     MeshPtr sharedMesh;
@@ -81,7 +85,7 @@ public:
     /// colours, coordinates and triangles; no bone weights).
     void BakeMesh(Mesh& out);
 
-private:
+  private:
     void EnsurePoseSize();
     Pose pose_;
     bool poseDirty_ = true;
@@ -100,7 +104,8 @@ void PoseMatrices(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>&
 /// the pose's root offset and scale folded in (one entry, the root alone, when there
 /// are no bones), and `normalScale`, the inverse root scale squared: a normal is
 /// normalize(mat3(point transform) * n * normalScale).
-void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points, Vec3& normalScale);
+void SkinningPalette(const Skeleton& skeleton, const Pose& pose, std::vector<Mat4>& points,
+                     Vec3& normalScale);
 /// The bones and weights vertex `v` of `bind` blends, as SkinMesh blends them: weights
 /// that sum to one, or one bone at weight (1, 0, 0, 0) where a single bone rules;
 /// bone 0 at full weight for a mesh without weights. Bone indices are not range checked.

@@ -10,8 +10,8 @@ namespace pe {
 
 struct Bone {
     std::string name;
-    int parent = -1;      ///< Index of the parent bone, -1 for the root.
-    Vec3 head{0};         ///< Bind position of the bone's origin in model space.
+    int parent = -1;  ///< Index of the parent bone, -1 for the root.
+    Vec3 head{0};     ///< Bind position of the bone's origin in model space.
 };
 
 struct Skeleton {

@@ -10,9 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/scenario/scenario_settings.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/rect_transform.h"
 
 namespace pe {
 
@@ -20,7 +20,8 @@ namespace {
 
 // Splits a line into words; double-quoted words may hold spaces, \" and \\.
 // `quoted` tells, word by word, whether it was written in quotes.
-bool Tokenize(std::string_view line, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
+bool Tokenize(std::string_view line, std::vector<std::string>& out, std::vector<bool>& quoted,
+              std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
@@ -35,11 +36,13 @@ bool Tokenize(std::string_view line, std::vector<std::string>& out, std::vector<
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) word += line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    word += line[i++];
                 else if (c == '"') {
                     closed = true;
                     break;
-                } else word += c;
+                } else
+                    word += c;
             }
             if (!closed) {
                 error = "unterminated quote";
@@ -97,12 +100,16 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
         const std::string& op = w[0];
         const size_t n = w.size();
         if (op == "wait") {
-            if (n != 2 || !Number(w[1], c.seconds) || c.seconds < 0) return fail("wait takes a number of seconds");
+            if (n != 2 || !Number(w[1], c.seconds) || c.seconds < 0)
+                return fail("wait takes a number of seconds");
             c.op = ScenarioCommand::Op::Wait;
         } else if (op == "down" || op == "move" || op == "up") {
             double x, y;
-            if (n != 3 || !Number(w[1], x) || !Number(w[2], y)) return fail(op + " takes pixel coordinates X Y");
-            c.op = op == "down" ? ScenarioCommand::Op::Down : op == "move" ? ScenarioCommand::Op::Move : ScenarioCommand::Op::Up;
+            if (n != 3 || !Number(w[1], x) || !Number(w[2], y))
+                return fail(op + " takes pixel coordinates X Y");
+            c.op = op == "down"   ? ScenarioCommand::Op::Down
+                   : op == "move" ? ScenarioCommand::Op::Move
+                                  : ScenarioCommand::Op::Up;
             c.position = Vec2(static_cast<float>(x), static_cast<float>(y));
         } else if (op == "key") {
             std::optional<Key> k = n == 3 ? KeyNamed(w[2]) : std::nullopt;
@@ -139,7 +146,8 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
             c.op = ScenarioCommand::Op::Save;
             c.text = w[1];
             if (!quoted[2] && Number(w[2], c.number)) {
-                const bool whole = w[2].find_first_of(".eE") == std::string::npos && std::fabs(c.number) < 2147483648.0;
+                const bool whole =
+                    w[2].find_first_of(".eE") == std::string::npos && std::fabs(c.number) < 2147483648.0;
                 c.valueKind = whole ? ScenarioCommand::ValueKind::Int : ScenarioCommand::ValueKind::Float;
             } else {
                 c.valueKind = ScenarioCommand::ValueKind::Text;
@@ -147,8 +155,10 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
             }
         } else if (op == "expect-saved") {
             static const char* const kCompares[] = {">", ">=", "<", "<=", "==", "!="};
-            const bool known = n == 4 && std::find(std::begin(kCompares), std::end(kCompares), w[2]) != std::end(kCompares);
-            if (!known || !Number(w[3], c.number)) return fail("expect-saved takes KEY >|>=|<|<=|==|!= NUMBER");
+            const bool known =
+                n == 4 && std::find(std::begin(kCompares), std::end(kCompares), w[2]) != std::end(kCompares);
+            if (!known || !Number(w[3], c.number))
+                return fail("expect-saved takes KEY >|>=|<|<=|==|!= NUMBER");
             c.op = ScenarioCommand::Op::ExpectSaved;
             c.text = w[1];
             c.compare = w[2];
@@ -179,7 +189,9 @@ std::optional<Scenario> LoadScenario(const std::string& path, std::string& error
 }
 
 ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, double frameStep)
-    : engine_(engine), scenario_(std::move(scenario)), step_(frameStep > 0 ? frameStep : 1.0 / 60),
+    : engine_(engine),
+      scenario_(std::move(scenario)),
+      step_(frameStep > 0 ? frameStep : 1.0 / 60),
       sink_(std::make_shared<MemoryLogSink>()) {
     Log::AddSink(sink_);
     output = [](const std::string& line) {
@@ -188,9 +200,13 @@ ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, double frameSt
     };
 }
 
-ScenarioPlayer::~ScenarioPlayer() { Log::RemoveSink(sink_); }
+ScenarioPlayer::~ScenarioPlayer() {
+    Log::RemoveSink(sink_);
+}
 
-int ScenarioPlayer::FramesFor(double seconds) const { return static_cast<int>(std::ceil(seconds / step_ - 1e-9)); }
+int ScenarioPlayer::FramesFor(double seconds) const {
+    return static_cast<int>(std::ceil(seconds / step_ - 1e-9));
+}
 
 void ScenarioPlayer::Fail(const ScenarioCommand& c, const std::string& what) {
     result_.ok = false;
@@ -241,10 +257,14 @@ bool ScenarioPlayer::BeforeFrame() {
             case Op::Up:
             case Op::Key:
             case Op::Scene:
-                if (c.op == Op::Down) in.PointerDown(c.position);
-                else if (c.op == Op::Move) in.PointerMove(c.position);
-                else if (c.op == Op::Up) in.PointerUp(c.position);
-                else if (c.op == Op::Key) c.keyDown ? in.KeyDown(c.key) : in.KeyUp(c.key);
+                if (c.op == Op::Down)
+                    in.PointerDown(c.position);
+                else if (c.op == Op::Move)
+                    in.PointerMove(c.position);
+                else if (c.op == Op::Up)
+                    in.PointerUp(c.position);
+                else if (c.op == Op::Key)
+                    c.keyDown ? in.KeyDown(c.key) : in.KeyUp(c.key);
                 else {
                     if (!engine_.HasScene(c.text)) {
                         Fail(c, "no scene named \"" + c.text + "\"");
@@ -286,7 +306,8 @@ bool ScenarioPlayer::BeforeFrame() {
                 if (framesLeft_ < 0) framesLeft_ = FramesFor(c.seconds);
                 if (framesLeft_ == 0) {
                     std::ostringstream s;
-                    s << "expected a log line containing \"" << c.text << "\" within " << c.seconds << " s; none came";
+                    s << "expected a log line containing \"" << c.text << "\" within " << c.seconds
+                      << " s; none came";
                     Fail(c, s.str());
                     return false;
                 }
@@ -307,9 +328,15 @@ bool ScenarioPlayer::BeforeFrame() {
                 SettingsStore& store = engine_.settings();
                 bool saved = false;
                 switch (c.valueKind) {
-                    case ScenarioCommand::ValueKind::Int: saved = store.SetInt(c.text, static_cast<int>(c.number)); break;
-                    case ScenarioCommand::ValueKind::Float: saved = store.SetFloat(c.text, static_cast<float>(c.number)); break;
-                    case ScenarioCommand::ValueKind::Text: saved = store.SetString(c.text, c.method); break;
+                    case ScenarioCommand::ValueKind::Int:
+                        saved = store.SetInt(c.text, static_cast<int>(c.number));
+                        break;
+                    case ScenarioCommand::ValueKind::Float:
+                        saved = store.SetFloat(c.text, static_cast<float>(c.number));
+                        break;
+                    case ScenarioCommand::ValueKind::Text:
+                        saved = store.SetString(c.text, c.method);
+                        break;
                 }
                 if (!saved) {
                     Fail(c, "could not save \"" + c.text + "\"");
@@ -322,8 +349,12 @@ bool ScenarioPlayer::BeforeFrame() {
                 SettingsStore& store = engine_.settings();
                 double value = 0;
                 switch (store.KindOf(c.text)) {
-                    case SettingsStore::Kind::Int: value = store.GetInt(c.text); break;
-                    case SettingsStore::Kind::Float: value = store.GetFloat(c.text); break;
+                    case SettingsStore::Kind::Int:
+                        value = store.GetInt(c.text);
+                        break;
+                    case SettingsStore::Kind::Float:
+                        value = store.GetFloat(c.text);
+                        break;
                     default: {
                         std::string shown;
                         DescribeSetting(engine_, c.text, shown);
@@ -340,7 +371,8 @@ bool ScenarioPlayer::BeforeFrame() {
                                                 : value != c.number;
                 if (!holds) {
                     std::ostringstream s;
-                    s << "expected saved \"" << c.text << "\" " << op << " " << c.number << "; it is " << value;
+                    s << "expected saved \"" << c.text << "\" " << op << " " << c.number << "; it is "
+                      << value;
                     Fail(c, s.str());
                     return false;
                 }

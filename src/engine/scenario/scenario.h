@@ -42,7 +42,21 @@ class Engine;
 class MemoryLogSink;
 
 struct ScenarioCommand {
-    enum class Op { Wait, Down, Move, Up, Key, Click, Report, Expect, Screenshot, Print, Scene, Save, ExpectSaved };
+    enum class Op {
+        Wait,
+        Down,
+        Move,
+        Up,
+        Key,
+        Click,
+        Report,
+        Expect,
+        Screenshot,
+        Print,
+        Scene,
+        Save,
+        ExpectSaved
+    };
     Op op = Op::Wait;
     int line = 0;
     double seconds = 0;
@@ -71,14 +85,15 @@ struct ScenarioResult {
 };
 
 /// Parses a scenario; on error returns nullopt and sets `error` ("line N: ...").
-std::optional<Scenario> ParseScenario(std::string_view text, std::string& error, std::string name = "scenario");
+std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
+                                      std::string name = "scenario");
 /// Reads and parses a scenario file.
 std::optional<Scenario> LoadScenario(const std::string& path, std::string& error);
 
 /// Plays a scenario frame by frame. The owner runs the frames:
 ///   while (player.BeforeFrame()) { engine.Frame(player.frameStep()); player.AfterFrame(); }
 class ScenarioPlayer {
-public:
+  public:
     ScenarioPlayer(Engine& engine, Scenario scenario, double frameStep = 1.0 / 60);
     ~ScenarioPlayer();
 
@@ -95,7 +110,7 @@ public:
     double frameStep() const { return step_; }
     const ScenarioResult& result() const { return result_; }
 
-private:
+  private:
     void Fail(const ScenarioCommand& c, const std::string& what);
     bool SeenSinceCursor(const std::string& text);
     int FramesFor(double seconds) const;

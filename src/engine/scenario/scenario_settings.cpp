@@ -11,10 +11,18 @@ bool DescribeSetting(Engine& engine, const std::string& key, std::string& out) {
     SettingsStore& store = engine.settings();
     std::ostringstream s;
     switch (store.KindOf(key)) {
-        case SettingsStore::Kind::None: s << "(not set)"; break;
-        case SettingsStore::Kind::Int: s << store.GetInt(key); break;
-        case SettingsStore::Kind::Float: s << store.GetFloat(key); break;
-        case SettingsStore::Kind::String: s << '"' << store.GetString(key) << '"'; break;
+        case SettingsStore::Kind::None:
+            s << "(not set)";
+            break;
+        case SettingsStore::Kind::Int:
+            s << store.GetInt(key);
+            break;
+        case SettingsStore::Kind::Float:
+            s << store.GetFloat(key);
+            break;
+        case SettingsStore::Kind::String:
+            s << '"' << store.GetString(key) << '"';
+            break;
     }
     out = s.str();
     return true;

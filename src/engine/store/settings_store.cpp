@@ -18,10 +18,11 @@ namespace {
 
 // Owns one prepared statement; reset after every use so it holds no lock.
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+            stmt_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -34,7 +35,7 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
     explicit operator bool() const { return stmt_ != nullptr; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -89,7 +90,8 @@ struct SettingsStore::Impl {
         const char* setup[] = {
             onDisk ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=MEMORY",
             "PRAGMA synchronous=FULL",
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            "value)",
         };
         for (const char* sql : setup) {
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -113,7 +115,8 @@ struct SettingsStore::Impl {
                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
         del = Statement(db, "DELETE FROM settings WHERE key = ?1");
         delAll = Statement(db, "DELETE FROM settings");
-        if (!kind || !get || !set || !del || !delAll) return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db);
+        if (!kind || !get || !set || !del || !delAll)
+            return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db);
         path = onDisk ? file : std::string();
         return SQLITE_OK;
     }
@@ -132,7 +135,8 @@ struct SettingsStore::Impl {
         ResetOnExit reset{s};
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) return true;
-        Log::Error("settings store: " + what + " failed: " + sqlite3_errstr(rc) + (path.empty() ? "" : " (" + path + ")"));
+        Log::Error("settings store: " + what + " failed: " + sqlite3_errstr(rc) +
+                   (path.empty() ? "" : " (" + path + ")"));
         return false;
     }
 
@@ -167,7 +171,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
     if (rc != SQLITE_OK && IsNotADatabase(rc)) {
         impl->Close();
         std::string aside = path + ".corrupt-" + Timestamp();
-        for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+        for (int n = 2; fs::exists(aside, ec); ++n)
+            aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
         fs::rename(file, aside, ec);
         // The journal files belong to the damaged database; keep them with it.
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -175,8 +180,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
             if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
         }
         if (ec) {
-            Log::Error("settings store: " + path + " is not a usable database and cannot be moved aside to " + aside +
-                       " (" + ec.message() + "); progress will not be kept");
+            Log::Error("settings store: " + path + " is not a usable database and cannot be moved aside to " +
+                       aside + " (" + ec.message() + "); progress will not be kept");
             return std::make_unique<SettingsStore>();
         }
         Log::Error("settings store: " + path + " is not a usable database; moved aside to " + aside +
@@ -185,7 +190,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
         rc = impl->Init(path);
     }
     if (rc != SQLITE_OK) {
-        Log::Error("settings store: cannot open " + path + " (" + sqlite3_errstr(rc) + "); progress will not be kept");
+        Log::Error("settings store: cannot open " + path + " (" + sqlite3_errstr(rc) +
+                   "); progress will not be kept");
         return std::make_unique<SettingsStore>();
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
@@ -209,7 +215,9 @@ SettingsStore::Kind SettingsStore::KindOf(const std::string& key) const {
     return k >= 1 && k <= 3 ? static_cast<Kind>(k) : Kind::None;
 }
 
-bool SettingsStore::HasKey(const std::string& key) const { return KindOf(key) != Kind::None; }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return KindOf(key) != Kind::None;
+}
 
 namespace {
 // Steps the "get" statement for the key; true when a value of `want` is there.
@@ -260,8 +268,12 @@ bool SettingsStore::DeleteKey(const std::string& key) {
     return impl_->Run(s, "deleting \"" + key + "\"");
 }
 
-bool SettingsStore::DeleteAll() { return impl_->Run(impl_->delAll.get(), "deleting every key"); }
+bool SettingsStore::DeleteAll() {
+    return impl_->Run(impl_->delAll.get(), "deleting every key");
+}
 
-const std::string& SettingsStore::path() const { return impl_->path; }
+const std::string& SettingsStore::path() const {
+    return impl_->path;
+}
 
 }  // namespace pe

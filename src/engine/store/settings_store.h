@@ -14,7 +14,7 @@
 namespace pe {
 
 class SettingsStore {
-public:
+  public:
     /// Kinds of stored values (the `kind` column).
     enum class Kind : int { None = 0, Int = 1, Float = 2, String = 3 };
 
@@ -61,7 +61,7 @@ public:
     /// True when values survive the process (a file-backed store).
     bool persistent() const { return !path().empty(); }
 
-private:
+  private:
     struct Impl;
     explicit SettingsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -15,37 +15,68 @@ float Evaluate(Ease ease, float t) {
     using E = tweeny::easing;
     const float a = 0.0f, b = 1.0f;
     switch (ease) {
-        case Ease::Linear: return E::linear.run(t, a, b);
-        case Ease::InQuad: return E::quadraticIn.run(t, a, b);
-        case Ease::OutQuad: return E::quadraticOut.run(t, a, b);
-        case Ease::InOutQuad: return E::quadraticInOut.run(t, a, b);
-        case Ease::InCubic: return E::cubicIn.run(t, a, b);
-        case Ease::OutCubic: return E::cubicOut.run(t, a, b);
-        case Ease::InOutCubic: return E::cubicInOut.run(t, a, b);
-        case Ease::InQuart: return E::quarticIn.run(t, a, b);
-        case Ease::OutQuart: return E::quarticOut.run(t, a, b);
-        case Ease::InOutQuart: return E::quarticInOut.run(t, a, b);
-        case Ease::InQuint: return E::quinticIn.run(t, a, b);
-        case Ease::OutQuint: return E::quinticOut.run(t, a, b);
-        case Ease::InOutQuint: return E::quinticInOut.run(t, a, b);
-        case Ease::InSine: return E::sinusoidalIn.run(t, a, b);
-        case Ease::OutSine: return E::sinusoidalOut.run(t, a, b);
-        case Ease::InOutSine: return E::sinusoidalInOut.run(t, a, b);
-        case Ease::InExpo: return E::exponentialIn.run(t, a, b);
-        case Ease::OutExpo: return E::exponentialOut.run(t, a, b);
-        case Ease::InOutExpo: return E::exponentialInOut.run(t, a, b);
-        case Ease::InCirc: return E::circularIn.run(t, a, b);
-        case Ease::OutCirc: return E::circularOut.run(t, a, b);
-        case Ease::InOutCirc: return E::circularInOut.run(t, a, b);
-        case Ease::InBounce: return E::bounceIn.run(t, a, b);
-        case Ease::OutBounce: return E::bounceOut.run(t, a, b);
-        case Ease::InOutBounce: return E::bounceInOut.run(t, a, b);
-        case Ease::InElastic: return E::elasticIn.run(t, a, b);
-        case Ease::OutElastic: return E::elasticOut.run(t, a, b);
-        case Ease::InOutElastic: return E::elasticInOut.run(t, a, b);
-        case Ease::InBack: return E::backIn.run(t, a, b);
-        case Ease::OutBack: return E::backOut.run(t, a, b);
-        case Ease::InOutBack: return E::backInOut.run(t, a, b);
+        case Ease::Linear:
+            return E::linear.run(t, a, b);
+        case Ease::InQuad:
+            return E::quadraticIn.run(t, a, b);
+        case Ease::OutQuad:
+            return E::quadraticOut.run(t, a, b);
+        case Ease::InOutQuad:
+            return E::quadraticInOut.run(t, a, b);
+        case Ease::InCubic:
+            return E::cubicIn.run(t, a, b);
+        case Ease::OutCubic:
+            return E::cubicOut.run(t, a, b);
+        case Ease::InOutCubic:
+            return E::cubicInOut.run(t, a, b);
+        case Ease::InQuart:
+            return E::quarticIn.run(t, a, b);
+        case Ease::OutQuart:
+            return E::quarticOut.run(t, a, b);
+        case Ease::InOutQuart:
+            return E::quarticInOut.run(t, a, b);
+        case Ease::InQuint:
+            return E::quinticIn.run(t, a, b);
+        case Ease::OutQuint:
+            return E::quinticOut.run(t, a, b);
+        case Ease::InOutQuint:
+            return E::quinticInOut.run(t, a, b);
+        case Ease::InSine:
+            return E::sinusoidalIn.run(t, a, b);
+        case Ease::OutSine:
+            return E::sinusoidalOut.run(t, a, b);
+        case Ease::InOutSine:
+            return E::sinusoidalInOut.run(t, a, b);
+        case Ease::InExpo:
+            return E::exponentialIn.run(t, a, b);
+        case Ease::OutExpo:
+            return E::exponentialOut.run(t, a, b);
+        case Ease::InOutExpo:
+            return E::exponentialInOut.run(t, a, b);
+        case Ease::InCirc:
+            return E::circularIn.run(t, a, b);
+        case Ease::OutCirc:
+            return E::circularOut.run(t, a, b);
+        case Ease::InOutCirc:
+            return E::circularInOut.run(t, a, b);
+        case Ease::InBounce:
+            return E::bounceIn.run(t, a, b);
+        case Ease::OutBounce:
+            return E::bounceOut.run(t, a, b);
+        case Ease::InOutBounce:
+            return E::bounceInOut.run(t, a, b);
+        case Ease::InElastic:
+            return E::elasticIn.run(t, a, b);
+        case Ease::OutElastic:
+            return E::elasticOut.run(t, a, b);
+        case Ease::InOutElastic:
+            return E::elasticInOut.run(t, a, b);
+        case Ease::InBack:
+            return E::backIn.run(t, a, b);
+        case Ease::OutBack:
+            return E::backOut.run(t, a, b);
+        case Ease::InOutBack:
+            return E::backInOut.run(t, a, b);
     }
     return t;
 }
@@ -293,7 +324,9 @@ size_t TweenSystem::liveCount() const {
 // --- handle -----------------------------------------------------------------------
 
 namespace {
-TweenSystem* System() { return Engine::Exists() ? &Engine::Get().tweens() : nullptr; }
+TweenSystem* System() {
+    return Engine::Exists() ? &Engine::Get().tweens() : nullptr;
+}
 }  // namespace
 
 bool Tween::IsAlive() const {
@@ -311,9 +344,9 @@ bool Tween::IsComplete() const {
     return s && s->complete;
 }
 
-#define PE_TWEEN_SLOT_OR_RETURN(...)               \
-    TweenSystem* sys = System();                   \
-    auto* s = sys ? sys->Find(*this) : nullptr;    \
+#define PE_TWEEN_SLOT_OR_RETURN(...)            \
+    TweenSystem* sys = System();                \
+    auto* s = sys ? sys->Find(*this) : nullptr; \
     if (!s) return __VA_ARGS__;
 
 Tween& Tween::SetEase(Ease ease) {
@@ -426,17 +459,21 @@ Tween DOScale(Object* target, const Vec3& end, float duration) {
     Object* o = Need(target, "DOScale");
     return Make(o, duration, [o, end] {
         const Vec3 from = o->localScale();
-        return std::function<void(float)>([o, from, end](float e) { o->SetLocalScale(from + (end - from) * e); });
+        return std::function<void(float)>(
+            [o, from, end](float e) { o->SetLocalScale(from + (end - from) * e); });
     });
 }
 
-Tween DOScale(Object* target, float end, float duration) { return DOScale(target, Vec3(end), duration); }
+Tween DOScale(Object* target, float end, float duration) {
+    return DOScale(target, Vec3(end), duration);
+}
 
 Tween DOMove(Object* target, const Vec3& end, float duration) {
     Object* o = Need(target, "DOMove");
     return Make(o, duration, [o, end] {
         const Vec3 from = o->position();
-        return std::function<void(float)>([o, from, end](float e) { o->SetPosition(from + (end - from) * e); });
+        return std::function<void(float)>(
+            [o, from, end](float e) { o->SetPosition(from + (end - from) * e); });
     });
 }
 
@@ -486,7 +523,8 @@ Tween DORotate(Object* target, const Vec3& end, float duration) {
     return Make(o, duration, [o, to] {
         const Quat from = o->rotation();
         // slerp takes the shorter arc.
-        return std::function<void(float)>([o, from, to](float e) { o->SetRotation(glm::slerp(from, to, e)); });
+        return std::function<void(float)>(
+            [o, from, to](float e) { o->SetRotation(glm::slerp(from, to, e)); });
     });
 }
 
@@ -495,7 +533,8 @@ Tween DOLocalRotate(Object* target, const Vec3& end, float duration) {
     const Quat to = QuatFromEuler(end);
     return Make(o, duration, [o, to] {
         const Quat from = o->localRotation();
-        return std::function<void(float)>([o, from, to](float e) { o->SetLocalRotation(glm::slerp(from, to, e)); });
+        return std::function<void(float)>(
+            [o, from, to](float e) { o->SetLocalRotation(glm::slerp(from, to, e)); });
     });
 }
 

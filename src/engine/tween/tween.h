@@ -52,16 +52,36 @@ class Component;
 /// Easing curves (tweeny's set).
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBounce, OutBounce, InOutBounce,
-    InElastic, OutElastic, InOutElastic,
-    InBack, OutBack, InOutBack,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
 };
 
 /// The eased progress of `t` in [0, 1] (may leave [0, 1] for elastic and back curves).
@@ -75,7 +95,7 @@ enum class LoopType {
 
 /// Handle of a tween. Cheap to copy; dead once the tween has finished or was killed.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     /// True while the tween exists (running, paused, delayed, or completed and kept).
@@ -114,7 +134,7 @@ public:
     uint32_t generation() const { return generation_; }
     bool operator==(const Tween& o) const { return index_ == o.index_ && generation_ == o.generation_; }
 
-private:
+  private:
     friend class TweenSystem;
     Tween(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
     uint32_t index_ = 0;
@@ -133,7 +153,7 @@ struct TweenSpec {
 };
 
 class TweenSystem {
-public:
+  public:
     TweenSystem();
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
@@ -150,7 +170,7 @@ public:
     /// Number of live tweens.
     size_t liveCount() const;
 
-private:
+  private:
     friend class Tween;
     struct Slot;
     Slot* Find(const Tween& t);

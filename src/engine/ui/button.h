@@ -13,14 +13,14 @@ namespace pe {
 
 /// Listeners called in order; each runs in the engine's guard.
 class ButtonClickedEvent {
-public:
+  public:
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     /// Calls every listener; errors are logged against `owner` and the next listener runs.
     void Invoke(const Component* owner = nullptr) const;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
@@ -42,7 +42,7 @@ class Button : public Behaviour<Button>,
                public IPointerEnterHandler,
                public IPointerExitHandler {
     PE_COMPONENT(Button)
-public:
+  public:
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
@@ -68,7 +68,7 @@ public:
     void OnPointerEnter(PointerEventData&) override;
     void OnPointerExit(PointerEventData&) override;
 
-private:
+  private:
     void ApplyState();
     bool pressed_ = false, hovered_ = false;
 };

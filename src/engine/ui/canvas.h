@@ -15,7 +15,7 @@ namespace pe {
 
 class Canvas : public Behaviour<Canvas> {
     PE_COMPONENT(Canvas)
-public:
+  public:
     enum class ScaleMode { Expand, MatchWidthOrHeight };
 
     Vec2 referenceResolution{1920, 1080};
@@ -38,7 +38,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     float scale_ = 1;
     int laidW_ = -1, laidH_ = -1;
     uint64_t order_ = 0;

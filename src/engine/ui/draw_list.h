@@ -33,7 +33,7 @@ struct DrawCommand {
 };
 
 class DrawList {
-public:
+  public:
     std::vector<DrawCommand>& commands() { return commands_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     void Clear() { commands_.clear(); }
@@ -44,7 +44,7 @@ public:
     void AddQuad(const Rect& r, const TexturePtr& texture, Vec2 uv0, Vec2 uv1, const Color& color);
     void AddText(DrawCommand text);
 
-private:
+  private:
     std::vector<DrawCommand> commands_;
 };
 

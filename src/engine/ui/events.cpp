@@ -8,22 +8,32 @@ namespace pe {
 namespace {
 const char* EventName(EventTriggerType t) {
     switch (t) {
-        case EventTriggerType::PointerEnter: return "OnPointerEnter";
-        case EventTriggerType::PointerExit: return "OnPointerExit";
-        case EventTriggerType::PointerDown: return "OnPointerDown";
-        case EventTriggerType::PointerUp: return "OnPointerUp";
-        case EventTriggerType::PointerClick: return "OnPointerClick";
-        case EventTriggerType::BeginDrag: return "OnBeginDrag";
-        case EventTriggerType::Drag: return "OnDrag";
-        case EventTriggerType::EndDrag: return "OnEndDrag";
+        case EventTriggerType::PointerEnter:
+            return "OnPointerEnter";
+        case EventTriggerType::PointerExit:
+            return "OnPointerExit";
+        case EventTriggerType::PointerDown:
+            return "OnPointerDown";
+        case EventTriggerType::PointerUp:
+            return "OnPointerUp";
+        case EventTriggerType::PointerClick:
+            return "OnPointerClick";
+        case EventTriggerType::BeginDrag:
+            return "OnBeginDrag";
+        case EventTriggerType::Drag:
+            return "OnDrag";
+        case EventTriggerType::EndDrag:
+            return "OnEndDrag";
     }
     return "OnPointerEvent";
 }
 
 template <class F>
 void Guarded(const Component* owner, std::string_view hook, F&& fn) {
-    if (Engine::Exists()) Engine::Get().Guard(owner, hook, fn);
-    else fn();
+    if (Engine::Exists())
+        Engine::Get().Guard(owner, hook, fn);
+    else
+        fn();
 }
 }  // namespace
 
@@ -89,12 +99,16 @@ void Button::Press() {
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
-void Button::OnEnable() { ApplyState(); }
+void Button::OnEnable() {
+    ApplyState();
+}
 void Button::OnDisable() {
     pressed_ = hovered_ = false;
     ApplyState();
 }
-void Button::Update() { ApplyState(); }
+void Button::Update() {
+    ApplyState();
+}
 void Button::OnPointerDown(PointerEventData&) {
     pressed_ = true;
     ApplyState();
@@ -103,7 +117,9 @@ void Button::OnPointerUp(PointerEventData&) {
     pressed_ = false;
     ApplyState();
 }
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 void Button::OnPointerEnter(PointerEventData&) {
     hovered_ = true;
     ApplyState();

@@ -22,16 +22,57 @@ struct PointerEventData {
     Ref<Object> pointerEnter;  ///< Element under the pointer.
 };
 
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+class IPointerEnterHandler {
+  public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+class IPointerExitHandler {
+  public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData&) = 0;
+};
+class IPointerDownHandler {
+  public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+class IPointerUpHandler {
+  public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+class IPointerClickHandler {
+  public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+class IDragHandler {
+  public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
 
 /// Callbacks per pointer event, set up by scene code. Note that it takes every
 /// pointer event for its object (parents see none of them).
@@ -45,7 +86,7 @@ class EventTrigger : public Behaviour<EventTrigger>,
                      public IDragHandler,
                      public IEndDragHandler {
     PE_COMPONENT(EventTrigger)
-public:
+  public:
     using Callback = std::function<void(PointerEventData&)>;
     struct Entry {
         EventTriggerType eventID;
@@ -65,7 +106,7 @@ public:
     void OnDrag(PointerEventData& e) override { Run(EventTriggerType::Drag, e); }
     void OnEndDrag(PointerEventData& e) override { Run(EventTriggerType::EndDrag, e); }
 
-private:
+  private:
     void Run(EventTriggerType type, PointerEventData& e);
 };
 

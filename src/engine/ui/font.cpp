@@ -11,26 +11,36 @@ std::shared_ptr<FontMetrics>& MetricsSlot() {
 }
 
 bool IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
-bool IsBreakable(char32_t cp) { return cp == U' ' || cp == U'\t' || IsWide(cp); }
+bool IsBreakable(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || IsWide(cp);
+}
 }  // namespace
 
 float ApproximateFontMetrics::Advance(char32_t cp, float size, bool bold) {
     float em;
-    if (cp == U'\n' || cp == U'\r') em = 0;
-    else if (cp == U' ' || cp == U'\t') em = 0.3f;
-    else if (IsWide(cp)) em = 1.0f;
-    else if ((cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9')) em = 0.6f;
-    else em = 0.5f;
+    if (cp == U'\n' || cp == U'\r')
+        em = 0;
+    else if (cp == U' ' || cp == U'\t')
+        em = 0.3f;
+    else if (IsWide(cp))
+        em = 1.0f;
+    else if ((cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9'))
+        em = 0.6f;
+    else
+        em = 0.5f;
     return em * size * (bold ? 1.05f : 1.0f);
 }
 
 namespace fonts {
 
-FontMetrics& Metrics() { return *MetricsSlot(); }
+FontMetrics& Metrics() {
+    return *MetricsSlot();
+}
 void SetMetrics(std::shared_ptr<FontMetrics> m) {
     MetricsSlot() = m ? std::move(m) : std::make_shared<ApproximateFontMetrics>();
 }

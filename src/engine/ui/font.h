@@ -12,7 +12,7 @@
 namespace pe {
 
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     /// Advance width of one code point at a pixel size.
     virtual float Advance(char32_t codepoint, float pixelSize, bool bold) = 0;
@@ -24,7 +24,7 @@ public:
 /// and digits 0.6 em, other Latin 0.5 em, spaces 0.3 em; bold adds 5 percent;
 /// lines are 1.25 em apart.
 class ApproximateFontMetrics : public FontMetrics {
-public:
+  public:
     float Advance(char32_t cp, float pixelSize, bool bold) override;
     float LineHeight(float pixelSize) override { return pixelSize * 1.25f; }
 };

@@ -56,8 +56,10 @@ void RadialFill(Emitter& e, int origin, bool clockwise, float amount) {
     const Vec2 c{0.5f, 0.5f};
     for (size_t i = 0; i + 1 < rim.size(); ++i) {
         if (rim[i] == rim[i + 1]) continue;
-        if (clockwise) e.Tri(c, rim[i + 1], rim[i]);
-        else e.Tri(c, rim[i], rim[i + 1]);
+        if (clockwise)
+            e.Tri(c, rim[i + 1], rim[i]);
+        else
+            e.Tri(c, rim[i], rim[i + 1]);
     }
 }
 
@@ -86,16 +88,20 @@ void SlicedGeometry(Emitter& e, const Sprite& s) {
             const Vec2 p0{xs[i], ys[j]}, p1{xs[i + 1], ys[j + 1]};
             const Vec2 q0{us[i], vs[j]}, q1{us[i + 1], vs[j + 1]};
             auto v = [&](Vec2 p, Vec2 q) { return e.At(p, q); };
-            e.out.insert(e.out.end(), {v(p0, q0), v({p1.x, p0.y}, {q1.x, q0.y}), v(p1, q1), v(p0, q0), v(p1, q1),
-                                       v({p0.x, p1.y}, {q0.x, q1.y})});
+            e.out.insert(e.out.end(), {v(p0, q0), v({p1.x, p0.y}, {q1.x, q0.y}), v(p1, q1), v(p0, q0),
+                                       v(p1, q1), v({p0.x, p1.y}, {q0.x, q1.y})});
         }
 }
 
 }  // namespace
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? gameObject()->rectTransform() : nullptr;
+}
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(std::isnan(f) ? 0.0f : f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+    fillAmount_ = std::clamp(std::isnan(f) ? 0.0f : f, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     auto s = activeSprite();
@@ -105,7 +111,8 @@ void Image::SetNativeSize() {
 void Image::BuildLocalGeometry(const Rect& localIn, std::vector<UIVertex>& out) const {
     SpritePtr s = activeSprite();
     Rect local = localIn;
-    if (preserveAspect && s && s->rect.width > 0 && s->rect.height > 0 && local.width > 0 && local.height > 0) {
+    if (preserveAspect && s && s->rect.width > 0 && s->rect.height > 0 && local.width > 0 &&
+        local.height > 0) {
         const float aspect = s->rect.width / s->rect.height;
         if (local.width / local.height > aspect) {
             const float w = local.height * aspect;
@@ -119,24 +126,34 @@ void Image::BuildLocalGeometry(const Rect& localIn, std::vector<UIVertex>& out) 
     }
     Emitter e{s.get(), local, drawColor(), out};
     switch (type) {
-        case Type::Simple: e.Quad({0, 0}, {1, 1}); break;
+        case Type::Simple:
+            e.Quad({0, 0}, {1, 1});
+            break;
         case Type::Sliced:
-            if (s && s->border != Vec4(0)) SlicedGeometry(e, *s);
-            else e.Quad({0, 0}, {1, 1});
+            if (s && s->border != Vec4(0))
+                SlicedGeometry(e, *s);
+            else
+                e.Quad({0, 0}, {1, 1});
             break;
         case Type::Filled: {
             const float f = fillAmount_;
             if (f <= 0) break;
             switch (fillMethod) {
                 case FillMethod::Horizontal:
-                    if (fillOrigin == Right) e.Quad({1 - f, 0}, {1, 1});
-                    else e.Quad({0, 0}, {f, 1});
+                    if (fillOrigin == Right)
+                        e.Quad({1 - f, 0}, {1, 1});
+                    else
+                        e.Quad({0, 0}, {f, 1});
                     break;
                 case FillMethod::Vertical:
-                    if (fillOrigin == Top) e.Quad({0, 1 - f}, {1, 1});
-                    else e.Quad({0, 0}, {1, f});
+                    if (fillOrigin == Top)
+                        e.Quad({0, 1 - f}, {1, 1});
+                    else
+                        e.Quad({0, 0}, {1, f});
                     break;
-                case FillMethod::Radial360: RadialFill(e, fillOrigin, fillClockwise, f); break;
+                case FillMethod::Radial360:
+                    RadialFill(e, fillOrigin, fillClockwise, f);
+                    break;
             }
             break;
         }
@@ -180,7 +197,9 @@ void RawImage::Populate(DrawList& out) const {
     ToScreen(gameObject(), v, from);
 }
 
-Vec2 Text::preferredSize() const { return fonts::Measure(text, static_cast<float>(fontSize), IsBold(fontStyle)); }
+Vec2 Text::preferredSize() const {
+    return fonts::Measure(text, static_cast<float>(fontSize), IsBold(fontStyle));
+}
 
 void Text::Populate(DrawList& out) const {
     RectTransform* rt = rectTransform();

@@ -15,7 +15,7 @@ class RectTransform;
 
 /// Base of components that draw into a canvas and can be hit by the pointer.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     /// Whether the pointer can hit this element.
     bool raycastTarget = true;
@@ -30,14 +30,14 @@ public:
     /// Colour drawn: color x transition tint.
     Color drawColor() const { return color * tint_; }
 
-private:
+  private:
     Color tint_ = Color::white();
 };
 
 /// Adds Instantiate copying to a class derived from a component base.
 template <class Derived, class Base>
 class BehaviourOf : public Base {
-public:
+  public:
     std::shared_ptr<Component> CloneComponent() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
@@ -45,7 +45,7 @@ public:
 
 class Image : public BehaviourOf<Image, Graphic> {
     PE_COMPONENT(Image)
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Horizontal: Left = 0, Right = 1. Vertical: Bottom = 0, Top = 1.
@@ -74,13 +74,13 @@ public:
     /// Geometry in the element's local rectangle space (for tests and the populate step).
     void BuildLocalGeometry(const Rect& local, std::vector<UIVertex>& out) const;
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 
 class RawImage : public BehaviourOf<RawImage, Graphic> {
     PE_COMPONENT(RawImage)
-public:
+  public:
     TexturePtr texture;
     /// Part of the texture shown (0..1, v from the bottom).
     Rect uvRect{0, 0, 1, 1};
@@ -89,9 +89,9 @@ public:
 
 class Text : public BehaviourOf<Text, Graphic> {
     PE_COMPONENT(Text)
-public:
+  public:
     Text() { raycastTarget = false; }
-    std::string text;  ///< UTF-8.
+    std::string text;   ///< UTF-8.
     int fontSize = 40;  ///< Canvas units (scaled with the canvas).
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::MiddleCenter;

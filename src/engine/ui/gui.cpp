@@ -8,10 +8,16 @@
 namespace pe {
 
 namespace {
-DrawList* CurrentList() { return Engine::Exists() ? &Engine::Get().gui().drawList() : nullptr; }
-float ScreenH() { return Engine::Exists() ? static_cast<float>(Engine::Get().screenHeight()) : 0.0f; }
+DrawList* CurrentList() {
+    return Engine::Exists() ? &Engine::Get().gui().drawList() : nullptr;
+}
+float ScreenH() {
+    return Engine::Exists() ? static_cast<float>(Engine::Get().screenHeight()) : 0.0f;
+}
 // A top-left rectangle to the bottom-left screen convention of draw lists.
-Rect Flip(const Rect& r) { return {r.x, ScreenH() - r.y - r.height, r.width, r.height}; }
+Rect Flip(const Rect& r) {
+    return {r.x, ScreenH() - r.y - r.height, r.width, r.height};
+}
 }  // namespace
 
 Vec2 GUIStyle::CalcSize(const GUIContent& content) const {
@@ -30,7 +36,9 @@ GUISkin& GUI::skin() {
     return Engine::Exists() ? Engine::Get().gui().skin() : fallback;
 }
 
-void GUI::Label(const Rect& position, std::string_view text) { Label(position, GUIContent(std::string(text)), skin().label); }
+void GUI::Label(const Rect& position, std::string_view text) {
+    Label(position, GUIContent(std::string(text)), skin().label);
+}
 
 void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& style) {
     Label(position, GUIContent(std::string(text)), style);
@@ -71,13 +79,19 @@ void GUI::Box(const Rect& position, std::string_view text) {
     DrawList* list = CurrentList();
     if (!list) return;
     const GUIStyle& style = skin().box;
-    if (style.normal.background) DrawTexture(position, style.normal.background);
-    else list->AddQuad(Flip(position), nullptr, {0, 0}, {1, 1}, Color(0, 0, 0, 0.5f) * color);
+    if (style.normal.background)
+        DrawTexture(position, style.normal.background);
+    else
+        list->AddQuad(Flip(position), nullptr, {0, 0}, {1, 1}, Color(0, 0, 0, 0.5f) * color);
     Label(position, GUIContent(std::string(text)), style);
 }
 
-int Screen::width() { return Engine::Get().screenWidth(); }
-int Screen::height() { return Engine::Get().screenHeight(); }
+int Screen::width() {
+    return Engine::Get().screenWidth();
+}
+int Screen::height() {
+    return Engine::Get().screenHeight();
+}
 
 GuiSystem::GuiSystem() {
     skin_.box.alignment = TextAnchor::UpperCenter;
@@ -91,6 +105,8 @@ void GuiSystem::BeginPass() {
     inPass_ = true;
 }
 
-void GuiSystem::EndPass() { inPass_ = false; }
+void GuiSystem::EndPass() {
+    inPass_ = false;
+}
 
 }  // namespace pe

@@ -39,7 +39,7 @@ struct GUIContent {
 };
 
 class GUIStyle {
-public:
+  public:
     /// Pixels; 0 uses the default size (14).
     int fontSize = 0;
     FontStyle fontStyle = FontStyle::Normal;
@@ -61,7 +61,7 @@ struct GUISkin {
 };
 
 class GUI {
-public:
+  public:
     /// Tint for everything drawn after it is set (reset to white each pass).
     static inline Color color = Color::white();
     static GUISkin& skin();
@@ -77,13 +77,13 @@ public:
 
 /// The window's size in pixels.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
 };
 
 class GuiSystem {
-public:
+  public:
     GuiSystem();
     ~GuiSystem();
     /// Starts collecting this frame's GUI draws.
@@ -96,7 +96,7 @@ public:
     /// The skin GUI::skin() returns while this engine runs.
     GUISkin& skin() { return skin_; }
 
-private:
+  private:
     DrawList list_;
     GUISkin skin_;
     bool inPass_ = false;

@@ -42,7 +42,9 @@ void RectTransform::SetLocalXY(Vec2 xy) {
     object_->SetLocalPosition(Vec3(xy, lp.z));
 }
 
-void RectTransform::SetAnchoredPosition(Vec2 v) { SetLocalXY(AnchorReference(ParentSize(), ParentPivot()) + v); }
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    SetLocalXY(AnchorReference(ParentSize(), ParentPivot()) + v);
+}
 
 template <class F>
 void RectTransform::Change(F&& f) {
@@ -53,17 +55,27 @@ void RectTransform::Change(F&& f) {
     if (size() != oldSize || pivot_ != oldPivot) ChildrenAfterResize(oldSize, oldPivot);
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { Change([&] { anchorMin_ = v; }); }
-void RectTransform::SetAnchorMax(Vec2 v) { Change([&] { anchorMax_ = v; }); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    Change([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    Change([&] { anchorMax_ = v; });
+}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Change([&] {
         anchorMin_ = min;
         anchorMax_ = max;
     });
 }
-void RectTransform::SetPivot(Vec2 v) { Change([&] { pivot_ = v; }); }
-void RectTransform::SetSizeDelta(Vec2 v) { Change([&] { sizeDelta_ = v; }); }
-void RectTransform::SetSize(Vec2 s) { Change([&] { sizeDelta_ = s - ParentSize() * (anchorMax_ - anchorMin_); }); }
+void RectTransform::SetPivot(Vec2 v) {
+    Change([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    Change([&] { sizeDelta_ = v; });
+}
+void RectTransform::SetSize(Vec2 s) {
+    Change([&] { sizeDelta_ = s - ParentSize() * (anchorMax_ - anchorMin_); });
+}
 
 void RectTransform::Set(Vec2 amin, Vec2 amax, Vec2 pv, Vec2 sd, Vec2 ap) {
     const Vec2 oldSize = size(), oldPivot = pivot_;
@@ -75,7 +87,9 @@ void RectTransform::Set(Vec2 amin, Vec2 amax, Vec2 pv, Vec2 sd, Vec2 ap) {
     if (size() != oldSize || pivot_ != oldPivot) ChildrenAfterResize(oldSize, oldPivot);
 }
 
-void RectTransform::StretchToParent() { Set(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)); }
+void RectTransform::StretchToParent() {
+    Set(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+}
 
 void RectTransform::ChildrenAfterResize(Vec2 oldSize, Vec2 oldPivot) {
     if (!object_) return;
@@ -90,7 +104,9 @@ void RectTransform::ChildrenAfterResize(Vec2 oldSize, Vec2 oldPivot) {
     }
 }
 
-Vec2 RectTransform::size() const { return SizeFor(ParentSize()); }
+Vec2 RectTransform::size() const {
+    return SizeFor(ParentSize());
+}
 
 Rect RectTransform::rect() const {
     const Vec2 s = size();
@@ -105,7 +121,8 @@ Vec2 RectTransform::LocalToScreen(Vec2 local) const {
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
-    const Vec2 pts[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vec2 pts[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     std::array<Vec3, 4> out;
     if (!object_) {
         for (int i = 0; i < 4; ++i) out[i] = Vec3(pts[i], 0);

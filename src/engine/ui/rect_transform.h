@@ -22,7 +22,7 @@ namespace pe {
 class Object;
 
 class RectTransform {
-public:
+  public:
     RectTransform() = default;
     RectTransform(const RectTransform&) = default;
     RectTransform& operator=(const RectTransform&) = default;
@@ -63,7 +63,7 @@ public:
     /// True when the screen point lies inside the (possibly rotated) rectangle.
     bool ContainsScreenPoint(Vec2 screen) const;
 
-private:
+  private:
     friend class Object;
     friend struct CloneRun;
     Vec2 ParentSize() const;

@@ -47,17 +47,19 @@ SpritePtr RoundedPanel(int width, int height, const PanelStyle& s, const std::st
     const float r = std::min({s.radius, width * 0.5f, height * 0.5f});
     auto tex = Shade(
         width, height, name,
-        [&](float x, float y) { return RoundedBoxDistance(x, y, width * 0.5f, height * 0.5f, r); }, s.fill, s.outline,
-        s.outlineWidth, s.shadeTop, s.shadeBottom);
+        [&](float x, float y) { return RoundedBoxDistance(x, y, width * 0.5f, height * 0.5f, r); }, s.fill,
+        s.outline, s.outlineWidth, s.shadeTop, s.shadeBottom);
     const float b = std::ceil(r + s.outlineWidth) + 1;
-    return Sprite::Create(tex, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), name, Vec4(b, b, b, b));
+    return Sprite::Create(tex, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), name,
+                          Vec4(b, b, b, b));
 }
 
-SpritePtr Disc(int diameter, const Color& fill, const Color& outline, float outlineWidth, const std::string& name) {
+SpritePtr Disc(int diameter, const Color& fill, const Color& outline, float outlineWidth,
+               const std::string& name) {
     const float r = diameter * 0.5f;
     auto tex = Shade(
-        diameter, diameter, name, [&](float x, float y) { return std::sqrt(x * x + y * y) - r; }, fill, outline,
-        outlineWidth, Color::white(), Color::white());
+        diameter, diameter, name, [&](float x, float y) { return std::sqrt(x * x + y * y) - r; }, fill,
+        outline, outlineWidth, Color::white(), Color::white());
     return Sprite::Create(tex, name);
 }
 

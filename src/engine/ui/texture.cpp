@@ -15,18 +15,24 @@ Texture::Decoder& DecoderSlot() {
     static Texture::Decoder d;
     return d;
 }
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : width_(std::max(0, width)), height_(std::max(0, height)), name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0), id_(g_nextTextureId++) {}
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      name_(std::move(name)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0),
+      id_(g_nextTextureId++) {}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name) {
     return std::make_shared<Texture>(width, height, std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name) {
     auto t = std::make_shared<Texture>(0, 0, std::move(name));
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         Log::Warning("texture \"" + t->name_ + "\": pixel data does not match its size; left empty");
@@ -38,8 +44,12 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     return t;
 }
 
-void Texture::SetDecoder(Decoder decoder) { DecoderSlot() = std::move(decoder); }
-bool Texture::HasDecoder() { return static_cast<bool>(DecoderSlot()); }
+void Texture::SetDecoder(Decoder decoder) {
+    DecoderSlot() = std::move(decoder);
+}
+bool Texture::HasDecoder() {
+    return static_cast<bool>(DecoderSlot());
+}
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string name) {
     if (!DecoderSlot()) {
@@ -48,7 +58,8 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std:
     }
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!DecoderSlot()(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) {
+    if (!DecoderSlot()(bytes, w, h, rgba) || w <= 0 || h <= 0 ||
+        rgba.size() != static_cast<size_t>(w) * h * 4) {
         Log::Warning("picture \"" + name + "\" could not be decoded");
         return nullptr;
     }
@@ -84,7 +95,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, std::string name) {
-    Rect r = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())) : Rect();
+    Rect r = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()))
+                     : Rect();
     return Create(std::move(texture), r, std::move(name));
 }
 

@@ -14,7 +14,7 @@
 namespace pe {
 
 class Texture {
-public:
+  public:
     /// A transparent image of the given size.
     Texture(int width, int height, std::string name = "");
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = "");
@@ -50,7 +50,7 @@ public:
     /// Unique per texture for the process (the backend's cache key).
     uint64_t id() const { return id_; }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::string name_;
     std::vector<uint8_t> pixels_;
@@ -62,7 +62,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 /// A named part of a texture.
 class Sprite {
-public:
+  public:
     std::string name;
     TexturePtr texture;
     /// Texture pixels covered, origin top-left of the texture.
@@ -72,9 +72,11 @@ public:
 
     /// A sprite over the whole texture (or `rect` of it); named after the texture when no name is given.
     static std::shared_ptr<Sprite> Create(TexturePtr texture, std::string name = "");
-    static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, std::string name = "", Vec4 border = Vec4(0));
+    static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, std::string name = "",
+                                          Vec4 border = Vec4(0));
     Vec2 size() const { return rect.size(); }
-    /// Texture coordinates (0 to 1, v from the top) of a point given in the sprite's 0..1 space with v from the bottom.
+    /// Texture coordinates (0 to 1, v from the top) of a point given in the sprite's 0..1 space with v from
+    /// the bottom.
     Vec2 UV(Vec2 normalized) const;
 };
 

@@ -13,7 +13,8 @@ Object* CreateCanvas(std::string name, int sortingOrder) {
     return o;
 }
 
-Object* CreateElement(std::string name, Object* parent, Vec2 anchoredPosition, Vec2 size, Vec2 anchor, Vec2 pivot) {
+Object* CreateElement(std::string name, Object* parent, Vec2 anchoredPosition, Vec2 size, Vec2 anchor,
+                      Vec2 pivot) {
     Object* o = Object::Create(std::move(name), parent);
     RectTransform* rt = o->AddRectTransform();
     rt->Set(anchor, anchor, pivot, size, anchoredPosition);

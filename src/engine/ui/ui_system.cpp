@@ -24,7 +24,8 @@ template <class Handler>
 Object* FindHandler(Object* o) {
     for (; o; o = o->parent())
         for (auto& c : o->components())
-            if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && dynamic_cast<Handler*>(c.get())) return o;
+            if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && dynamic_cast<Handler*>(c.get()))
+                return o;
     return nullptr;
 }
 
@@ -72,14 +73,16 @@ void UISystem::Unregister(Canvas* c) {
 
 std::vector<Canvas*> UISystem::Canvases() {
     std::vector<Canvas*> out;
-    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r.IsAlive(); }),
-                    canvases_.end());
+    canvases_.erase(
+        std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r.IsAlive(); }),
+        canvases_.end());
     for (auto& r : canvases_) {
         Canvas* c = r.TryGet();
         if (c && c->isActiveAndEnabled() && !c->IsBeingDestroyed() && IsRootCanvas(c)) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order() < b->order();
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->order() < b->order();
     });
     return out;
 }
@@ -140,7 +143,8 @@ void UISystem::DispatchPointer(const Input& input) {
                 Execute<IPointerExitHandler>(o, "OnPointerExit", [&](auto& h) { h.OnPointerExit(data_); });
         for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
             if (std::find(oldChain.begin(), oldChain.end(), *it) == oldChain.end())
-                Execute<IPointerEnterHandler>(*it, "OnPointerEnter", [&](auto& h) { h.OnPointerEnter(data_); });
+                Execute<IPointerEnterHandler>(*it, "OnPointerEnter",
+                                              [&](auto& h) { h.OnPointerEnter(data_); });
         hovered_ = Ref<Object>(hit);
     }
 
@@ -156,7 +160,8 @@ void UISystem::DispatchPointer(const Input& input) {
         data_.pointerPress = pressHandler_;
         data_.pointerDrag = dragHandler_;
         pressed_ = true;
-        if (down) Execute<IPointerDownHandler>(down, "OnPointerDown", [&](auto& h) { h.OnPointerDown(data_); });
+        if (down)
+            Execute<IPointerDownHandler>(down, "OnPointerDown", [&](auto& h) { h.OnPointerDown(data_); });
     }
 
     if (pressed_ && (input.pointerHeld() || input.pointerUp())) {
@@ -172,12 +177,14 @@ void UISystem::DispatchPointer(const Input& input) {
     }
 
     if (input.pointerUp() && pressed_) {
-        Execute<IPointerUpHandler>(pressHandler_.TryGet(), "OnPointerUp", [&](auto& h) { h.OnPointerUp(data_); });
+        Execute<IPointerUpHandler>(pressHandler_.TryGet(), "OnPointerUp",
+                                   [&](auto& h) { h.OnPointerUp(data_); });
         Object* click = clickHandler_.TryGet();
         if (click && FindHandler<IPointerClickHandler>(hit) == click)
             Execute<IPointerClickHandler>(click, "OnPointerClick", [&](auto& h) { h.OnPointerClick(data_); });
         if (data_.dragging)
-            Execute<IEndDragHandler>(dragHandler_.TryGet(), "OnEndDrag", [&](auto& h) { h.OnEndDrag(data_); });
+            Execute<IEndDragHandler>(dragHandler_.TryGet(), "OnEndDrag",
+                                     [&](auto& h) { h.OnEndDrag(data_); });
         pressed_ = false;
         data_.dragging = false;
         pressHandler_.Reset();

@@ -29,7 +29,7 @@ class Graphic;
 class Object;
 
 class UISystem {
-public:
+  public:
     UISystem();
     ~UISystem();
     /// Sends this frame's pointer events to the topmost element under the pointer.
@@ -58,7 +58,7 @@ public:
     void Register(Canvas* c);
     void Unregister(Canvas* c);
 
-private:
+  private:
     std::vector<Ref<Canvas>> canvases_;
     uint64_t nextOrder_ = 1;
     // Pointer state between frames.

@@ -20,19 +20,29 @@ struct Rect {
     Vec2 size() const { return {width, height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// Inclusive of the minimum edges, exclusive of the maximum ones.
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
 /// Where text sits in its rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
-inline bool IsBold(FontStyle s) { return s == FontStyle::Bold || s == FontStyle::BoldAndItalic; }
+inline bool IsBold(FontStyle s) {
+    return s == FontStyle::Bold || s == FontStyle::BoldAndItalic;
+}
 
 }  // namespace pe

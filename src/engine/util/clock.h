@@ -15,7 +15,7 @@ struct Date {
 };
 
 class DeviceClock {
-public:
+  public:
     DeviceClock();
 
     /// Today's date: the set one, else the device's local date.
@@ -32,7 +32,7 @@ public:
     /// Parses "YYYY-MM-DD" (a real calendar date); nothing when invalid.
     static std::optional<Date> ParseDate(const std::string& text);
 
-private:
+  private:
     std::optional<Date> fixed_;
 };
 

@@ -12,10 +12,14 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
-Random::Random(uint64_t seed) { Reseed(seed); }
+Random::Random(uint64_t seed) {
+    Reseed(seed);
+}
 
 void Random::Reseed(uint64_t seed) {
     if (seed == 0) {
@@ -61,7 +65,9 @@ float Random::value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {

@@ -9,7 +9,7 @@
 namespace pe {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0);
 
     /// Starts the stream again from a seed (0: a fresh one).
@@ -28,7 +28,7 @@ public:
     /// 32 random bits.
     uint32_t NextU32();
 
-private:
+  private:
     uint64_t seed_ = 0;
     uint32_t s_[4] = {};
 };

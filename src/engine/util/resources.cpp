@@ -41,7 +41,9 @@ void Resources::AddOverlayRoot(const std::string& dir) {
     if (!dir.empty()) roots_.insert(roots_.begin(), dir);
 }
 
-void Resources::ClearRoots() { roots_.clear(); }
+void Resources::ClearRoots() {
+    roots_.clear();
+}
 
 std::string Resources::Resolve(std::string_view relativePath) const {
     if (!IsSafeRelative(relativePath)) return {};

@@ -22,7 +22,7 @@ struct ResourceFile {
 };
 
 class Resources {
-public:
+  public:
     /// No roots; the data folder is the current working folder.
     Resources();
     ~Resources();
@@ -53,7 +53,7 @@ public:
     /// Whole file contents; nothing when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
 
-private:
+  private:
     std::vector<std::string> roots_;
     std::string dataPath_;
 };

@@ -5,7 +5,7 @@
 namespace game {
 
 class ADCallback {
-public:
+  public:
     virtual ~ADCallback() = default;
     /// The video was watched to the end; `i` is the index given with the request.
     virtual void onVideoComplete(int i) = 0;

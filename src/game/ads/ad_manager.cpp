@@ -16,7 +16,9 @@ pe::Ref<ADManager> ADManager::_instance;
 
 namespace {
 
-pe::HostBridge& Host() { return pe::Engine::Get().host(); }
+pe::HostBridge& Host() {
+    return pe::Engine::Get().host();
+}
 
 // A float in its shortest decimal form that reads back as the same value.
 std::string ShortestDecimal(float value) {
@@ -27,7 +29,9 @@ std::string ShortestDecimal(float value) {
 
 }  // namespace
 
-gnhw MarketOfFlavour(std::string_view flavour) { return flavour == "domestic" ? gnhw::CN : gnhw::EN; }
+gnhw MarketOfFlavour(std::string_view flavour) {
+    return flavour == "domestic" ? gnhw::CN : gnhw::EN;
+}
 
 // --- hooks ----------------------------------------------------------------------
 
@@ -47,9 +51,12 @@ void ADManager::Awake() {
 void ADManager::Start() {
     if (IsBeingDestroyed()) return;
     Log::Info("===Start==");
-    if (ggtype == 1) insertTimeLimit = 60;
-    else if (ggtype == 2) insertTimeLimit = 30;
-    else if (ggtype == 3) insertTimeLimit = 1;
+    if (ggtype == 1)
+        insertTimeLimit = 60;
+    else if (ggtype == 2)
+        insertTimeLimit = 30;
+    else if (ggtype == 3)
+        insertTimeLimit = 1;
     FindTestPanel();
     if (banerobj) {
         // The banner placeholder sits on the bottom edge: its centre half its height up.
@@ -144,7 +151,8 @@ bool ADManager::ReceiveReport(std::string_view method, const std::optional<std::
     for (auto& [name, handler] : kPlain) {
         if (method != name) continue;
         if (hasText) {
-            Log::Warning("host report " + std::string(method) + " takes no text, got \"" + *argument + "\"; ignored");
+            Log::Warning("host report " + std::string(method) + " takes no text, got \"" + *argument +
+                         "\"; ignored");
             return true;
         }
         (this->*handler)();
@@ -313,21 +321,27 @@ void ADManager::yizc() {
     CallHost("yszc");
 }
 
-void ADManager::showslts(int age, const std::string& content) { CallHost("slts", {static_cast<int32_t>(age), content}); }
+void ADManager::showslts(int age, const std::string& content) {
+    CallHost("slts", {static_cast<int32_t>(age), content});
+}
 
 void ADManager::onEvent(const std::string& str) {
     Log::Info("====unit=====onEvent:" + str);
     CallHost("onEvent", {str});
 }
 
-void ADManager::androidToast(const std::string& str) { CallHost("androidToast", {str}); }
+void ADManager::androidToast(const std::string& str) {
+    CallHost("androidToast", {str});
+}
 
 void ADManager::exitGame() {
     showInsert();
     CallHost("exitGame");
 }
 
-void ADManager::reigstExitCb(AdAction ecb) { exitcb = std::move(ecb); }
+void ADManager::reigstExitCb(AdAction ecb) {
+    exitcb = std::move(ecb);
+}
 
 void ADManager::enterLumoGameCenter(AdAction succcb) {
     evgcsuccb = std::move(succcb);
@@ -347,7 +361,9 @@ void ADManager::logo() {
 
 // --- host reports -------------------------------------------------------------------
 
-void ADManager::Toast(const char* domestic, const char* overseas) { androidToast(isGuoNei ? domestic : overseas); }
+void ADManager::Toast(const char* domestic, const char* overseas) {
+    androidToast(isGuoNei ? domestic : overseas);
+}
 
 void ADManager::onVideoComplete() {
     if (!pe::Find("ADManager")) {

@@ -35,7 +35,7 @@ inline TimerAction MakeTimerAction(std::function<void()> fn) {
 
 class ADManager : public pe::Behaviour<ADManager> {
     PE_COMPONENT(ADManager)
-public:
+  public:
     /// The default Java class of the host.
     static constexpr const char* kDefaultClass = "com.game.common.NimbusMainActivity";
 
@@ -133,7 +133,9 @@ public:
     /// when `acb` already has a pending timer (that timer is left as it was).
     void setTimeOut(TimerAction acb, float time);
     /// Same, for a fresh action.
-    void setTimeOut(std::function<void()> acb, float time) { setTimeOut(MakeTimerAction(std::move(acb)), time); }
+    void setTimeOut(std::function<void()> acb, float time) {
+        setTimeOut(MakeTimerAction(std::move(acb)), time);
+    }
     /// Hides the start logo.
     void logo();
 
@@ -146,7 +148,7 @@ public:
     void enterLumoGameCenterSucccess();
     void nimbusExitGame();
 
-private:
+  private:
     /// Calls a static method of `calssl`; a failing call is logged and ends there.
     bool CallHost(const std::string& method, const std::vector<pe::HostArg>& args = {});
     /// The cooldown gate shared by the interstitial requests; true when the request may go.

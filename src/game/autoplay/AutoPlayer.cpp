@@ -20,9 +20,13 @@ Vec2 ScreenOf(Object* o) {
     return Vec2(p.x, p.y);
 }
 
-Vec2 Planar(const Vec3& v) { return Vec2(v.x, v.z); }
+Vec2 Planar(const Vec3& v) {
+    return Vec2(v.x, v.z);
+}
 
-float Length(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(const Vec2& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 /// Half the visible width of a creature on the plane (its model's box).
 float RadiusOf(Object* o) {
@@ -85,8 +89,8 @@ void AutoPlayer::EndLevel(int nextLevel) {
     autoplay::LevelRecord r{level_, Engine::Get().time() - levelStart_, eats_, bumps_};
     records.push_back(r);
     char line[160];
-    std::snprintf(line, sizeof line, "autoplay: level %d done in %.1f s of game time, %d eats, %d bumps", r.level,
-                  r.seconds, r.eats, r.bumps);
+    std::snprintf(line, sizeof line, "autoplay: level %d done in %.1f s of game time, %d eats, %d bumps",
+                  r.level, r.seconds, r.eats, r.bumps);
     Print(line);
     level_ = nextLevel;
     levelStart_ = Engine::Get().time();
@@ -139,7 +143,8 @@ bool AutoPlayer::ClickWhenOpen(const char* panel, const char* background, const 
     }
     if (!grown) return true;
     if (panelSeenAt_ < 0) panelSeenAt_ = now;
-    if (panelSeenAt_ == std::numeric_limits<double>::infinity()) return true;  // clicked; waiting for it to close
+    if (panelSeenAt_ == std::numeric_limits<double>::infinity())
+        return true;  // clicked; waiting for it to close
     if (now - panelSeenAt_ < options.reactionSeconds) return true;
     if (hand_ == Hand::Steering) {
         ReleaseSteer();
@@ -194,10 +199,14 @@ Vec2 AutoPlayer::ChooseHeading(Object* me) {
         for (const auto& c : enemies->children()) {
             if (!c->activeInHierarchy()) continue;
             int kind = -1;
-            if (c->CompareTag("Enemy_Little")) kind = 0;
-            else if (c->CompareTag("Enemy_Equal")) kind = 1;
-            else if (c->CompareTag("Enemy_Larger")) kind = 2;
-            else if (c->CompareTag("Enemy_AD")) kind = 3;
+            if (c->CompareTag("Enemy_Little"))
+                kind = 0;
+            else if (c->CompareTag("Enemy_Equal"))
+                kind = 1;
+            else if (c->CompareTag("Enemy_Larger"))
+                kind = 2;
+            else if (c->CompareTag("Enemy_AD"))
+                kind = 3;
             if (kind < 0) continue;
             const Vec2 p = Planar(c->position());
             Seen s{p, Vec2(0), now};

@@ -44,7 +44,7 @@ struct LevelRecord {
 
 class AutoPlayer : public Behaviour<AutoPlayer> {
     PE_COMPONENT(AutoPlayer)
-public:
+  public:
     autoplay::Options options;
     /// Levels finished so far, in order.
     std::vector<autoplay::LevelRecord> records;
@@ -53,7 +53,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     enum class Hand { Free, Steering, Clicking };
     void Steer();
     Vec2 ChooseHeading(Object* me);

@@ -6,7 +6,7 @@
 #include <string>
 
 class DataSave {
-public:
+  public:
     /// The single instance, created on first call.
     static DataSave& getInstance();
     /// Forgets the instance so the next getInstance starts afresh (tests only:
@@ -49,7 +49,7 @@ public:
     /// afterwards the last unlock string read.
     std::string levelUnLockState = "1000000000000000000";
 
-private:
+  private:
     DataSave() = default;
     static std::unique_ptr<DataSave> _instance;
 };

@@ -7,4 +7,6 @@ GameUtil& GameUtil::GetInstance() {
     return *instance;
 }
 
-void GameUtil::ResetInstance() { instance.reset(); }
+void GameUtil::ResetInstance() {
+    instance.reset();
+}

@@ -9,7 +9,7 @@
 #include "engine/json/json.h"
 
 class GameUtil {
-public:
+  public:
     /// The single instance, created on first call with the initial values below.
     static GameUtil& GetInstance();
     /// Forgets the instance so the next GetInstance starts afresh (tests only).
@@ -51,7 +51,7 @@ public:
     static inline const std::string DELETE_5NAME = "delete_5";
     static inline const std::string DELETE_6NAME = "delete_6";
 
-private:
+  private:
     GameUtil() = default;
     static std::unique_ptr<GameUtil> instance;
 };

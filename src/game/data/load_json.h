@@ -7,7 +7,7 @@
 #include "game/data/speies_data.h"
 
 class LoadJson {
-public:
+  public:
     /// The catalogue tree from the resource "Json/Test"; nothing when its top
     /// level has no elements. A missing resource raises MissingReferenceError,
     /// invalid JSON the reader's parse error.

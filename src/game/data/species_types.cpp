@@ -2,7 +2,9 @@
 
 #include "engine/core/errors.h"
 
-void SpeciesTypes::Awake() { _instance = this; }
+void SpeciesTypes::Awake() {
+    _instance = this;
+}
 
 pe::Ref<pe::Object> SpeciesTypes::GetTemplateByPlayerType(Species type) const {
     return pe::At(speciesTypes_Player, static_cast<int>(type));

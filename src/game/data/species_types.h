@@ -10,7 +10,7 @@
 
 class SpeciesTypes : public pe::Behaviour<SpeciesTypes> {
     PE_COMPONENT(SpeciesTypes)
-public:
+  public:
     /// The component of the current scene, set when it is created.
     static inline pe::Ref<SpeciesTypes> _instance;
 

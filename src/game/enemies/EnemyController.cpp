@@ -20,20 +20,25 @@ struct LabelledSpecies {
 };
 
 constexpr LabelledSpecies kLabelled[] = {
-    {1, "LV.1", 0, -1, -1},   {2, "LV.2", 1, -1, -1},    {3, "LV.3", 2, 1, -1},     {4, "LV.4", 3, 2, -1},
-    {5, "LV.5", 4, 3, -1},    {6, "LV.6", 5, 4, -1},     {7, "LV.7", 6, 5, -1},     {8, "LV.8", 7, 5, 6},
-    {9, "LV.9", 8, 6, 7},     {12, "LV.1", 9, -1, -1},   {13, "LV.2", 10, 9, -1},   {14, "LV.3", 11, 10, -1},
-    {15, "LV.4", 12, 11, -1}, {16, "LV.5", 13, 11, 12},  {17, "LV.6", 14, 12, 13},  {18, "LV.7", 15, 13, 14},
-    {19, "LV.8", 16, 14, 15}, {20, "LV.9", 17, 15, 16},  {21, "LV.10", 18, 16, 17},
+    {1, "LV.1", 0, -1, -1},   {2, "LV.2", 1, -1, -1},   {3, "LV.3", 2, 1, -1},     {4, "LV.4", 3, 2, -1},
+    {5, "LV.5", 4, 3, -1},    {6, "LV.6", 5, 4, -1},    {7, "LV.7", 6, 5, -1},     {8, "LV.8", 7, 5, 6},
+    {9, "LV.9", 8, 6, 7},     {12, "LV.1", 9, -1, -1},  {13, "LV.2", 10, 9, -1},   {14, "LV.3", 11, 10, -1},
+    {15, "LV.4", 12, 11, -1}, {16, "LV.5", 13, 11, 12}, {17, "LV.6", 14, 12, 13},  {18, "LV.7", 15, 13, 14},
+    {19, "LV.8", 16, 14, 15}, {20, "LV.9", 17, 15, 16}, {21, "LV.10", 18, 16, 17},
 };
 
 }  // namespace
 
 EnemyTagRule EnemyController::TagRule(int species, int level) {
     switch (species) {
-        case 0: case 11: return {0, nullptr};   // pellets and small shrimps are always prey
-        case 10: case 22: return {3, nullptr};  // squid and pufferfish pause for an advert
-        default: break;
+        case 0:
+        case 11:
+            return {0, nullptr};  // pellets and small shrimps are always prey
+        case 10:
+        case 22:
+            return {3, nullptr};  // squid and pufferfish pause for an advert
+        default:
+            break;
     }
     for (const auto& s : kLabelled) {
         if (s.species != species) continue;
@@ -48,15 +53,22 @@ EnemyTagRule EnemyController::TagRule(int species, int level) {
 
 const char* EnemyController::TagName(int type) {
     switch (type) {
-        case 0: return kTagEnemyLittle;
-        case 1: return kTagEnemyEqual;
-        case 2: return kTagEnemyLarger;
-        case 3: return kTagEnemyAD;
-        default: return nullptr;
+        case 0:
+            return kTagEnemyLittle;
+        case 1:
+            return kTagEnemyEqual;
+        case 2:
+            return kTagEnemyLarger;
+        case 3:
+            return kTagEnemyAD;
+        default:
+            return nullptr;
     }
 }
 
-void EnemyController::Awake() { SetObjectTag(); }
+void EnemyController::Awake() {
+    SetObjectTag();
+}
 
 void EnemyController::SetObjectTag() {
     const EnemyTagRule rule = TagRule(species(), L::SavedLevel());
@@ -136,9 +148,10 @@ void EnemyController::OnGUI() {
     if (!L::WorldToScreenPoint(worldPos, screen)) return;
     pos = Vec2(screen.x, L::ScreenHeight() - screen.y);
     if (!L::LevelBackground(bloodSize, levelBgWidth)) return;
-    L::DrawLevelBackground(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth, bloodSize.y);
-    L::DrawLevelText(enemyName, pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y, static_cast<float>(levelBgWidth),
-                     bloodSize.y);
+    L::DrawLevelBackground(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth,
+                           bloodSize.y);
+    L::DrawLevelText(enemyName, pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y,
+                     static_cast<float>(levelBgWidth), bloodSize.y);
 }
 
 }  // namespace pe

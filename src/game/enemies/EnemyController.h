@@ -21,13 +21,13 @@ inline constexpr const char* kTagEnemyAD = "Enemy_AD";
 
 /// The tag type and label of one species at one saved level.
 struct EnemyTagRule {
-    int type = -1;       ///< 0 Little, 1 Equal, 2 Larger, 3 AD, -1 no tag.
-    const char* label;   ///< "LV.n", or nullptr to keep the start value.
+    int type = -1;      ///< 0 Little, 1 Equal, 2 Larger, 3 AD, -1 no tag.
+    const char* label;  ///< "LV.n", or nullptr to keep the start value.
 };
 
 class EnemyController : public Behaviour<EnemyController> {
     PE_COMPONENT(EnemyController)
-public:
+  public:
     /// Which enemy species this is, set on each template.
     EnemySpecies speciesName = EnemySpecies::营养小球;
     /// Forward speed in world units per second.
@@ -75,7 +75,7 @@ public:
     /// The scene tag of a tag type, or nullptr for none.
     static const char* TagName(int type);
 
-private:
+  private:
     Coroutine Wait();
     /// The species as its number.
     int species() const { return static_cast<int>(speciesName); }

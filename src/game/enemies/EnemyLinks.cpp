@@ -25,8 +25,12 @@ StandIn& standIn() {
     return s;
 }
 
-int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
-bool IsStopGame() { return GameUtil::GetInstance().isStopGame; }
+int SavedLevel() {
+    return DataSave::getInstance().GetCurrentLevel();
+}
+bool IsStopGame() {
+    return GameUtil::GetInstance().isStopGame;
+}
 
 namespace {
 JsonValue Entry(int i) {
@@ -35,17 +39,26 @@ JsonValue Entry(int i) {
 }
 }  // namespace
 
-int EnemyEntryCount() { return GameUtil::GetInstance().speiesData[SavedLevel()]["enemyDataArr"].Count(); }
-int EnemyEntrySpecies(int i) { return Entry(i).GetInt("enemyIndex"); }
-int EnemyEntryDensity(int i) { return Entry(i).GetInt("enemyDensity"); }
-std::string EnemyEntryDensityText(int i) { return Entry(i)["enemyDensity"].AsText(); }
+int EnemyEntryCount() {
+    return GameUtil::GetInstance().speiesData[SavedLevel()]["enemyDataArr"].Count();
+}
+int EnemyEntrySpecies(int i) {
+    return Entry(i).GetInt("enemyIndex");
+}
+int EnemyEntryDensity(int i) {
+    return Entry(i).GetInt("enemyDensity");
+}
+std::string EnemyEntryDensityText(int i) {
+    return Entry(i)["enemyDensity"].AsText();
+}
 
 Object* EnemyTemplate(int species) {
     return SpeciesTypes::_instance->GetTemplateByEnemyType(static_cast<Species>(species)).Get();
 }
 
 Object* CurrentPlayer() {
-    if (PlayerPool::instance && PlayerPool::instance->currentPlayer) return PlayerPool::instance->currentPlayer.Get();
+    if (PlayerPool::instance && PlayerPool::instance->currentPlayer)
+        return PlayerPool::instance->currentPlayer.Get();
     return standIn().player.Get();
 }
 
@@ -55,18 +68,30 @@ void WarmPool(Object* tmpl, int size, Object* parent, bool isActive) {
 Object* CreateObject(Object* tmpl, Object* parent, const Vec3& position, const Quat& rotation) {
     return InstancePool::Instance->CreateObjectNonStatic(tmpl, parent, position, rotation);
 }
-void ReleaseObject(Object* copy) { InstancePool::Instance->ReleaseObjectNonStatic(copy); }
-int TemplatePoolLength(Object* tmpl) { return InstancePool::Instance->GetTemplatePoolLength(tmpl); }
-int UsedPoolLength(Object* tmpl) { return InstancePool::Instance->GetinstanceLookUpLength(tmpl); }
-void ForgetAllPools() { InstancePool::Instance->RealeaseAllSpace(); }
+void ReleaseObject(Object* copy) {
+    InstancePool::Instance->ReleaseObjectNonStatic(copy);
+}
+int TemplatePoolLength(Object* tmpl) {
+    return InstancePool::Instance->GetTemplatePoolLength(tmpl);
+}
+int UsedPoolLength(Object* tmpl) {
+    return InstancePool::Instance->GetinstanceLookUpLength(tmpl);
+}
+void ForgetAllPools() {
+    InstancePool::Instance->RealeaseAllSpace();
+}
 
 bool IsPlaySuspended() {
     if (UIManager::_instance) return UIManager::_instance->isDie || UIManager::_instance->isUpLevel;
     return standIn().suspended;
 }
 
-Vec2 InsideUnitCircle() { return Engine::Get().random().InsideUnitCircle(); }
-int RandomRange(int lo, int hi) { return Engine::Get().random().Range(lo, hi); }
+Vec2 InsideUnitCircle() {
+    return Engine::Get().random().InsideUnitCircle();
+}
+int RandomRange(int lo, int hi) {
+    return Engine::Get().random().Range(lo, hi);
+}
 
 void TweenRotation(Object* o, const Vec3& euler, float seconds) {
     auto* t = o->GetComponent<HeadingTween>();
@@ -75,8 +100,10 @@ void TweenRotation(Object* o, const Vec3& euler, float seconds) {
 }
 
 void MoveCharacter(Object* o, const Vec3& d) {
-    if (auto* cc = o->GetComponent<CharacterController>()) cc->Move(d);
-    else throw MissingReferenceError("there is no CharacterController on \"" + o->name() + "\"");
+    if (auto* cc = o->GetComponent<CharacterController>())
+        cc->Move(d);
+    else
+        throw MissingReferenceError("there is no CharacterController on \"" + o->name() + "\"");
 }
 
 float BoxColliderHeight(Object* o) {
@@ -94,7 +121,9 @@ bool WorldToScreenPoint(const Vec3& world, Vec2& screen) {
     return true;
 }
 
-float ScreenHeight() { return static_cast<float>(Screen::height()); }
+float ScreenHeight() {
+    return static_cast<float>(Screen::height());
+}
 
 namespace {
 std::shared_ptr<Texture> LevelBg() {

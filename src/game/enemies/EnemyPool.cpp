@@ -10,7 +10,9 @@ namespace pe {
 
 namespace L = enemy_links;
 
-void EnemyPool::Awake() { instance = this; }
+void EnemyPool::Awake() {
+    instance = this;
+}
 
 void EnemyPool::Start() {
     enemyList.clear();
@@ -21,12 +23,24 @@ void EnemyPool::Start() {
 
 EnemyDistances EnemyPool::DistancesForLevel(int level) {
     switch (level) {
-        case 5: case 6: return {20, 30, 5};
-        case 7: case 8: return {40, 50, 5};
-        case 12: case 13: case 14: return {20, 30, 3};
-        case 15: case 16: return {40, 50, 5};
-        case 17: case 18: return {40, 50, 8};
-        default: return {10, 15, 3};  // 0-4, 9-11 and anything out of range
+        case 5:
+        case 6:
+            return {20, 30, 5};
+        case 7:
+        case 8:
+            return {40, 50, 5};
+        case 12:
+        case 13:
+        case 14:
+            return {20, 30, 3};
+        case 15:
+        case 16:
+            return {40, 50, 5};
+        case 17:
+        case 18:
+            return {40, 50, 8};
+        default:
+            return {10, 15, 3};  // 0-4, 9-11 and anything out of range
     }
 }
 
@@ -55,28 +69,45 @@ void EnemyPool::EnemyTypeDeal() {
 void EnemyPool::CreateAllEnemy(int enemySpecies, int initNum) {
     Object* tmpl = L::EnemyTemplate(enemySpecies);
     CreateEnemyPool(tmpl, initNum);
-    for (int n = 0; GetPoolLength(tmpl) / 2 > n; ++n) DistributeEnemy_In(static_cast<float>(distanceWithPlayer_Inside), enemySpecies);
+    for (int n = 0; GetPoolLength(tmpl) / 2 > n; ++n)
+        DistributeEnemy_In(static_cast<float>(distanceWithPlayer_Inside), enemySpecies);
 }
 
-void EnemyPool::CreateEnemyPool(Object* tmpl, int size) { L::WarmPool(tmpl, size, gameObject(), false); }
+void EnemyPool::CreateEnemyPool(Object* tmpl, int size) {
+    L::WarmPool(tmpl, size, gameObject(), false);
+}
 
 Object* EnemyPool::GetEnemy(Object* tmpl, const Vec3& pos, const Quat& rotation) {
     return L::CreateObject(tmpl, gameObject(), pos, rotation);
 }
 
-void EnemyPool::ReleaseEnemy(Object* enemy) { L::ReleaseObject(enemy); }
-int EnemyPool::GetPoolLength(Object* tmpl) { return L::TemplatePoolLength(tmpl); }
-int EnemyPool::GetUsedPoolLength(Object* tmpl) { return L::UsedPoolLength(tmpl); }
+void EnemyPool::ReleaseEnemy(Object* enemy) {
+    L::ReleaseObject(enemy);
+}
+int EnemyPool::GetPoolLength(Object* tmpl) {
+    return L::TemplatePoolLength(tmpl);
+}
+int EnemyPool::GetUsedPoolLength(Object* tmpl) {
+    return L::UsedPoolLength(tmpl);
+}
 
-std::optional<Vec2> EnemyPool::QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u, float minDistance) {
+std::optional<Vec2> EnemyPool::QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u,
+                                             float minDistance) {
     if (glm::length(u) < minDistance) return std::nullopt;  // the quadrant is used up all the same
     const float a = std::fabs(u.x), b = std::fabs(u.y);
     switch (counter) {
-        case 1: return Vec2(centre.x + a, centre.z + b);
-        case 2: return Vec2(centre.x + a, centre.z - b);
-        case 3: return Vec2(centre.x - a, centre.z - b);
-        case 4: counter = 0; return Vec2(centre.x - a, centre.z + b);
-        default: counter = 0; return Vec2(centre.x + a, centre.z + b);
+        case 1:
+            return Vec2(centre.x + a, centre.z + b);
+        case 2:
+            return Vec2(centre.x + a, centre.z - b);
+        case 3:
+            return Vec2(centre.x - a, centre.z - b);
+        case 4:
+            counter = 0;
+            return Vec2(centre.x - a, centre.z + b);
+        default:
+            counter = 0;
+            return Vec2(centre.x + a, centre.z + b);
     }
 }
 
@@ -105,35 +136,58 @@ void EnemyPool::DistributeEnemy_Out() {
     ++enemyTypeIndex;
     if (L::SavedLevel() <= 18 && enemyTypeIndex >= L::EnemyEntryCount()) enemyTypeIndex = 0;
     if (GetUsedPoolLength(L::EnemyTemplate(species)) >= quota) return;
-    PlaceEnemy(species, static_cast<float>(distanceWithPlayer_Outside), static_cast<float>(distanceWithPlayer_Inside));
+    PlaceEnemy(species, static_cast<float>(distanceWithPlayer_Outside),
+               static_cast<float>(distanceWithPlayer_Inside));
 }
 
 float EnemyPool::SpeciesScale(int species, int level, const std::array<float, 10>& heTun) {
     switch (species) {
-        case 3: return 1.4f;
-        case 4: return 1.45f;
-        case 5: return 2.5f;
-        case 6: return 1.5f;
-        case 7: return level == 7 ? 1.8f : 2.3f;
-        case 8: return 3.2f;
-        case 9: return 4.0f;
-        case 11: return 0.6f;
-        case 12: return 0.45f;
-        case 13: return 2.3f;
-        case 14: return 3.6f;
-        case 15: return 0.7f;
-        case 16: return 1.5f;
-        case 17: return 1.7f;
-        case 18: return 0.7f;
-        case 19: return 0.9f;
-        case 20: return 0.5f;
-        case 21: return 0.3f;
-        case 22: return At(heTun, level - 9);  // defined for levels 9 to 18 only
-        default: return 1.0f;
+        case 3:
+            return 1.4f;
+        case 4:
+            return 1.45f;
+        case 5:
+            return 2.5f;
+        case 6:
+            return 1.5f;
+        case 7:
+            return level == 7 ? 1.8f : 2.3f;
+        case 8:
+            return 3.2f;
+        case 9:
+            return 4.0f;
+        case 11:
+            return 0.6f;
+        case 12:
+            return 0.45f;
+        case 13:
+            return 2.3f;
+        case 14:
+            return 3.6f;
+        case 15:
+            return 0.7f;
+        case 16:
+            return 1.5f;
+        case 17:
+            return 1.7f;
+        case 18:
+            return 0.7f;
+        case 19:
+            return 0.9f;
+        case 20:
+            return 0.5f;
+        case 21:
+            return 0.3f;
+        case 22:
+            return At(heTun, level - 9);  // defined for levels 9 to 18 only
+        default:
+            return 1.0f;
     }
 }
 
-float EnemyPool::GetSpeciesScale(int type) { return SpeciesScale(type, L::SavedLevel(), heTunScale); }
+float EnemyPool::GetSpeciesScale(int type) {
+    return SpeciesScale(type, L::SavedLevel(), heTunScale);
+}
 
 void EnemyPool::JudgeIsOutRange() {
     const Vec3 player = L::CurrentPlayer()->position();
@@ -154,7 +208,8 @@ void EnemyPool::JudgeIsOutRange() {
 
 void EnemyPool::JudgeIsDie(Object* enemy) {
     ReleaseEnemy(enemy);
-    auto it = std::find_if(enemyList.begin(), enemyList.end(), [&](const Ref<Object>& r) { return r.Raw() == enemy; });
+    auto it = std::find_if(enemyList.begin(), enemyList.end(),
+                           [&](const Ref<Object>& r) { return r.Raw() == enemy; });
     if (it != enemyList.end()) enemyList.erase(it);
 }
 

@@ -16,14 +16,14 @@ namespace pe {
 
 /// Per-level placement distances (world units).
 struct EnemyDistances {
-    int inside = 10;       ///< First-batch disc radius; inner radius of the refill ring.
-    int outside = 15;      ///< Outer radius of the refill ring; take-back distance.
-    float limit = 3;       ///< Smallest first-batch distance.
+    int inside = 10;   ///< First-batch disc radius; inner radius of the refill ring.
+    int outside = 15;  ///< Outer radius of the refill ring; take-back distance.
+    float limit = 3;   ///< Smallest first-batch distance.
 };
 
 class EnemyPool : public Behaviour<EnemyPool> {
     PE_COMPONENT(EnemyPool)
-public:
+  public:
     /// The manager of the scene; set when the component is created.
     inline static Ref<EnemyPool> instance;
 
@@ -84,9 +84,10 @@ public:
     /// been advanced for this attempt (1..4 pick the quadrants +x+z, +x-z, -x-z,
     /// -x+z; 4 and any other value set it back to 0). `u` is the disc point
     /// scaled by the radius; nothing when it is shorter than `minDistance`.
-    static std::optional<Vec2> QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u, float minDistance);
+    static std::optional<Vec2> QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u,
+                                             float minDistance);
 
-private:
+  private:
     /// One quadrant placement with radius R and minimum M.
     void PlaceEnemy(int species, float R, float M);
 };

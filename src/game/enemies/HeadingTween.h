@@ -7,14 +7,14 @@ namespace pe {
 
 class HeadingTween : public Behaviour<HeadingTween> {
     PE_COMPONENT(HeadingTween)
-public:
+  public:
     /// Starts a new turn from the current rotation (replacing a running one).
     void Begin(const Quat& target, float seconds);
     bool running() const { return running_; }
     void Update() override;
     void OnDisable() override { running_ = false; }
 
-private:
+  private:
     Quat from_{1, 0, 0, 0}, to_{1, 0, 0, 0};
     float duration_ = 0.5f, elapsed_ = 0;
     bool running_ = false;

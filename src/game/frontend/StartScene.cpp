@@ -1,10 +1,10 @@
 #include "game/frontend/StartScene.h"
 
+#include "content/ads/ad_manager_object.h"
 #include "content/ui/ui_art.h"
 #include "engine/render/camera.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "content/ads/ad_manager_object.h"
 #include "game/ads/ad_manager.h"
 #include "game/data/game_util.h"
 
@@ -40,6 +40,8 @@ void BuildStartScene() {
     ui::AddText(label, "Play", 60, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Bold);
 }
 
-void RegisterStartScene(Engine& engine) { engine.RegisterScene("StartScene", [] { BuildStartScene(); }); }
+void RegisterStartScene(Engine& engine) {
+    engine.RegisterScene("StartScene", [] { BuildStartScene(); });
+}
 
 }  // namespace pe

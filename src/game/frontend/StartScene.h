@@ -6,7 +6,7 @@ namespace pe {
 
 class StartScene : public Behaviour<StartScene> {
     PE_COMPONENT(StartScene)
-public:
+  public:
     /// Stores "game" as the scene to open and opens it.
     void StartGame();
 };

@@ -19,24 +19,34 @@ bool GateOpen() {
     return !ui.isDie && !ui.isUpLevel;
 }
 
-void RequestAnimation(AnimationState s) { AnimationScript_Player::instance->ChangeAnimationState(s); }
+void RequestAnimation(AnimationState s) {
+    AnimationScript_Player::instance->ChangeAnimationState(s);
+}
 
 }  // namespace
 
 Joystick::Joystick() = default;
 Joystick::Joystick(const Joystick&) = default;
 
-void Joystick::Awake() { instance = this; }
+void Joystick::Awake() {
+    instance = this;
+}
 
 void Joystick::Start() {
     const Vec3 home = rockerBg->position();
     moveBackPos = Vec2(home.x, home.y);
 }
 
-void Joystick::OnPointerDown(PointerEventData& eventData) { PointerDownAt(eventData.position); }
+void Joystick::OnPointerDown(PointerEventData& eventData) {
+    PointerDownAt(eventData.position);
+}
 void Joystick::OnBeginDrag(PointerEventData&) {}
-void Joystick::OnDrag(PointerEventData& eventData) { DragTo(eventData.position); }
-void Joystick::OnEndDrag(PointerEventData&) { EndDrag(); }
+void Joystick::OnDrag(PointerEventData& eventData) {
+    DragTo(eventData.position);
+}
+void Joystick::OnEndDrag(PointerEventData&) {
+    EndDrag();
+}
 
 void Joystick::PointerDownAt(const Vec2& p) {
     rockerBg->SetPosition(Vec3(p.x, p.y, 0));

@@ -14,7 +14,7 @@ class Joystick : public Behaviour<Joystick>,
                  public IDragHandler,
                  public IEndDragHandler {
     PE_COMPONENT(Joystick)
-public:
+  public:
     /// The most recently created joystick (PointDownJoystick forwards to it).
     inline static Ref<Joystick> instance;
 

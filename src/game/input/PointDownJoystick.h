@@ -8,7 +8,7 @@ namespace pe {
 
 class PointDownJoystick : public Behaviour<PointDownJoystick>, public IPointerDownHandler {
     PE_COMPONENT(PointDownJoystick)
-public:
+  public:
     /// The pad background moved under the finger.
     Ref<Object> rockerBg;
 

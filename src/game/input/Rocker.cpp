@@ -36,7 +36,9 @@ bool GateOpen() {
     return !ui.isDie && !ui.isUpLevel;
 }
 
-void RequestAnimation(AnimationState s) { AnimationScript_Player::instance->ChangeAnimationState(s); }
+void RequestAnimation(AnimationState s) {
+    AnimationScript_Player::instance->ChangeAnimationState(s);
+}
 
 }  // namespace
 

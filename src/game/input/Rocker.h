@@ -13,7 +13,7 @@ class PlayerController;
 
 class Rocker : public Behaviour<Rocker> {
     PE_COMPONENT(Rocker)
-public:
+  public:
     /// The knob; its parent element is the pad background.
     Ref<Image> rocker;
     /// Greatest distance of the knob from the pad centre (pad-local units).
@@ -39,7 +39,9 @@ public:
     void FixedUpdate() override;
 
     /// The world direction for a screen offset: (-dy, 0, dx).
-    static Vec3 ScreenToWorldDirection(const Vec3& screenOffset) { return Vec3(-screenOffset.y, 0, screenOffset.x); }
+    static Vec3 ScreenToWorldDirection(const Vec3& screenOffset) {
+        return Vec3(-screenOffset.y, 0, screenOffset.x);
+    }
 };
 
 }  // namespace pe

@@ -20,7 +20,8 @@ void AnimationScript_Enemy::Awake() {
 
 void AnimationScript_Enemy::ChangeAnimationState(AnimationEnemyState state) {
     if (state == currentState) return;
-    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash)) currentState = state;
+    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash))
+        currentState = state;
 }
 
 }  // namespace pe

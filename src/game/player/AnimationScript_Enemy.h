@@ -13,7 +13,7 @@ enum class AnimationEnemyState : int { Idle = 0, Run = 1, Attack = 2, Hit = 3 };
 
 class AnimationScript_Enemy : public Behaviour<AnimationScript_Enemy> {
     PE_COMPONENT(AnimationScript_Enemy)
-public:
+  public:
     /// The most recently created enemy animation component (read by no one).
     inline static Ref<AnimationScript_Enemy> instance;
 

@@ -30,7 +30,8 @@ void AnimationScript_Player::Awake() {
 
 void AnimationScript_Player::ChangeAnimationState(AnimationState state) {
     if (state == currentState) return;
-    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash)) currentState = state;
+    if (ApplyCreatureState(animator, static_cast<int>(state), runHash, attackHash, hitHash))
+        currentState = state;
 }
 
 }  // namespace pe

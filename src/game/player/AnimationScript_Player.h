@@ -14,7 +14,7 @@ enum class AnimationState : int { Idle = 0, Run = 1, Attack = 2, Hit = 3 };
 
 class AnimationScript_Player : public Behaviour<AnimationScript_Player> {
     PE_COMPONENT(AnimationScript_Player)
-public:
+  public:
     /// The most recently created player animation component (the newest creature).
     inline static Ref<AnimationScript_Player> instance;
 

@@ -9,9 +9,13 @@
 
 namespace pe {
 
-void CamerFollow::Awake() { instance = this; }
+void CamerFollow::Awake() {
+    instance = this;
+}
 
-void CamerFollow::Start() { roll = roll * std::numbers::pi_v<float> * 2 / 360; }
+void CamerFollow::Start() {
+    roll = roll * std::numbers::pi_v<float> * 2 / 360;
+}
 
 Vec3 CamerFollow::OffsetGoal(const Vec3& p, float dist, float rollRad, float rotRad) {
     return p + Vec3(dist * std::cos(rollRad) * std::cos(rotRad), dist * std::sin(rollRad),

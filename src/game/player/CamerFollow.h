@@ -7,7 +7,7 @@ namespace pe {
 
 class CamerFollow : public Behaviour<CamerFollow> {
     PE_COMPONENT(CamerFollow)
-public:
+  public:
     /// Set when the component is created.
     inline static Ref<CamerFollow> instance;
 

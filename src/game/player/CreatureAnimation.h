@@ -8,13 +8,23 @@ namespace pe {
 
 /// Sets the animator's parameters for a state; false (and nothing touched) for
 /// a value outside 0..3.
-inline bool ApplyCreatureState(const Ref<Animator>& animator, int state, int runHash, int attackHash, int hitHash) {
+inline bool ApplyCreatureState(const Ref<Animator>& animator, int state, int runHash, int attackHash,
+                               int hitHash) {
     switch (state) {
-        case 0: animator->SetBool(runHash, false); return true;
-        case 1: animator->SetBool(runHash, true); return true;
-        case 2: animator->SetTrigger(attackHash); return true;
-        case 3: animator->SetTrigger(hitHash); return true;
-        default: return false;
+        case 0:
+            animator->SetBool(runHash, false);
+            return true;
+        case 1:
+            animator->SetBool(runHash, true);
+            return true;
+        case 2:
+            animator->SetTrigger(attackHash);
+            return true;
+        case 3:
+            animator->SetTrigger(hitHash);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -3,9 +3,13 @@
 
 namespace pe {
 
-void Game::Awake() { instance = this; }
+void Game::Awake() {
+    instance = this;
+}
 
-void Game::Start() { ShowMap(); }
+void Game::Start() {
+    ShowMap();
+}
 
 void Game::ShowMap() {
     DataSave& save = DataSave::getInstance();

@@ -6,7 +6,7 @@ namespace pe {
 
 class Game : public Behaviour<Game> {
     PE_COMPONENT(Game)
-public:
+  public:
     /// Set when the component is created.
     inline static Ref<Game> instance;
 

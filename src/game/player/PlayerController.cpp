@@ -40,7 +40,9 @@ std::string VectorText(const Vec3& v) {
 PlayerController::PlayerController() = default;
 PlayerController::PlayerController(const PlayerController&) = default;
 
-void PlayerController::Awake() { instance = this; }
+void PlayerController::Awake() {
+    instance = this;
+}
 
 // Activation: a fresh creature (or one activated again) starts at full health
 // with the skin of the current boost and the label of the saved level.
@@ -121,7 +123,9 @@ void PlayerController::Move(const Vec3& direction) {
     EnemyPool::instance->JudgeIsOutRange();
 }
 
-void PlayerController::ResetRun() { isCanMove = true; }
+void PlayerController::ResetRun() {
+    isCanMove = true;
+}
 
 Coroutine PlayerController::RecoverSpeed(Ref<Object> enemy) {
     co_await WaitForFixedUpdate();

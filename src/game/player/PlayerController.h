@@ -21,7 +21,7 @@ struct Texture;
 
 class PlayerController : public Behaviour<PlayerController> {
     PE_COMPONENT(PlayerController)
-public:
+  public:
     /// The most recently created player component (the current creature).
     inline static Ref<PlayerController> instance;
 
@@ -159,7 +159,7 @@ public:
     /// The level label of a saved level ("LV.1" ...).
     static std::string LevelLabel(int level);
 
-private:
+  private:
     /// Pushes the creature back along world z and blocks steering for a second.
     void Bounce();
     /// Puts skin material `index` on the creature's first child.

@@ -29,14 +29,14 @@ struct ExpRow {
 
 // Keyed by copy name; orbs -1: the previous award's orb count stays.
 constexpr ExpRow kExpTable[] = {
-    {"YingYangEnemy(Clone)", {5, 1}},    {"YingYangEnemy_1(Clone)", {5, 1}}, {"Shrimp(Clone)", {5, 2}},
-    {"BaoZiEnemy_1(Clone)", {10, 2}},    {"BaoZiEnemy_2(Clone)", {20, 3}},   {"BaoZiEnemy_3(Clone)", {30, 3}},
-    {"BaoZiEnemy_4(Clone)", {40, 4}},    {"BaoZiEnemy_5(Clone)", {60, 4}},   {"BaoZiEnemy_6(Clone)", {80, 4}},
-    {"BaoZiEnemy_7(Clone)", {100, 5}},   {"BaoZiEnemy_8(Clone)", {120, 5}},  {"BaoZiEnemy_9(Clone)", {160, 6}},
-    {"BaoZiEnemy_10(Clone)", {50, -1}},  {"FishEnemy_1(Clone)", {10, 2}},    {"FishEnemy_2(Clone)", {15, 3}},
-    {"FishEnemy_3(Clone)", {20, 3}},     {"FishEnemy_4(Clone)", {30, 3}},    {"FishEnemy_5(Clone)", {40, 4}},
-    {"FishEnemy_6(Clone)", {60, 4}},     {"FishEnemy_7(Clone)", {80, 4}},    {"FishEnemy_8(Clone)", {100, 5}},
-    {"FishEnemy_9(Clone)", {120, 5}},    {"FishEnemy_10(Clone)", {160, 6}},  {"Fish_puffer(Clone)", {50, -1}},
+    {"YingYangEnemy(Clone)", {5, 1}},   {"YingYangEnemy_1(Clone)", {5, 1}}, {"Shrimp(Clone)", {5, 2}},
+    {"BaoZiEnemy_1(Clone)", {10, 2}},   {"BaoZiEnemy_2(Clone)", {20, 3}},   {"BaoZiEnemy_3(Clone)", {30, 3}},
+    {"BaoZiEnemy_4(Clone)", {40, 4}},   {"BaoZiEnemy_5(Clone)", {60, 4}},   {"BaoZiEnemy_6(Clone)", {80, 4}},
+    {"BaoZiEnemy_7(Clone)", {100, 5}},  {"BaoZiEnemy_8(Clone)", {120, 5}},  {"BaoZiEnemy_9(Clone)", {160, 6}},
+    {"BaoZiEnemy_10(Clone)", {50, -1}}, {"FishEnemy_1(Clone)", {10, 2}},    {"FishEnemy_2(Clone)", {15, 3}},
+    {"FishEnemy_3(Clone)", {20, 3}},    {"FishEnemy_4(Clone)", {30, 3}},    {"FishEnemy_5(Clone)", {40, 4}},
+    {"FishEnemy_6(Clone)", {60, 4}},    {"FishEnemy_7(Clone)", {80, 4}},    {"FishEnemy_8(Clone)", {100, 5}},
+    {"FishEnemy_9(Clone)", {120, 5}},   {"FishEnemy_10(Clone)", {160, 6}},  {"Fish_puffer(Clone)", {50, -1}},
 };
 
 // Nutrient pellets and shrimp are swallowed without an attack.
@@ -52,13 +52,18 @@ bool InPlay() {
 }
 
 // The eat chain's sounds, by position in the chain.
-const std::string* const kChainSounds[6] = {&GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME, &GameUtil::DELETE_3NAME,
-                                            &GameUtil::DELETE_4NAME, &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME};
+const std::string* const kChainSounds[6] = {&GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME,
+                                            &GameUtil::DELETE_3NAME, &GameUtil::DELETE_4NAME,
+                                            &GameUtil::DELETE_5NAME, &GameUtil::DELETE_6NAME};
 
-AudioManager& Audio() { return *AudioManager::_instance; }
+AudioManager& Audio() {
+    return *AudioManager::_instance;
+}
 
 // The amount a gain label shows: doubled while the double-experience boost runs.
-int ShownAmount(int amount) { return GameUtil::GetInstance().isGetDoubleExp ? amount * 2 : amount; }
+int ShownAmount(int amount) {
+    return GameUtil::GetInstance().isGetDoubleExp ? amount * 2 : amount;
+}
 
 // The gain label rises to its height and goes back to its pool.
 constexpr float kLabelRise = 2.0f;
@@ -190,7 +195,9 @@ void PlayerController::ShowExp(const Vec3& position, int amount) {
     ui.StartCoroutine(ui.GetExpPoint(position, expPointNum));
 }
 
-void PlayerController::ReleaseExpUI(Object* label) { InstancePool::ReleaseObject(label); }
+void PlayerController::ReleaseExpUI(Object* label) {
+    InstancePool::ReleaseObject(label);
+}
 
 void PlayerController::ShowBubble(const Vec3& p, bool isLarger) {
     Object* tmpl = isLarger ? enemyDieParticle.Get() : bubbleTemplate.Get();
@@ -211,6 +218,8 @@ void PlayerController::RealeaseAllBubble() {
         if (child->activeSelf()) InstancePool::ReleaseObject(child.get());
 }
 
-bool PlayerController::JudgeIsHarm(const std::string& enemyName) { return enemyName == "Sphere(Clone)"; }
+bool PlayerController::JudgeIsHarm(const std::string& enemyName) {
+    return enemyName == "Sphere(Clone)";
+}
 
 }  // namespace pe

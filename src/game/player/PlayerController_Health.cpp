@@ -20,7 +20,9 @@ void PlayerController::HurtStep() {
     }
 }
 
-void PlayerController::SetHPHide() { isCanShowHP = false; }
+void PlayerController::SetHPHide() {
+    isCanShowHP = false;
+}
 
 void PlayerController::StopAgainInjured() {
     isAgainInjured = true;

@@ -13,7 +13,9 @@ namespace pe {
 
 namespace {
 
-int SavedLevel() { return DataSave::getInstance().GetCurrentLevel(); }
+int SavedLevel() {
+    return DataSave::getInstance().GetCurrentLevel();
+}
 
 Camera& MainCamera() {
     Camera* c = Camera::main();
@@ -23,11 +25,17 @@ Camera& MainCamera() {
 
 }  // namespace
 
-void PlayerPool::Awake() { instance = this; }
+void PlayerPool::Awake() {
+    instance = this;
+}
 
-void PlayerPool::OnEnable() { CreatePlayer(); }
+void PlayerPool::OnEnable() {
+    CreatePlayer();
+}
 
-void PlayerPool::Start() { Log::Info("当前关卡" + std::to_string(SavedLevel())); }
+void PlayerPool::Start() {
+    Log::Info("当前关卡" + std::to_string(SavedLevel()));
+}
 
 void PlayerPool::Update() {
     // The camera follows the tweened value only while the tween is under way.
@@ -71,21 +79,37 @@ Object* PlayerPool::GetPlayer(Object* tmpl, const Vec3& position, const Quat& ro
 }
 
 float PlayerPool::SpeciesScaleForLevel(int level) {
-    static constexpr float kScale[19] = {1,    1,   1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
+    static constexpr float kScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
                                          2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
     if (level < 2 || level > 18) return 1;
     return kScale[level];
 }
 
-float PlayerPool::GetPlayerSpeciesScale() { return SpeciesScaleForLevel(SavedLevel()); }
+float PlayerPool::GetPlayerSpeciesScale() {
+    return SpeciesScaleForLevel(SavedLevel());
+}
 
 int PlayerPool::FovIndexForLevel(int level) {
     switch (level) {
-        case 3: case 12: return 1;
-        case 4: case 5: case 6: case 13: case 14: case 15: case 16: return 2;
-        case 7: case 8: case 17: return 3;
-        case 18: return 4;
-        default: return 0;  // 0-2, 9-11 and any level outside 0..18
+        case 3:
+        case 12:
+            return 1;
+        case 4:
+        case 5:
+        case 6:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            return 2;
+        case 7:
+        case 8:
+        case 17:
+            return 3;
+        case 18:
+            return 4;
+        default:
+            return 0;  // 0-2, 9-11 and any level outside 0..18
     }
 }
 
@@ -95,7 +119,8 @@ void PlayerPool::ChangeCameraFOV() {
     // The frame tick stops copying once the value reaches the target, so the
     // last step of the tween would never reach the camera: it is put there on completion.
     DOFloat(
-        Ref<Component>(this), [from] { return from; }, [this](float v) { defaultFOVValue = v; }, targetFOV, 3.0f)
+        Ref<Component>(this), [from] { return from; }, [this](float v) { defaultFOVValue = v; }, targetFOV,
+        3.0f)
         .OnComplete([this] {
             if (Camera* c = Camera::main()) c->fieldOfView = targetFOV;
         });
@@ -108,6 +133,8 @@ void PlayerPool::PlayShengJiTeXiao() {
     }
 }
 
-void PlayerPool::ReleasePlayer(Object* copy) { InstancePool::ReleaseObject(copy); }
+void PlayerPool::ReleasePlayer(Object* copy) {
+    InstancePool::ReleaseObject(copy);
+}
 
 }  // namespace pe

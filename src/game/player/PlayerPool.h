@@ -11,7 +11,7 @@ namespace pe {
 
 class PlayerPool : public Behaviour<PlayerPool> {
     PE_COMPONENT(PlayerPool)
-public:
+  public:
     /// The spawner of the current scene; set when the component is created.
     inline static Ref<PlayerPool> instance;
 

@@ -27,11 +27,12 @@ pe::Ref<pe::Object> InstancePool::InstantiateTemplate(const pe::Ref<pe::Object>&
     return pe::Ref<pe::Object>(copy);
 }
 
-void InstancePool::WarmPoolNonStatic(const pe::Ref<pe::Object>& prefab, int size, const pe::Ref<pe::Object>& parent,
-                                     bool isActive) {
+void InstancePool::WarmPoolNonStatic(const pe::Ref<pe::Object>& prefab, int size,
+                                     const pe::Ref<pe::Object>& parent, bool isActive) {
     const pe::Ref<InstancePool> self(this);
     auto pool = std::make_shared<ScenePool>(
-        [self, prefab, isActive, parent] { return self->InstantiateTemplate(prefab, isActive, parent); }, size);
+        [self, prefab, isActive, parent] { return self->InstantiateTemplate(prefab, isActive, parent); },
+        size);
     auto it = templateIndex_.find(prefab);
     if (it != templateIndex_.end()) {
         templates_[it->second].pool = std::move(pool);
@@ -47,8 +48,9 @@ InstancePool::ScenePool* InstancePool::FindPool(const pe::Ref<pe::Object>& prefa
     return it == templateIndex_.end() ? nullptr : templates_[it->second].pool.get();
 }
 
-pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefab, const pe::Ref<pe::Object>& parent,
-                                                const pe::Vec3& position, const pe::Quat& rotation) {
+pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefab,
+                                                const pe::Ref<pe::Object>& parent, const pe::Vec3& position,
+                                                const pe::Quat& rotation) {
     if (!FindPool(prefab)) WarmPoolNonStatic(prefab, 1, parent, true);
     const size_t index = templateIndex_.at(prefab);
     std::shared_ptr<ScenePool> pool = templates_[index].pool;
@@ -56,7 +58,8 @@ pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefa
     // A copy destroyed behind the pool's back is never handed out again: it
     // stays marked in use and another copy is taken.
     while (!copy.IsAlive() || copy->IsBeingDestroyed()) {
-        pe::Log::Warning("instance pool: a copy of \"" + prefab->name() + "\" was destroyed outside the pool; skipped");
+        pe::Log::Warning("instance pool: a copy of \"" + prefab->name() +
+                         "\" was destroyed outside the pool; skipped");
         copy = pool->GetItem();
     }
     pe::Object* o = copy.Get();
@@ -69,7 +72,8 @@ pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefa
     return o;
 }
 
-pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefab, const pe::Ref<pe::Object>& parent) {
+pe::Object* InstancePool::CreateObjectNonStatic(const pe::Ref<pe::Object>& prefab,
+                                                const pe::Ref<pe::Object>& parent) {
     return CreateObjectNonStatic(prefab, parent, pe::Vec3(0), pe::Quat(1, 0, 0, 0));
 }
 
@@ -128,4 +132,6 @@ pe::Object* InstancePool::CreateObject(const pe::Ref<pe::Object>& prefab, const 
     return Instance->CreateObjectNonStatic(prefab, parent);
 }
 
-void InstancePool::ReleaseObject(const pe::Ref<pe::Object>& copy) { Instance->ReleaseObjectNonStatic(copy); }
+void InstancePool::ReleaseObject(const pe::Ref<pe::Object>& copy) {
+    Instance->ReleaseObjectNonStatic(copy);
+}

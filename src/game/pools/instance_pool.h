@@ -28,7 +28,7 @@ struct RefIdentityEq {
 
 class InstancePool : public pe::Behaviour<InstancePool> {
     PE_COMPONENT(InstancePool)
-public:
+  public:
     using ScenePool = ObjectPool<pe::Ref<pe::Object>, RefIdentityHash, RefIdentityEq>;
 
     /// The pool of the current scene, set when the component is created.
@@ -77,7 +77,7 @@ public:
     /// Number of templates with a pool.
     int templateCount() const { return static_cast<int>(templates_.size()); }
 
-private:
+  private:
     struct TemplateEntry {
         pe::Ref<pe::Object> prefab;
         std::shared_ptr<ScenePool> pool;

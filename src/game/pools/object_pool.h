@@ -16,7 +16,7 @@
 
 template <class T, class Hash = std::hash<T>, class Eq = std::equal_to<T>>
 class ObjectPool {
-public:
+  public:
     using Container = ObjectPoolContainer<T>;
 
     /// Stores the factory and makes `initialSize` items at once.
@@ -56,7 +56,8 @@ public:
         }
         if (!container) container = &CreateContainer();
         // Two containers holding the same item would break the identity rule.
-        if (lookup.count(container->Item)) throw std::invalid_argument("the pool's factory made the same item twice");
+        if (lookup.count(container->Item))
+            throw std::invalid_argument("the pool's factory made the same item twice");
         container->Consume();
         lookup.emplace(container->Item, container);
         return container->Item;
@@ -81,7 +82,7 @@ public:
     /// Item at a position of the list (creation order).
     const T& ItemAt(int index) const { return list.at(static_cast<size_t>(index))->Item; }
 
-private:
+  private:
     std::vector<std::unique_ptr<Container>> list;
     std::unordered_map<T, Container*, Hash, Eq> lookup;
     std::function<T()> factoryFunc;

@@ -3,7 +3,7 @@
 
 template <class T>
 class ObjectPoolContainer {
-public:
+  public:
     /// The pooled item.
     T Item{};
 
@@ -14,6 +14,6 @@ public:
     /// Marks the item idle.
     void Release() { used_ = false; }
 
-private:
+  private:
     bool used_ = false;
 };

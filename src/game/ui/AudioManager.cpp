@@ -38,9 +38,15 @@ void AudioManager::PlayOn(const Ref<Component>& source, const std::string& audio
     s->Play();  // from the start, cutting off what this source was playing
 }
 
-void AudioManager::PlayBgAudio(const std::string& audioName) { PlayOn(bgAudionSource, audioName); }
-void AudioManager::PlayEffectAudio(const std::string& audioName) { PlayOn(effectAudioSource, audioName); }
-void AudioManager::PlayEffectAudio_1(const std::string& audioName) { PlayOn(effectAudioSource_1, audioName); }
+void AudioManager::PlayBgAudio(const std::string& audioName) {
+    PlayOn(bgAudionSource, audioName);
+}
+void AudioManager::PlayEffectAudio(const std::string& audioName) {
+    PlayOn(effectAudioSource, audioName);
+}
+void AudioManager::PlayEffectAudio_1(const std::string& audioName) {
+    PlayOn(effectAudioSource_1, audioName);
+}
 void AudioManager::PhoneVibrate(float) {}
 
 }  // namespace pe

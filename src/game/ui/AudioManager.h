@@ -16,7 +16,7 @@ class AudioClip;
 
 class AudioManager : public Behaviour<AudioManager> {
     PE_COMPONENT(AudioManager)
-public:
+  public:
     /// The live instance; set when the component is created.
     inline static Ref<AudioManager> _instance;
 
@@ -42,7 +42,7 @@ public:
     /// The phone-vibration hook (milliseconds); the desktop has nothing to shake.
     void PhoneVibrate(float time);
 
-private:
+  private:
     void PlayOn(const Ref<Component>& source, const std::string& audioName);
 };
 

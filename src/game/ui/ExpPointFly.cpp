@@ -6,7 +6,9 @@
 
 namespace pe {
 
-void ExpPointFly::Awake() { endPos = Find("ExpBg"); }
+void ExpPointFly::Awake() {
+    endPos = Find("ExpBg");
+}
 
 void ExpPointFly::Fly() {
     if (!endPos) throw MissingReferenceError("no active \"ExpBg\" for the orb to fly to");

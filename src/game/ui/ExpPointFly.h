@@ -7,7 +7,7 @@ namespace pe {
 
 class ExpPointFly : public Behaviour<ExpPointFly> {
     PE_COMPONENT(ExpPointFly)
-public:
+  public:
     /// The experience bar's object, found by name when the component is created.
     Ref<Object> endPos;
 

@@ -12,7 +12,7 @@ namespace pe {
 
 class ExpShow : public Behaviour<ExpShow> {
     PE_COMPONENT(ExpShow)
-public:
+  public:
     /// Text of the gain: "+" followed by the amount.
     Ref<Text> expTex;
     /// Picture of the plus sign.

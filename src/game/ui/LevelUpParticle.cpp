@@ -4,7 +4,9 @@
 
 namespace pe {
 
-void LevelUpParticle::OnEnable() { rotateValue = 0; }
+void LevelUpParticle::OnEnable() {
+    rotateValue = 0;
+}
 
 void LevelUpParticle::RotateAround(Object* o, const Vec3& pivot, const Vec3& axis, float degrees) {
     const Quat q = QuatAngleAxis(degrees, glm::normalize(axis));

@@ -8,7 +8,7 @@ namespace pe {
 
 class LevelUpParticle : public Behaviour<LevelUpParticle> {
     PE_COMPONENT(LevelUpParticle)
-public:
+  public:
     /// Degrees per second of the turn.
     float rotateSpeed = 20;
     /// Degrees after which the turn stops.

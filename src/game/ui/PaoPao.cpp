@@ -16,7 +16,9 @@ void PaoPao::Start() {
     }
 }
 
-void PaoPao::OpenMove() { isCanMove = true; }
+void PaoPao::OpenMove() {
+    isCanMove = true;
+}
 
 void PaoPao::Update() {
     if (!isCanMove) return;

@@ -7,7 +7,7 @@ namespace pe {
 
 class PaoPao : public Behaviour<PaoPao> {
     PE_COMPONENT(PaoPao)
-public:
+  public:
     /// Wait 3 seconds before rising.
     bool isDelay = false;
     /// The element's local position on its first frame.

@@ -6,7 +6,9 @@ namespace pe {
 
 namespace L = enemy_links;  // the instance pool is reached through the same wiring
 
-void ParticleManager::Awake() { instance = this; }
+void ParticleManager::Awake() {
+    instance = this;
+}
 
 void ParticleManager::Start() {
     if (particleParent->childCount() == 0) L::WarmPool(levelUpParticle.Get(), 1, particleParent.Get(), false);
@@ -14,7 +16,8 @@ void ParticleManager::Start() {
 
 void ParticleManager::ShowParticle(const Vec3& pos, int type) {
     if (type != 1) return;
-    Object* effect = L::CreateObject(levelUpParticle.Get(), particleParent.Get(), pos, QuatFromEuler(Vec3(0)));
+    Object* effect =
+        L::CreateObject(levelUpParticle.Get(), particleParent.Get(), pos, QuatFromEuler(Vec3(0)));
     StartCoroutine(ReleaseParticle(effect));
 }
 

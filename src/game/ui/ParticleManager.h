@@ -9,7 +9,7 @@ namespace pe {
 
 class ParticleManager : public Behaviour<ParticleManager> {
     PE_COMPONENT(ParticleManager)
-public:
+  public:
     /// The live instance; set when the component is created.
     inline static Ref<ParticleManager> instance;
 

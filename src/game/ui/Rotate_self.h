@@ -7,7 +7,7 @@ namespace pe {
 
 class Rotate_self : public Behaviour<Rotate_self> {
     PE_COMPONENT(Rotate_self)
-public:
+  public:
     /// Current angle in degrees.
     float num = 0;
     /// Degrees per second.

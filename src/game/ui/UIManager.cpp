@@ -38,7 +38,9 @@ void PlayMusic(const std::string& name) {
 
 namespace L = ui_links;
 
-SpritePtr UIManager::Entry(const std::vector<SpritePtr>& list, int index) { return At(list, index); }
+SpritePtr UIManager::Entry(const std::vector<SpritePtr>& list, int index) {
+    return At(list, index);
+}
 
 bool UIManager::BeginClose(Closing panel) {
     bool& flag = closing_[static_cast<int>(panel)];
@@ -67,7 +69,8 @@ void UIManager::Start() {
 }
 
 void UIManager::PlayMusicBg() {
-    L::PlayMusic(DataSave::getInstance().GetCurrentLevel() <= 8 ? GameUtil::MAP_1BG_NAME : GameUtil::MAP_2BG_NAME);
+    L::PlayMusic(DataSave::getInstance().GetCurrentLevel() <= 8 ? GameUtil::MAP_1BG_NAME
+                                                                : GameUtil::MAP_2BG_NAME);
 }
 
 void UIManager::OnStartGame() {

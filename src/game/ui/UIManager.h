@@ -21,7 +21,7 @@ namespace pe {
 
 class UIManager : public Behaviour<UIManager> {
     PE_COMPONENT(UIManager)
-public:
+  public:
     /// The live interface controller; set when the component is created.
     inline static Ref<UIManager> _instance;
 
@@ -171,7 +171,7 @@ public:
     /// True while `panel` is shrinking away after a button press.
     bool IsClosing(Closing panel) const { return closing_[static_cast<int>(panel)]; }
 
-private:
+  private:
     /// Marks `panel` as closing; false when it already is (a second press of a
     /// close button during the shrink, which must not run the follow-up again).
     bool BeginClose(Closing panel);

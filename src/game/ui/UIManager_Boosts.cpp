@@ -13,7 +13,11 @@ void UIManager::FlyLookAd() {}
 void UIManager::StartFlyLookAd() {}
 void UIManager::LookAdGetEffect() {}
 void UIManager::LookAdDoubleExp() {}
-Coroutine UIManager::CountTimeInvincible() { co_return; }
-Coroutine UIManager::CountTimeDoubleExp() { co_return; }
+Coroutine UIManager::CountTimeInvincible() {
+    co_return;
+}
+Coroutine UIManager::CountTimeDoubleExp() {
+    co_return;
+}
 
 }  // namespace pe

@@ -13,12 +13,15 @@ namespace pe {
 
 namespace L = ui_links;
 
-void UIManager::CreateExpPoint() { InstancePool::WarmPool(expPointTemplate, 20, expParent, false); }
+void UIManager::CreateExpPoint() {
+    InstancePool::WarmPool(expPointTemplate, 20, expParent, false);
+}
 
 Coroutine UIManager::GetExpPoint(Vec3 pos, int num) {
     while (num > 0) {
         co_await WaitForSeconds(0.1f);
-        Object* orb = InstancePool::CreateObject(expPointTemplate, expParent, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+        Object* orb =
+            InstancePool::CreateObject(expPointTemplate, expParent, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
         Camera* camera = Camera::main();
         if (!camera) throw MissingReferenceError("no main camera to place the orbs");
         const Vec3 screen = camera->WorldToScreenPoint(pos);
@@ -31,9 +34,13 @@ Coroutine UIManager::GetExpPoint(Vec3 pos, int num) {
     }
 }
 
-void UIManager::ShowExpPoint(const Vec3& pos, int num) { StartCoroutine(GetExpPoint(pos, num)); }
+void UIManager::ShowExpPoint(const Vec3& pos, int num) {
+    StartCoroutine(GetExpPoint(pos, num));
+}
 
-void UIManager::ReleaseExpPointUI(Object* expPointUi) { InstancePool::ReleaseObject(expPointUi); }
+void UIManager::ReleaseExpPointUI(Object* expPointUi) {
+    InstancePool::ReleaseObject(expPointUi);
+}
 
 void UIManager::ShowExpression() {
     L::ShowInsert();
@@ -42,8 +49,9 @@ void UIManager::ShowExpression() {
     expression_3->SetActive(false);
     const int pick = Engine::Get().random().Range(0, 3);
     Object* chosen = pick == 0 ? expression_1.Get() : pick == 1 ? expression_2.Get() : expression_3.Get();
-    const std::string& sound =
-        pick == 0 ? GameUtil::GOOD_NAME : pick == 1 ? GameUtil::COOL_NAME : GameUtil::GREAT_1NAME;
+    const std::string& sound = pick == 0   ? GameUtil::GOOD_NAME
+                               : pick == 1 ? GameUtil::COOL_NAME
+                                           : GameUtil::GREAT_1NAME;
     chosen->SetActive(true);
     Ref<Object> handle = chosen;
     DOScale(chosen, Vec3(1), 0.5f).SetOwner(this).OnComplete([this, handle, &sound] {
