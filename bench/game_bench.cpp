@@ -7,12 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/util/resources.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
 #include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
 
 #include "game/player/PlayerPool.h"
+
+using namespace pe;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 #include "game/frontend/StartScene.h"
 #include "host/desktop_host.h"
 #include "host/scripted_host.h"
@@ -41,7 +41,7 @@ std::filesystem::path ExecutableDir() {
 
 bool ConfigureHost(pe::Engine& engine, const Options& o) {
     const bool domestic = o.flavour == "domestic";
-    game::DefaultADManagerSettings().Locale_area = game::MarketOfFlavour(o.flavour);
+    pe::DefaultADManagerSettings().Locale_area = pe::MarketOfFlavour(o.flavour);
     if (o.host == "scripted") {
         host::ScriptedHostSettings s;
         s.ggtype = o.adMode;

@@ -9,7 +9,7 @@
 #include "content/ads/ad_manager_object.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 #include "host/scripted_host.h"
 
 namespace adtest {
@@ -23,15 +23,15 @@ class AdsFixture : public ::testing::Test {
     }
 
     /// Creates the "ADManager" object with the host answering `hostMode`.
-    game::ADManager& Make(game::gnhw market = game::gnhw::CN, int hostMode = 1) {
+    pe::ADManager& Make(pe::gnhw market = pe::gnhw::CN, int hostMode = 1) {
         host->SetActivityAnswer("getGGtype", hostMode);
-        game::ADManagerSettings s;
+        pe::ADManagerSettings s;
         s.Locale_area = market;
-        object = game::CreateADManager(s);
-        return *object->GetComponent<game::ADManager>();
+        object = pe::CreateADManager(s);
+        return *object->GetComponent<pe::ADManager>();
     }
     /// Same, and runs its first frame.
-    game::ADManager& MakeStarted(game::gnhw market = game::gnhw::CN, int hostMode = 1) {
+    pe::ADManager& MakeStarted(pe::gnhw market = pe::gnhw::CN, int hostMode = 1) {
         auto& m = Make(market, hostMode);
         Frame();
         return m;

@@ -7,11 +7,11 @@
 
 #include "../host/ad_call_cases.h"
 #include "ads_fixture.h"
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 
-using game::ADManager;
-using game::gnhw;
 using host::HostCall;
+using pe::ADManager;
+using pe::gnhw;
 
 namespace adtest {
 namespace {
@@ -51,9 +51,9 @@ TEST_F(Ads, CreationSettlesFlavourModeAndCooldown) {
         auto* hp = h.get();
         local.SetHost(std::move(h));
         hp->SetActivityAnswer("getGGtype", c.hostAnswer);
-        game::ADManagerSettings s;
+        pe::ADManagerSettings s;
         s.Locale_area = c.market;
-        auto* m = game::CreateADManager(s)->GetComponent<ADManager>();
+        auto* m = pe::CreateADManager(s)->GetComponent<ADManager>();
         EXPECT_EQ(m->isGuoNei, c.market != gnhw::EN);
         EXPECT_EQ(m->ggtype, c.ggtype);
         EXPECT_EQ(m->insertTimeLimit, 0);  // settled on the first frame
@@ -86,9 +86,9 @@ TEST_F(Ads, ModeZeroGrantsRewardsAtOnceAndRequestsNothing) {
         auto h = std::make_unique<host::ScriptedHost>(host::ScriptedHostSettings{.ggtype = 0});
         auto* hp = h.get();
         local.SetHost(std::move(h));
-        game::ADManagerSettings s;
+        pe::ADManagerSettings s;
         s.Locale_area = market;
-        auto* m = game::CreateADManager(s)->GetComponent<ADManager>();
+        auto* m = pe::CreateADManager(s)->GetComponent<ADManager>();
         if (market == gnhw::EN) {
             // Overseas builds always use mode 3: mode 0 only comes from a failed query.
             EXPECT_EQ(m->ggtype, 3);
@@ -160,8 +160,8 @@ TEST_F(Ads, BannerOnFirstFrameAndEveryFifteenSeconds) {
 }
 
 TEST_F(Ads, OverseasPeriodicInterstitialRunsInRealTimeAcrossScenes) {
-    engine.RegisterScene("a", [] { game::CreateADManager({.Locale_area = gnhw::EN}); });
-    engine.RegisterScene("b", [] { game::CreateADManager({.Locale_area = gnhw::EN}); });
+    engine.RegisterScene("a", [] { pe::CreateADManager({.Locale_area = gnhw::EN}); });
+    engine.RegisterScene("b", [] { pe::CreateADManager({.Locale_area = gnhw::EN}); });
     engine.LoadSceneNow("a");
     Frame();
     engine.SetTimeScale(0.25f);  // slowed game time does not stretch the advert timers
@@ -186,8 +186,8 @@ TEST_F(Ads, PeriodicInterstitialIsOffInDomesticBuildsOrWhenDisabled) {
 }
 
 TEST_F(Ads, SecondManagerRemovesItselfButStillAsksTheHost) {
-    engine.RegisterScene("one", [] { game::CreateADManager(); });
-    engine.RegisterScene("two", [] { game::CreateADManager(); });
+    engine.RegisterScene("one", [] { pe::CreateADManager(); });
+    engine.RegisterScene("two", [] { pe::CreateADManager(); });
     engine.LoadSceneNow("one");
     Frame();
     ADManager* first = ADManager::_instance.TryGet();
@@ -207,7 +207,7 @@ TEST_F(Ads, SecondManagerRemovesItselfButStillAsksTheHost) {
 }
 
 // Records the interface receiver's events and the actions in one list.
-struct Recorder : game::ADCallback {
+struct Recorder : pe::ADCallback {
     std::vector<std::string>* out;
     explicit Recorder(std::vector<std::string>* o) : out(o) {}
     void onVideoComplete(int i) override { out->push_back("complete " + std::to_string(i)); }
@@ -242,7 +242,7 @@ TEST_F(Ads, VideoReportsRunReceiversInOrderAndToast) {
         auto h = std::make_unique<host::ScriptedHost>();
         auto* hp = h.get();
         local.SetHost(std::move(h));
-        auto* m = game::CreateADManager({.Locale_area = market})->GetComponent<ADManager>();
+        auto* m = pe::CreateADManager({.Locale_area = market})->GetComponent<ADManager>();
         local.Frame(1.0 / 60);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.report) + (market == gnhw::EN ? " overseas" : " domestic"));
@@ -330,7 +330,7 @@ TEST_F(Ads, TimersCountRealTimeOnceEach) {
     auto& m = MakeStarted();
     std::vector<std::string> ran;
     m.setTimeOut([&] { ran.push_back("zero"); }, 0.0f);
-    auto later = game::MakeTimerAction([&] {
+    auto later = pe::MakeTimerAction([&] {
         ran.push_back("later");
         m.setTimeOut([&] { ran.push_back("nested"); }, 0.0f);  // counted from the next tick
     });
@@ -407,7 +407,7 @@ TEST_F(Ads, TestPanelAndLogo) {
         SCOPED_TRACE(testing::Message() << int(c.market) << c.isApplication);
         pe::Engine local;
         local.SetHost(std::make_unique<host::ScriptedHost>());
-        auto* root = game::CreateADManager({.Locale_area = c.market, .isApplication = c.isApplication});
+        auto* root = pe::CreateADManager({.Locale_area = c.market, .isApplication = c.isApplication});
         auto* m = root->GetComponent<ADManager>();
         local.Frame(1.0 / 60);
         ASSERT_TRUE(m->logoimg);

@@ -13,8 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/util/resources.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
 #include "game/frontend/StartScene.h"
 #include "host/scripted_host.h"
 

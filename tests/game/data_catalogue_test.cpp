@@ -10,12 +10,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/util/resources.h"
-#include "game/data/enemy_species.h"
-#include "game/data/enemy_type_data.h"
-#include "game/data/game_util.h"
-#include "game/data/load_json.h"
-#include "game/data/root.h"
-#include "game/data/species_types.h"
+#include "game/data/EnemySpecies.h"
+#include "game/data/EnemyTypeData.h"
+#include "game/data/GameUtil.h"
+#include "game/data/LoadJson.h"
+#include "game/data/Root.h"
+#include "game/data/SpeciesTypes.h"
+
+using namespace pe;
 
 namespace fs = std::filesystem;
 

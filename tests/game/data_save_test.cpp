@@ -6,7 +6,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/settings_store.h"
-#include "game/data/data_save.h"
+#include "game/data/DataSave.h"
+
+using namespace pe;
 
 namespace {
 

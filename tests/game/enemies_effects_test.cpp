@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/LevelUpParticle.h"
 #include "game/ui/ParticleManager.h"
 #include "game/ui/Rotate_self.h"

@@ -8,14 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
-#include "game/data/species_types.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
+#include "game/data/SpeciesTypes.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyLinks.h"
 #include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 
 using namespace pe;
 

@@ -8,9 +8,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/util/resources.h"
-#include "game/data/game_util.h"
-#include "game/pools/instance_pool.h"
-#include "game/pools/object_pool.h"
+#include "game/data/GameUtil.h"
+#include "game/pools/InstancePool.h"
+#include "game/pools/ObjectPool.h"
+
+using namespace pe;
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/util/resources.h"
-#include "game/ads/ad_manager.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
+#include "game/ads/ADManager.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/ExpShow.h"
 #include "game/ui/UIManager.h"
 #include "host/scripted_host.h"
@@ -52,7 +52,7 @@ class InterfaceFlowTest : public ::testing::Test {
     void Build(int level, int adMode = 0) {
         DataSave::getInstance().SetCurrentLevel(level);
         host->SetActivityAnswer("getGGtype", adMode);
-        game::CreateADManager();
+        pe::CreateADManager();
         Object* cam = Object::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>();

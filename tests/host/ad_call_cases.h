@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 
 namespace adtest {
 
 struct AdCallCase {
     const char* name;
-    std::function<void(game::ADManager&)> run;
+    std::function<void(pe::ADManager&)> run;
     std::vector<std::string> calls;
 };
 
 inline std::vector<AdCallCase> AdCallCases() {
-    using game::ADManager;
+    using pe::ADManager;
     auto ignore = [](const std::optional<std::string>&) {};
     return {
         {"banner",

@@ -9,8 +9,8 @@
 #include "engine/ui/ui_system.h"
 #include "host/desktop_host.h"
 
-using game::ADManager;
-using game::gnhw;
+using pe::ADManager;
+using pe::gnhw;
 
 namespace adtest {
 namespace {
@@ -23,7 +23,7 @@ class Desktop : public ::testing::Test {
         engine.SetHost(std::move(h));
     }
     ADManager& MakeStarted(gnhw market) {
-        auto* m = game::CreateADManager({.Locale_area = market})->GetComponent<ADManager>();
+        auto* m = pe::CreateADManager({.Locale_area = market})->GetComponent<ADManager>();
         engine.Frame(1.0 / 60);
         return *m;
     }
@@ -119,8 +119,8 @@ TEST_F(Desktop, InterstitialPagesAndGameCentre) {
 }
 
 TEST_F(Desktop, OverlaySurvivesSceneLoadsAndSitsOnTop) {
-    engine.RegisterScene("a", [] { game::CreateADManager(); });
-    engine.RegisterScene("b", [] { game::CreateADManager(); });
+    engine.RegisterScene("a", [] { pe::CreateADManager(); });
+    engine.RegisterScene("b", [] { pe::CreateADManager(); });
     engine.LoadSceneNow("a");
     engine.Frame(1.0 / 60);
     pe::Object* overlay = desk->overlay();

@@ -12,8 +12,8 @@
 #include "host/jni_host.h"
 #include "host/utf16.h"
 
-using game::ADManager;
-using game::gnhw;
+using pe::ADManager;
+using pe::gnhw;
 
 namespace adtest {
 namespace {
@@ -99,7 +99,7 @@ class Jni : public ::testing::Test {
     void TearDown() override { java.JoinThreads(); }
 
     ADManager& MakeStarted(gnhw market = gnhw::CN) {
-        object = game::CreateADManager({.Locale_area = market});
+        object = pe::CreateADManager({.Locale_area = market});
         engine.Frame(1.0 / 60);
         return *object->GetComponent<ADManager>();
     }
@@ -136,7 +136,7 @@ TEST_F(Jni, ReportsFromJavaArriveOnTheMainThreadBetweenFrames) {
         java.Reset(1, 2);
         pe::Engine local;
         local.SetHost(std::make_unique<host::JniHost>(Vm()));
-        auto* m = game::CreateADManager({.Locale_area = gnhw::CN})->GetComponent<ADManager>();
+        auto* m = pe::CreateADManager({.Locale_area = gnhw::CN})->GetComponent<ADManager>();
         local.Frame(1.0 / 60);
         java.Answer("showVideo", "onVideoShow", nullptr, fromThread);
         java.Answer("showVideo", "onVideoComplete", nullptr, fromThread);

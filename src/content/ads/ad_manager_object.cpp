@@ -3,9 +3,9 @@
 #include "engine/core/object.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 
-namespace game {
+namespace pe {
 
 namespace {
 
@@ -89,4 +89,4 @@ pe::Object* CreateADManager(const ADManagerSettings& settings) {
     return root;
 }
 
-}  // namespace game
+}  // namespace pe

@@ -4,13 +4,13 @@
 #pragma once
 #include <string>
 
-#include "game/ads/ad_callback.h"
+#include "game/ads/ADCallback.h"
 
 namespace pe {
 class Object;
 }
 
-namespace game {
+namespace pe {
 
 /// The values the scene sets on the advert manager.
 struct ADManagerSettings {
@@ -29,4 +29,4 @@ ADManagerSettings& DefaultADManagerSettings();
 /// (or the active scene) and returns it.
 pe::Object* CreateADManager(const ADManagerSettings& settings = DefaultADManagerSettings());
 
-}  // namespace game
+}  // namespace pe

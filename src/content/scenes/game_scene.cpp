@@ -11,9 +11,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "game/data/species_types.h"
+#include "game/data/SpeciesTypes.h"
 #include "game/enemies/EnemyPool.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ParticleManager.h"
 
@@ -44,7 +44,7 @@ std::shared_ptr<Texture> LevelLabelBackground() {
 
 void BuildGameScene() {
     // The advert bridge survives scene changes: a later copy removes itself.
-    game::CreateADManager();
+    pe::CreateADManager();
 
     // The pool first: creating it loads the species catalogue.
     Object* poolObj = Object::Create("InstancePool");

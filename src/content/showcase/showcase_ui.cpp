@@ -1,7 +1,7 @@
 #include "content/showcase/showcase_ui.h"
 
 #include "content/ads/ad_manager_object.h"
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 
 #include <cmath>
 
@@ -155,14 +155,14 @@ void BuildShowcaseInterface() {
     ui::AddText(label, "开始 Start", 56, Color::white(), TextAnchor::MiddleCenter, FontStyle::Bold);
 
     // A rewarded video through the advert bridge, as the game asks for one.
-    game::CreateADManager();
+    pe::CreateADManager();
     Object* video = ui::CreateElement("ShowcaseVideoButton", canvas, Vec2(-120, 400), Vec2(400, 120),
                                       Vec2(1, 0), Vec2(1, 0));
     ui::AddImage(video, button)->type = Image::Type::Sliced;
     ui::AddButton(video, [] {
-        if (!game::ADManager::_instance) return;
-        game::ADManager::_instance->showVideo([] { Log::Info("showcase video rewarded"); },
-                                              [] { Log::Info("showcase video not rewarded"); });
+        if (!pe::ADManager::_instance) return;
+        pe::ADManager::_instance->showVideo([] { Log::Info("showcase video rewarded"); },
+                                            [] { Log::Info("showcase video not rewarded"); });
     });
     ui::AddText(ui::CreateElement("Label", video, Vec2(0), Vec2(380, 110)), "视频 Video", 48, Color::white(),
                 TextAnchor::MiddleCenter, FontStyle::Bold);

@@ -9,7 +9,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/engine.h"
-#include "game/data/enemy_species.h"
+#include "game/data/EnemySpecies.h"
 
 namespace pe {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/data/enemy_type_data.h"
+#include "game/data/EnemyTypeData.h"
 
 namespace pe {
 

@@ -5,8 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
-#include "game/ads/ad_manager.h"
-#include "game/data/game_util.h"
+#include "game/ads/ADManager.h"
+#include "game/data/GameUtil.h"
 
 namespace pe {
 
@@ -17,7 +17,7 @@ void StartScene::StartGame() {
 
 void BuildStartScene() {
     namespace A = content::ui_art;
-    if (!Find("ADManager")) game::CreateADManager();
+    if (!Find("ADManager")) pe::CreateADManager();
     Object* cameraObj = Object::Create("Main Camera");
     cameraObj->SetTag("MainCamera");
     cameraObj->AddComponent<Camera>();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/events.h"
-#include "game/data/game_util.h"
+#include "game/data/GameUtil.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
-#include "game/data/game_util.h"
+#include "game/data/GameUtil.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"

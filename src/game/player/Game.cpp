@@ -1,5 +1,5 @@
 #include "game/player/Game.h"
-#include "game/data/data_save.h"
+#include "game/data/DataSave.h"
 
 namespace pe {
 

@@ -13,10 +13,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "game/data/data_save.h"
+#include "game/data/DataSave.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
 
 namespace pe {

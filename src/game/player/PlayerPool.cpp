@@ -3,10 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
-#include "game/data/data_save.h"
-#include "game/data/species_types.h"
+#include "game/data/DataSave.h"
+#include "game/data/SpeciesTypes.h"
 #include "game/player/CamerFollow.h"
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
 
 namespace pe {

@@ -4,9 +4,9 @@
 
 #include "engine/core/errors.h"
 #include "engine/tween/tween.h"
-#include "game/ads/ad_manager.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
+#include "game/ads/ADManager.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
@@ -19,13 +19,13 @@ namespace pe {
 namespace ui_links {
 
 void ShowInsert() {
-    if (game::ADManager* ads = game::ADManager::_instance.TryGet()) ads->showInsert();
+    if (pe::ADManager* ads = pe::ADManager::_instance.TryGet()) ads->showInsert();
 }
 void ShowInsertB() {
-    if (game::ADManager* ads = game::ADManager::_instance.TryGet()) ads->showInsertB();
+    if (pe::ADManager* ads = pe::ADManager::_instance.TryGet()) ads->showInsertB();
 }
 void ShowVideo(std::function<void()> reward) {
-    game::ADManager::_instance->showVideo(std::move(reward), nullptr);
+    pe::ADManager::_instance->showVideo(std::move(reward), nullptr);
 }
 void PlayEffect(const std::string& name) {
     if (AudioManager* audio = AudioManager::_instance.TryGet()) audio->PlayEffectAudio(name);

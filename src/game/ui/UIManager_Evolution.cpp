@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
-#include "game/data/data_save.h"
-#include "game/data/game_util.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"

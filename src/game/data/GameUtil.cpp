@@ -1,4 +1,6 @@
-#include "game/data/game_util.h"
+#include "game/data/GameUtil.h"
+
+namespace pe {
 
 std::unique_ptr<GameUtil> GameUtil::instance;
 
@@ -10,3 +12,5 @@ GameUtil& GameUtil::GetInstance() {
 void GameUtil::ResetInstance() {
     instance.reset();
 }
+
+}  // namespace pe

@@ -3,9 +3,13 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/data/speies_data.h"
+#include "game/data/SpeiesData.h"
+
+namespace pe {
 
 struct Root {
     std::vector<SpeiesData> speiesData;  ///< The records, level by level.
 };
 PE_JSON_RECORD(Root, speiesData)
+
+}  // namespace pe

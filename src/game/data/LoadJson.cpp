@@ -1,9 +1,11 @@
-#include "game/data/load_json.h"
+#include "game/data/LoadJson.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/util/resources.h"
-#include "game/data/game_util.h"
+#include "game/data/GameUtil.h"
+
+namespace pe {
 
 pe::JsonValue LoadJson::ResourcesLoadJson() {
     auto text = pe::Engine::Get().resources().LoadText("Json/Test");
@@ -37,3 +39,5 @@ pe::JsonValue LoadJson::LoadJsonFromListJson() {
     if (tree.Count() < 1) return {};
     return tree;
 }
+
+}  // namespace pe

@@ -1,8 +1,10 @@
-#include "game/pools/instance_pool.h"
+#include "game/pools/InstancePool.h"
 
 #include "engine/core/log.h"
-#include "game/data/game_util.h"
-#include "game/data/load_json.h"
+#include "game/data/GameUtil.h"
+#include "game/data/LoadJson.h"
+
+namespace pe {
 
 void InstancePool::Awake() {
     Instance = this;
@@ -135,3 +137,5 @@ pe::Object* InstancePool::CreateObject(const pe::Ref<pe::Object>& prefab, const 
 void InstancePool::ReleaseObject(const pe::Ref<pe::Object>& copy) {
     Instance->ReleaseObjectNonStatic(copy);
 }
+
+}  // namespace pe

@@ -2,7 +2,7 @@
 // of them instead of a reward action and a failure action.
 #pragma once
 
-namespace game {
+namespace pe {
 
 class ADCallback {
   public:
@@ -20,4 +20,4 @@ class ADCallback {
 /// The build's market: `EN` overseas; `CN` and `APP` domestic.
 enum class gnhw { EN = 0, CN = 1, APP = 2 };
 
-}  // namespace game
+}  // namespace pe

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/data/enemy_data.h"
+#include "game/data/EnemyData.h"
+
+namespace pe {
 
 struct SpeiesData {
     int32_t level = 0;                    ///< Level number of the record.
@@ -20,3 +22,5 @@ struct SpeiesData {
 };
 PE_JSON_RECORD(SpeiesData, level, levelName, sceneIndex, sceneName, playerIndex, playerName, upgradeExp,
                enemyDataArr)
+
+}  // namespace pe

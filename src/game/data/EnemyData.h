@@ -5,6 +5,8 @@
 
 #include "engine/json/json.h"
 
+namespace pe {
+
 struct EnemyData {
     int32_t enemyIndex = 0;    ///< Enemy species number (position in the enemy template table).
     std::string enemyName;     ///< Name of the enemy species.
@@ -13,3 +15,5 @@ struct EnemyData {
     bool isHarmful = false;    ///< Whether the enemy can hurt the player at this level.
 };
 PE_JSON_RECORD(EnemyData, enemyIndex, enemyName, enemyDensity, enmeyExp, isHarmful)
+
+}  // namespace pe

@@ -6,7 +6,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/data/species.h"
+#include "game/data/Species.h"
+
+namespace pe {
 
 class SpeciesTypes : public pe::Behaviour<SpeciesTypes> {
     PE_COMPONENT(SpeciesTypes)
@@ -25,3 +27,5 @@ class SpeciesTypes : public pe::Behaviour<SpeciesTypes> {
     /// Enemy template of a species number; IndexOutOfRangeError outside the table.
     pe::Ref<pe::Object> GetTemplateByEnemyType(Species type) const;
 };
+
+}  // namespace pe

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace pe {
+
 class DataSave {
   public:
     /// The single instance, created on first call.
@@ -53,3 +55,5 @@ class DataSave {
     DataSave() = default;
     static std::unique_ptr<DataSave> _instance;
 };
+
+}  // namespace pe

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "engine/json/json.h"
-#include "game/data/speies_data.h"
+#include "game/data/SpeiesData.h"
+
+namespace pe {
 
 class LoadJson {
   public:
@@ -19,3 +21,5 @@ class LoadJson {
     /// nothing when the setting is empty, the file cannot be read or has no elements.
     static pe::JsonValue LoadJsonFromListJson();
 };
+
+}  // namespace pe

@@ -3,10 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "game/data/species.h"
+#include "game/data/Species.h"
+
+namespace pe {
 
 struct EnemyTypeData {
     EnemyTypeData(Species es, int32_t mn) : enemySpecie(es), maxNum(mn) {}
     Species enemySpecie;  ///< Enemy species (from "enemyIndex").
     int32_t maxNum;       ///< Live copies kept (from "enemyDensity").
 };
+
+}  // namespace pe

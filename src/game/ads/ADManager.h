@@ -17,9 +17,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/host/bridge.h"
-#include "game/ads/ad_callback.h"
+#include "game/ads/ADCallback.h"
 
-namespace game {
+namespace pe {
 
 /// An action without arguments or result; empty means none.
 using AdAction = std::function<void()>;
@@ -161,4 +161,4 @@ class ADManager : public pe::Behaviour<ADManager> {
 /// The advert manager's market of the flavour name ("domestic" or "overseas").
 gnhw MarketOfFlavour(std::string_view flavour);
 
-}  // namespace game
+}  // namespace pe

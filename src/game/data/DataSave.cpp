@@ -1,8 +1,10 @@
-#include "game/data/data_save.h"
+#include "game/data/DataSave.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/errors.h"
 #include "engine/store/settings_store.h"
+
+namespace pe {
 
 namespace {
 pe::SettingsStore& Store() {
@@ -87,3 +89,5 @@ void DataSave::ClearAllData() {
     SaveIntVal(currentLev, 0);
     SaveIntVal(getExpValue, 0);
 }
+
+}  // namespace pe

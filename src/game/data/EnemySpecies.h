@@ -3,6 +3,8 @@
 // catalogue's "enemyIndex".
 #pragma once
 
+namespace pe {
+
 enum class EnemySpecies : int {
     营养小球 = 0,  ///< nutrient pellet
     细胞一号 = 1,  ///< cell number one
@@ -28,3 +30,5 @@ enum class EnemySpecies : int {
     鲸鱼 = 21,     ///< whale
     河豚 = 22,     ///< pufferfish
 };
+
+}  // namespace pe

@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/pools/object_pool_container.h"
+#include "game/pools/ObjectPoolContainer.h"
+
+namespace pe {
 
 template <class T, class Hash = std::hash<T>, class Eq = std::equal_to<T>>
 class ObjectPool {
@@ -88,3 +90,5 @@ class ObjectPool {
     std::function<T()> factoryFunc;
     int lastIndex = 0;
 };
+
+}  // namespace pe

@@ -1,6 +1,8 @@
-#include "game/data/species_types.h"
+#include "game/data/SpeciesTypes.h"
 
 #include "engine/core/errors.h"
+
+namespace pe {
 
 void SpeciesTypes::Awake() {
     _instance = this;
@@ -13,3 +15,5 @@ pe::Ref<pe::Object> SpeciesTypes::GetTemplateByPlayerType(Species type) const {
 pe::Ref<pe::Object> SpeciesTypes::GetTemplateByEnemyType(Species type) const {
     return pe::At(speciesTypes_Enemy, static_cast<int>(type));
 }
+
+}  // namespace pe

@@ -8,6 +8,8 @@
 
 #include "engine/json/json.h"
 
+namespace pe {
+
 class GameUtil {
   public:
     /// The single instance, created on first call with the initial values below.
@@ -55,3 +57,5 @@ class GameUtil {
     GameUtil() = default;
     static std::unique_ptr<GameUtil> instance;
 };
+
+}  // namespace pe

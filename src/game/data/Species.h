@@ -2,6 +2,8 @@
 // by level 0 to 18, the enemy table by enemy species number 0 to 22).
 #pragma once
 
+namespace pe {
+
 enum class Species : int {
     type_1 = 0,
     type_2,
@@ -28,3 +30,5 @@ enum class Species : int {
     type_23,
     type_24,
 };
+
+}  // namespace pe

@@ -14,7 +14,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/pools/object_pool.h"
+#include "game/pools/ObjectPool.h"
+
+namespace pe {
 
 /// Hash and equality of object handles by identity (same target, same life).
 struct RefIdentityHash {
@@ -93,3 +95,5 @@ class InstancePool : public pe::Behaviour<InstancePool> {
         instanceLookUp_;
     bool hasRefreshedLog_ = false;
 };
+
+}  // namespace pe

@@ -1,6 +1,8 @@
 // ObjectPoolContainer: one pooled item and whether it is handed out.
 #pragma once
 
+namespace pe {
+
 template <class T>
 class ObjectPoolContainer {
   public:
@@ -17,3 +19,5 @@ class ObjectPoolContainer {
   private:
     bool used_ = false;
 };
+
+}  // namespace pe

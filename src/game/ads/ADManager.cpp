@@ -1,4 +1,4 @@
-#include "game/ads/ad_manager.h"
+#include "game/ads/ADManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 
-namespace game {
+namespace pe {
 
 using pe::Log;
 
@@ -412,4 +412,4 @@ void ADManager::nimbusExitGame() {
     if (exitcb) exitcb();
 }
 
-}  // namespace game
+}  // namespace pe
