@@ -5,6 +5,7 @@
 
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/start_scene.h"
 #include "content/showcase/showcase_scene.h"
 #include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
@@ -12,7 +13,6 @@
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
 #include "game/ads/ADManager.h"
-#include "game/frontend/StartScene.h"
 #include "host/desktop_host.h"
 #include "host/scripted_host.h"
 #ifdef PRIMORDIAL_HAS_JNI
@@ -127,7 +127,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 }
 
 void RegisterScenes(pe::Engine& engine) {
-    pe::RegisterStartScene(engine);
+    pe::content::RegisterStartScene(engine);
     pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
 }

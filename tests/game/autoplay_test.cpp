@@ -15,7 +15,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
-#include "game/frontend/StartScene.h"
+#include "content/scenes/start_scene.h"
 #include "host/scripted_host.h"
 
 namespace {
@@ -51,7 +51,7 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds, const ChainStart& start
     engine.SetHost(std::move(host));
     engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
     content::RegisterGameScene(engine);
-    RegisterStartScene(engine);
+    content::RegisterStartScene(engine);
     if (start.level > 0) DataSave::getInstance().SetCurrentLevel(start.level);
     GameUtil::GetInstance().isStopGame = start.enemiesStill;
     engine.LoadSceneNow("game");

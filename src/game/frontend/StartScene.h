@@ -1,4 +1,4 @@
-// StartScene: the plain title scene: one button that opens the game scene.
+// StartScene: the start scene's component: its button opens the game scene.
 #pragma once
 #include "engine/core/engine.h"
 
@@ -10,10 +10,5 @@ class StartScene : public Behaviour<StartScene> {
     /// Stores "game" as the scene to open and opens it.
     void StartGame();
 };
-
-/// Registers the builder of the scene "StartScene".
-void RegisterStartScene(Engine& engine);
-/// Builds the start scene into the scene being built.
-void BuildStartScene();
 
 }  // namespace pe
