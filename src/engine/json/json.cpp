@@ -1,14 +1,94 @@
 #include "engine/json/json.h"
 
+#include <functional>
+#include <set>
+
 namespace pe {
 
-JsonValue JsonValue::Parse(std::string_view text) {
+namespace {
+
+// Follows where the parser is, so that a note or an error can name the path;
+// refuses nesting deeper than kMaxJsonDepth before the tree is built.
+class ParseWatch {
+  public:
+    explicit ParseWatch(JsonParseNotes* notes) : notes_(notes) {}
+
+    struct TooDeep {
+        std::string path;
+    };
+
+    bool operator()(int depth, nlohmann::detail::parse_event_t event, JsonTree& parsed) {
+        using E = nlohmann::detail::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                if (depth >= kMaxJsonDepth) throw TooDeep{Path()};
+                frames_.push_back(Frame{event == E::array_start, 0, {}, {}});
+                break;
+            case E::key:
+                if (!frames_.empty()) {
+                    Frame& f = frames_.back();
+                    f.key = parsed.is_string() ? parsed.get<std::string>() : std::string();
+                    if (notes_ && !f.keys.insert(f.key).second) notes_->duplicateKeys.push_back(Path());
+                }
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                Counted();
+                break;
+            case E::value:
+                Counted();
+                break;
+        }
+        return true;
+    }
+
+  private:
+    struct Frame {
+        bool array;
+        long index;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    void Counted() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    // The path of the value being read, shortened for very deep text.
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (out.size() > 120) return out + "...";
+            if (f.array)
+                out += "[" + std::to_string(f.index) + "]";
+            else
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        return out;
+    }
+
+    JsonParseNotes* notes_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+JsonValue JsonValue::Parse(std::string_view text, JsonParseNotes* notes) {
     try {
-        auto root = std::make_shared<const JsonTree>(JsonTree::parse(text.begin(), text.end()));
+        ParseWatch watch(notes);
+        auto root =
+            std::make_shared<const JsonTree>(JsonTree::parse(text.begin(), text.end(), std::ref(watch)));
         const JsonTree* node = root.get();
         return JsonValue(std::move(root), node, "", "");
+    } catch (const ParseWatch::TooDeep& e) {
+        throw JsonParseError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
+                                 (e.path.empty() ? std::string() : " under " + e.path),
+                             0);
     } catch (const JsonTree::parse_error& e) {
         throw JsonParseError("JSON parse error at byte " + std::to_string(e.byte) + ": " + e.what(), e.byte);
+    } catch (const JsonTree::exception& e) {
+        // A number beyond a double's range, and the like.
+        throw JsonParseError(std::string("JSON value out of range: ") + e.what(), 0);
     }
 }
 
@@ -23,10 +103,25 @@ const JsonTree& JsonValue::Node() const {
     return *node_;
 }
 
+namespace {
+// A value as JSON text for a message: never throws on bad UTF-8 and is cut
+// after a readable length.
+std::string Shown(const JsonTree& n) {
+    constexpr size_t kMax = 120;
+    std::string text = n.dump(-1, ' ', false, JsonTree::error_handler_t::replace);
+    if (text.size() > kMax) {
+        size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return text;
+}
+}  // namespace
+
 void JsonValue::TypeError(const char* wanted) const {
     const std::string where = path_.empty() ? "the JSON document" : "JSON value under \"" + name() + "\"";
     throw JsonTypeError(where + (path_.empty() ? "" : " (" + path_ + ")") + " is not " + wanted + ": " +
-                        Node().dump());
+                        Shown(Node()));
 }
 
 int JsonValue::Count() const {
@@ -112,11 +207,11 @@ std::string JsonValue::AsString() const {
 
 std::string JsonValue::AsText() const {
     const auto& n = Node();
-    return n.is_string() ? n.get<std::string>() : n.dump();
+    return n.is_string() ? n.get<std::string>() : n.dump(-1, ' ', false, JsonTree::error_handler_t::replace);
 }
 
 std::string JsonValue::Dump() const {
-    return Node().dump();
+    return Node().dump(-1, ' ', false, JsonTree::error_handler_t::replace);
 }
 
 namespace json_detail {
@@ -125,7 +220,7 @@ void RequireObject(const JsonValue& v) {
         throw JsonTypeError(
             "JSON value " +
             (v.path().empty() ? std::string("at the top") : "under \"" + v.name() + "\" (" + v.path() + ")") +
-            " is not an object: " + v.Dump());
+            " is not an object: " + Shown(v.raw()));
 }
 }  // namespace json_detail
 
