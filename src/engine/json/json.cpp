@@ -7,41 +7,53 @@ namespace pe {
 
 namespace {
 
-// Follows where the parser is, so that a note or an error can name the path;
-// refuses nesting deeper than kMaxJsonDepth before the tree is built.
-class ParseWatch {
+// Builds the tree like the library's own reader and follows where it is, so
+// that a note or an error can name the path; refuses nesting deeper than
+// kMaxJsonDepth before anything deeper is built. (The library's callback
+// reader would do the same but is quadratic in the length of an array.)
+class WatchedReader {
   public:
-    explicit ParseWatch(JsonParseNotes* notes) : notes_(notes) {}
+    using Dom = nlohmann::detail::json_sax_dom_parser<JsonTree>;
+    WatchedReader(JsonTree& result, JsonParseNotes* notes) : dom_(result, true), notes_(notes) {}
 
     struct TooDeep {
         std::string path;
     };
 
-    bool operator()(int depth, nlohmann::detail::parse_event_t event, JsonTree& parsed) {
-        using E = nlohmann::detail::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                if (depth >= kMaxJsonDepth) throw TooDeep{Path()};
-                frames_.push_back(Frame{event == E::array_start, 0, {}, {}});
-                break;
-            case E::key:
-                if (!frames_.empty()) {
-                    Frame& f = frames_.back();
-                    f.key = parsed.is_string() ? parsed.get<std::string>() : std::string();
-                    if (notes_ && !f.keys.insert(f.key).second) notes_->duplicateKeys.push_back(Path());
-                }
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                Counted();
-                break;
-            case E::value:
-                Counted();
-                break;
-        }
-        return true;
+    bool null() { return Value(dom_.null()); }
+    bool boolean(bool v) { return Value(dom_.boolean(v)); }
+    bool number_integer(JsonTree::number_integer_t v) { return Value(dom_.number_integer(v)); }
+    bool number_unsigned(JsonTree::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+    bool number_float(JsonTree::number_float_t v, const JsonTree::string_t& s) {
+        return Value(dom_.number_float(v, s));
+    }
+    bool string(JsonTree::string_t& v) { return Value(dom_.string(v)); }
+    bool binary(JsonTree::binary_t& v) { return Value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        Enter(false);
+        return dom_.start_object(n);
+    }
+    bool key(JsonTree::string_t& k) {
+        Frame& f = frames_.back();
+        f.key = k;
+        if (notes_ && !f.keys.insert(k).second) notes_->duplicateKeys.push_back(Path());
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return Value(dom_.end_object());
+    }
+    bool start_array(std::size_t n) {
+        Enter(true);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return Value(dom_.end_array());
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);
     }
 
   private:
@@ -51,8 +63,14 @@ class ParseWatch {
         std::string key;
         std::set<std::string> keys;
     };
-    void Counted() {
+    void Enter(bool array) {
+        if (static_cast<int>(frames_.size()) >= kMaxJsonDepth) throw TooDeep{Path()};
+        frames_.push_back(Frame{array, 0, {}, {}});
+    }
+    // A value is complete: the next one of an array has the next position.
+    bool Value(bool ok) {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return ok;
     }
     // The path of the value being read, shortened for very deep text.
     std::string Path() const {
@@ -67,6 +85,7 @@ class ParseWatch {
         return out;
     }
 
+    Dom dom_;
     JsonParseNotes* notes_;
     std::vector<Frame> frames_;
 };
@@ -75,12 +94,13 @@ class ParseWatch {
 
 JsonValue JsonValue::Parse(std::string_view text, JsonParseNotes* notes) {
     try {
-        ParseWatch watch(notes);
-        auto root =
-            std::make_shared<const JsonTree>(JsonTree::parse(text.begin(), text.end(), std::ref(watch)));
+        auto tree = std::make_shared<JsonTree>();
+        WatchedReader reader(*tree, notes);
+        JsonTree::sax_parse(text.begin(), text.end(), &reader);
+        std::shared_ptr<const JsonTree> root = std::move(tree);
         const JsonTree* node = root.get();
         return JsonValue(std::move(root), node, "", "");
-    } catch (const ParseWatch::TooDeep& e) {
+    } catch (const WatchedReader::TooDeep& e) {
         throw JsonParseError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
                                  (e.path.empty() ? std::string() : " under " + e.path),
                              0);

@@ -40,7 +40,12 @@ JsonValue Entry(int i) {
 }  // namespace
 
 int EnemyEntryCount() {
-    return GameUtil::GetInstance().speiesData[SavedLevel()]["enemyDataArr"].Count();
+    // Without a catalogue (its loading said why) or a record for the level
+    // there are no enemy kinds; nothing more to report.
+    const JsonValue& data = GameUtil::GetInstance().speiesData;
+    const int level = SavedLevel();
+    if (!data.HasValue() || !data.IsArray() || level < 0 || level >= data.Count()) return 0;
+    return data[level]["enemyDataArr"].Count();
 }
 int EnemyEntrySpecies(int i) {
     return Entry(i).GetInt("enemyIndex");

@@ -18,7 +18,7 @@ void EnemyPool::Start() {
     enemyList.clear();
     enemyType.clear();
     EnemyTypeDeal();
-    Log::Info("物种数据" + L::EnemyEntryDensityText(0));
+    if (L::EnemyEntryCount() > 0) Log::Info("物种数据" + L::EnemyEntryDensityText(0));
 }
 
 EnemyDistances EnemyPool::DistancesForLevel(int level) {
