@@ -30,7 +30,8 @@ Image* BuildBar(Object* canvas, Text*& percent) {
     AddImage(track, F::BarTrack(static_cast<int>(kBarWidth), static_cast<int>(kBarHeight)))->raycastTarget =
         false;
     Object* fill = CreateElement("slider", track, Vec2(0), Vec2(kBarWidth - 20, kBarHeight - 20));
-    Image* img = AddImage(fill, F::BarFill(static_cast<int>(kBarWidth - 20), static_cast<int>(kBarHeight - 20)));
+    Image* img =
+        AddImage(fill, F::BarFill(static_cast<int>(kBarWidth - 20), static_cast<int>(kBarHeight - 20)));
     img->type = Image::Type::Filled;
     img->fillMethod = Image::FillMethod::Horizontal;
     img->fillOrigin = Image::Left;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <vector>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/ui/ui_art.h"
 #include "engine/ui/sprite_art.h"
@@ -59,7 +59,8 @@ SpritePtr Stroked(int size, const std::string& name, float thickness,
             for (auto [ax, ay, bx, by] : segments) {
                 const float dx = bx - ax, dy = by - ay;
                 const float len2 = dx * dx + dy * dy;
-                const float k = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0;
+                const float k =
+                    len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0;
                 const float qx = px - (ax + k * dx), qy = py - (ay + k * dy);
                 best = std::min(best, std::sqrt(qx * qx + qy * qy));
             }
@@ -78,13 +79,15 @@ SpritePtr SeaBackdrop() {
         const Color top(0.09f, 0.36f, 0.52f, 1), mid(0.04f, 0.18f, 0.32f, 1), bottom(0.02f, 0.07f, 0.15f, 1);
         for (int y = 0; y < H; ++y) {
             const float v = static_cast<float>(y) / (H - 1);
-            const Color base = v < 0.45f ? Color::Lerp(top, mid, v / 0.45f) : Color::Lerp(mid, bottom, (v - 0.45f) / 0.55f);
+            const Color base =
+                v < 0.45f ? Color::Lerp(top, mid, v / 0.45f) : Color::Lerp(mid, bottom, (v - 0.45f) / 0.55f);
             for (int x = 0; x < W; ++x) {
                 const float u = static_cast<float>(x) / (W - 1);
                 // Shafts of light slanting down from the surface, fading with depth.
                 const float slant = u + v * 0.35f;
                 float shaft = 0;
-                for (float c : {0.18f, 0.43f, 0.61f, 0.86f}) shaft += std::exp(-std::pow((slant - c) / 0.035f, 2.0f));
+                for (float c : {0.18f, 0.43f, 0.61f, 0.86f})
+                    shaft += std::exp(-std::pow((slant - c) / 0.035f, 2.0f));
                 shaft *= (1 - v) * (1 - v) * 0.16f;
                 // A dim vignette keeps the eye in the middle.
                 const float dx = u - 0.5f, dy = v - 0.45f;
@@ -108,7 +111,8 @@ SpritePtr Fog(int variant) {
                 const float u = static_cast<float>(x) / W, v = static_cast<float>(y) / H;
                 // Wraps horizontally (the noise tiles on 6 lattice cells) so banks join up.
                 const float n = Fbm(u * 6, v * 4 + variant * 7.3f, 11 + variant * 5);
-                const float band = std::exp(-std::pow((v - 0.5f - 0.12f * std::sin(u * 6.283f + variant)) / 0.26f, 2.0f));
+                const float band =
+                    std::exp(-std::pow((v - 0.5f - 0.12f * std::sin(u * 6.283f + variant)) / 0.26f, 2.0f));
                 const float edge = Smooth(0.0f, 0.12f, u) * Smooth(0.0f, 0.12f, 1 - u);
                 const float a = std::clamp((n - 0.32f) * 1.6f, 0.0f, 1.0f) * band * edge * 0.55f;
                 if (a > 0.003f) t->SetPixel(x, y, Color(0.85f, 0.95f, 1.0f, a));
@@ -166,13 +170,18 @@ SpritePtr LockCover(int size) {
                 const float body = std::max(std::abs(bx) - s * 0.17f, std::abs(by) - s * 0.13f);
                 const float sx = bx, sy = py - s * 0.42f;
                 const float ring = std::abs(std::sqrt(sx * sx + sy * sy) - s * 0.11f) - s * 0.035f;
-                const float shackle = sy < 0 ? ring : std::max(std::abs(std::abs(sx) - s * 0.11f) - s * 0.035f, sy - s * 0.05f);
+                const float shackle =
+                    sy < 0 ? ring : std::max(std::abs(std::abs(sx) - s * 0.11f) - s * 0.035f, sy - s * 0.05f);
                 const float d = std::min(body, shackle);
                 const float lock = std::clamp(0.5f - d, 0.0f, 1.0f);
-                const float keyhole = std::clamp(0.5f - (std::sqrt(bx * bx + (by + s * 0.02f) * (by + s * 0.02f)) - s * 0.035f), 0.0f, 1.0f);
+                const float keyhole =
+                    std::clamp(0.5f - (std::sqrt(bx * bx + (by + s * 0.02f) * (by + s * 0.02f)) - s * 0.035f),
+                               0.0f, 1.0f);
                 if (lock > 0) {
-                    const Color gold = Color::Lerp(Color(1.0f, 0.86f, 0.4f, 1), Color(0.8f, 0.5f, 0.12f, 1), std::clamp(by / (s * 0.13f) * 0.5f + 0.5f, 0.0f, 1.0f));
-                    const Color metal = Color::Lerp(gold, Color(0.35f, 0.2f, 0.05f, 1), keyhole * (body < 0 ? 1.0f : 0.0f));
+                    const Color gold = Color::Lerp(Color(1.0f, 0.86f, 0.4f, 1), Color(0.8f, 0.5f, 0.12f, 1),
+                                                   std::clamp(by / (s * 0.13f) * 0.5f + 0.5f, 0.0f, 1.0f));
+                    const Color metal =
+                        Color::Lerp(gold, Color(0.35f, 0.2f, 0.05f, 1), keyhole * (body < 0 ? 1.0f : 0.0f));
                     c = Color::Lerp(c, metal, lock);
                 }
                 if (c.a > 0.003f) t->SetPixel(x, y, c);
@@ -195,7 +204,8 @@ SpritePtr SelectRing(int size) {
 SpritePtr TickBadge(int size) {
     return A::Cached("fe:tick" + std::to_string(size), [size] {
         SpritePtr disc = art::Disc(size, A::kGrowth, Color(0.05f, 0.3f, 0.1f, 1), size * 0.06f, "tickDisc");
-        SpritePtr tick = Stroked(size, "tick", 0.06f, {{0.3f, 0.52f, 0.45f, 0.67f}, {0.45f, 0.67f, 0.72f, 0.36f}});
+        SpritePtr tick =
+            Stroked(size, "tick", 0.06f, {{0.3f, 0.52f, 0.45f, 0.67f}, {0.45f, 0.67f, 0.72f, 0.36f}});
         auto t = Texture::Create(size, size, "tickBadge");
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -213,8 +223,9 @@ SpritePtr TrackTab(bool fish, bool selected) {
     return A::Cached("fe:" + name, [=] {
         const Color top = selected ? Color(1.0f, 0.86f, 0.4f, 1)
                                    : (fish ? Color(0.2f, 0.42f, 0.62f, 1) : Color(0.2f, 0.48f, 0.5f, 1));
-        const Color bottom = selected ? Color(0.92f, 0.5f, 0.1f, 1)
-                                      : (fish ? Color(0.07f, 0.18f, 0.34f, 1) : Color(0.06f, 0.22f, 0.26f, 1));
+        const Color bottom = selected
+                                 ? Color(0.92f, 0.5f, 0.1f, 1)
+                                 : (fish ? Color(0.07f, 0.18f, 0.34f, 1) : Color(0.06f, 0.22f, 0.26f, 1));
         SpritePtr s = A::Button(380, 120, top, bottom);
         auto copy = std::make_shared<Sprite>(*s);
         copy->name = name;
@@ -258,8 +269,7 @@ SpritePtr BarFill(int width, int height) {
 
 SpritePtr IconBack(int size) {
     return A::Cached("fe:back" + std::to_string(size), [size] {
-        return Stroked(size, "iconBack", 0.07f,
-                       {{0.62f, 0.22f, 0.34f, 0.5f}, {0.34f, 0.5f, 0.62f, 0.78f}});
+        return Stroked(size, "iconBack", 0.07f, {{0.62f, 0.22f, 0.34f, 0.5f}, {0.34f, 0.5f, 0.62f, 0.78f}});
     });
 }
 

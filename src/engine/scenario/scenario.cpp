@@ -413,8 +413,8 @@ bool ScenarioPlayer::BeforeFrame() {
                     return false;
                 }
                 if (t->text.find(c.method) == std::string::npos) {
-                    Fail(c, "expected the text of \"" + c.text + "\" to contain \"" + c.method + "\"; it is \"" +
-                                t->text + "\"");
+                    Fail(c, "expected the text of \"" + c.text + "\" to contain \"" + c.method +
+                                "\"; it is \"" + t->text + "\"");
                     return false;
                 }
                 next();

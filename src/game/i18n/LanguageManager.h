@@ -44,7 +44,8 @@ class LanguageManager : public Behaviour<LanguageManager> {
     static int getLanguageType();
     /// The translation of `str` into the display language; `str` itself when no row has it.
     static std::string getLanguageText(const std::string& str);
-    /// Translates every text, picture and sprite-swap button under `gopart` (itself included, inactive ones too).
+    /// Translates every text, picture and sprite-swap button under `gopart` (itself included, inactive ones
+    /// too).
     void changeTextPart(Object* gopart);
     /// changeTextPart of the scene object named "Canvas".
     void changeText();
