@@ -208,7 +208,9 @@ TEST_F(EvolutionLoopTest, RestartFromTheFailurePanelRebuildsTheSameLevelWithNoEx
     Press("FailPanel/bg_1/RestartBtn");
     Run(0.9);
     EXPECT_TRUE(ui->FailPanel->activeSelf()) << "the panel stays up for the whole second";
-    EXPECT_EQ(ui->bg_1->localScale(), Vec3(1));
+    // The failure panel's own background shrinks away.
+    EXPECT_LT(ui->bg_1->localScale().x, 0.2f);
+    EXPECT_EQ(ui->bg->localScale(), Vec3(0));  // the map-change panel's is left alone
     Run(0.2);
     EXPECT_FALSE(ui->FailPanel->activeSelf());
     EXPECT_NE(Creature(), dead);

@@ -128,6 +128,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
         }
     } else if (enemy->CompareTag("Enemy_Equal") || enemy->CompareTag("Enemy_Larger")) {
         if (!isInvincible) return;
+        Log::Info("无敌攻击" + enemy->name());
         isCanEatEnemy = false;
         AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Attack);
         willKillEnemy = enemy;
@@ -135,7 +136,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
         // The attack clip's strike calls KillAttackEnemy.
     } else if (enemy->CompareTag("Enemy_AD")) {
         Log::Info("遇到鱿鱼或者河豚了");
-        UIManager::_instance->PauseGame();
+        UIManager::_instance->PauseGameForAd();
     }
 }
 
