@@ -9,7 +9,6 @@
 #include "engine/util/resources.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
-#include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
 
 #include "game/player/PlayerPool.h"
@@ -57,13 +56,10 @@ void GameFrame(benchmark::State& state) {
     DataSave::getInstance().SetCurrentLevel(level);
     engine.LoadSceneNow("game");
     if (factor != 1) GameUtil::GetInstance().speiesData = Scaled(GameUtil::GetInstance().speiesData, factor);
-    // While the spawner cannot make a creature, one stands at the spawn point.
-    bool hasCreature = false;
-    hasCreature = pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer;
-    if (!hasCreature) {
-        pe::Object* player = pe::Object::Create("Player");
-        player->SetPosition(pe::Vec3(295, 75.1977f, 275));
-        pe::enemy_links::standIn().player = player;
+    // The scene's own spawner makes the creature the enemies gather around.
+    if (!pe::PlayerPool::instance || !pe::PlayerPool::instance->currentPlayer) {
+        state.SkipWithError("the game scene made no player creature");
+        return;
     }
     // Let the refill reach the quotas before measuring.
     engine.RunSeconds(4.0 + 0.05 * total * factor);
@@ -71,7 +67,6 @@ void GameFrame(benchmark::State& state) {
     state.counters["level"] = level;
     state.counters["quota"] = total * factor;
     state.counters["live"] = static_cast<double>(pe::EnemyPool::instance->enemyList.size());
-    pe::enemy_links::standIn() = pe::enemy_links::StandIn{};
 }
 
 /// Building the game scene (templates, maps, interface) and its first frame.
