@@ -19,8 +19,16 @@ int SavedLevel() {
     return DataSave::getInstance().GetCurrentLevel();
 }
 // The enemy entries of the saved level's catalogue record, read at each use.
+// Without a catalogue (its loading said why) or a record for the level there
+// are none; nothing more to report.
 JsonValue EnemyEntries() {
-    return GameUtil::GetInstance().speiesData[SavedLevel()]["enemyDataArr"];
+    const JsonValue& data = GameUtil::GetInstance().speiesData;
+    const int level = SavedLevel();
+    if (!data.HasValue() || !data.IsArray() || level < 0 || level >= data.Count()) {
+        static const JsonValue none = JsonValue::FromRaw(JsonTree::array());
+        return none;
+    }
+    return data[level]["enemyDataArr"];
 }
 Object* EnemyTemplate(int species) {
     return SpeciesTypes::_instance->GetTemplateByEnemyType(static_cast<Species>(species)).Get();
@@ -36,7 +44,7 @@ void EnemyPool::Start() {
     enemyList.clear();
     enemyType.clear();
     EnemyTypeDeal();
-    Log::Info("物种数据" + EnemyEntries()[0]["enemyDensity"].AsText());
+    if (EnemyEntries().Count() > 0) Log::Info("物种数据" + EnemyEntries()[0]["enemyDensity"].AsText());
 }
 
 EnemyDistances EnemyPool::DistancesForLevel(int level) {
