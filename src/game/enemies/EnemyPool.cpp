@@ -17,8 +17,16 @@ namespace pe {
 namespace {
 
 // The enemy entries of the saved level's catalogue record, read at each use.
+// Without a catalogue (its loading said why) or a record for the level there
+// are none; nothing more to report.
 JsonValue EnemyEntries() {
-    return GameUtil::GetInstance().speiesData[DataSave::getInstance().GetCurrentLevel()]["enemyDataArr"];
+    const JsonValue& data = GameUtil::GetInstance().speiesData;
+    const int level = DataSave::getInstance().GetCurrentLevel();
+    if (!data.HasValue() || !data.IsArray() || level < 0 || level >= data.Count()) {
+        static const JsonValue none = JsonValue::FromRaw(JsonTree::array());
+        return none;
+    }
+    return data[level]["enemyDataArr"];
 }
 Object* EnemyTemplate(int species) {
     return SpeciesTypes::_instance->GetTemplateByEnemyType(static_cast<Species>(species)).Get();
@@ -34,7 +42,7 @@ void EnemyPool::Start() {
     enemyList.clear();
     enemyType.clear();
     EnemyTypeDeal();
-    Log::Info("物种数据" + EnemyEntries()[0]["enemyDensity"].AsText());
+    if (EnemyEntries().Count() > 0) Log::Info("物种数据" + EnemyEntries()[0]["enemyDensity"].AsText());
 }
 
 EnemyDistances EnemyPool::DistancesForLevel(int level) {
