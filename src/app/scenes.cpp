@@ -61,7 +61,7 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             auto jni = std::make_unique<host::JniHost>(vm);
             // On a desktop there is no Android activity: the Java host class of the
             // build stands in for it, answering the advert mode and completing videos.
-            const std::string activity = "com.game.common.NimbusMainActivity";
+            const std::string activity = pe::kHostJavaClass;
             jni->CallStatic(activity, "testReset", {int32_t(o.adMode), int32_t(domestic ? 1 : 2)});
             jni->CallStatic(
                 activity, "testAnswer",

@@ -146,8 +146,12 @@ TEST_F(GameSceneTest, SizesFollowRankOnEachMap) {
             const float enemy = content::EnemyWorldSize(s);
             const bool sameMap = (s <= 9) == (level <= 8) || s == 0;
             if (!sameMap) continue;
-            if (r.type == 1) EXPECT_FLOAT_EQ(enemy, player) << "species " << s << " level " << level;
-            if (r.type == 2) EXPECT_GT(enemy, player) << "species " << s << " level " << level;
+            if (r.type == 1) {
+                EXPECT_FLOAT_EQ(enemy, player) << "species " << s << " level " << level;
+            }
+            if (r.type == 2) {
+                EXPECT_GT(enemy, player) << "species " << s << " level " << level;
+            }
         }
     }
     EXPECT_LT(content::EnemyWorldSize(0), content::PlayerWorldSize(0));

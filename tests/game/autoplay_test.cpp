@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "content/scenes/game_scene.h"
+#include "content/scenes/start_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/util/resources.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
-#include "content/scenes/start_scene.h"
 #include "host/scripted_host.h"
 
 namespace {
@@ -105,8 +105,8 @@ TEST(AutoplayTest, FinishesASeaLevelWhileTheEnemiesStandStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayChain, ::testing::Values(11u, 23u, 37u),
-                         [](const ::testing::TestParamInfo<uint64_t>& info) {
-                             return "seed" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<uint64_t>& p) {
+                             return "seed" + std::to_string(p.param);
                          });
 
 }  // namespace

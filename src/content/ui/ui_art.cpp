@@ -449,6 +449,55 @@ SpritePtr Vignette(int size) {
     });
 }
 
+const HealthBar& HealthBarTextures() {
+    // 110 x 26 pixels: with the label style's margins the bar is about 30 high,
+    // the height of the level label drawn above it.
+    static const HealthBar bar = [] {
+        constexpr int kW = 110, kH = 26;
+        art::PanelStyle back;
+        back.fill = Color(0.05f, 0.04f, 0.05f, 0.92f);
+        back.outline = Color(1, 0.97f, 0.86f, 0.95f);
+        back.outlineWidth = 2.5f;
+        back.radius = kH * 0.5f;
+        // The fills are red: the GUI pass draws them with a yellow tint, which
+        // keeps red and drops the highlight's blue.
+        auto fill = [](int w, const char* name) {
+            art::PanelStyle s;
+            s.fill = Color(1, 1, 1, 1);
+            s.shadeTop = Color(1.0f, 0.42f, 0.36f, 1);
+            s.shadeBottom = Color(0.78f, 0.04f, 0.06f, 1);
+            s.outline = Color(0.45f, 0.02f, 0.03f, 1);
+            s.outlineWidth = 2;
+            s.radius = kH * 0.5f - 3;
+            // Inset by 3 pixels top and bottom so the background's rim stays visible.
+            auto inner = art::RoundedPanel(w, kH - 6, s, name)->texture;
+            auto t = Texture::Create(w, kH, name);
+            for (int y = 0; y < kH - 6; ++y)
+                for (int x = 0; x < w; ++x) t->SetPixel(x, y + 3, inner->GetPixel(x, y));
+            return t;
+        };
+        HealthBar b;
+        b.background = art::RoundedPanel(kW, kH, back, "blood_black")->texture;
+        b.full = fill(kW, "blood_red");
+        b.twoThirds = fill(kW * 2 / 3, "blood_red_1");
+        b.oneThird = fill(kW / 3, "blood_red_2");
+        return b;
+    }();
+    return bar;
+}
+
+TexturePtr LevelLabelBackground() {
+    static const TexturePtr t = [] {
+        art::PanelStyle style;
+        style.fill = Color(1.0f, 0.97f, 0.86f, 0.92f);
+        style.outline = Color(0.35f, 0.22f, 0.12f, 1);
+        style.outlineWidth = 3;
+        style.radius = 14;
+        return art::RoundedPanel(64, 30, style, "leveBg")->texture;
+    }();
+    return t;
+}
+
 SpritePtr Glow(int size) {
     return Cached("Glow" + std::to_string(size), [=] {
         auto t = Texture::Create(size, size, "glow");

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/host/bridge.h"
 #include "engine/input/input.h"
+#include "engine/net/web_download.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_world.h"
 #include "engine/store/settings_store.h"
@@ -48,6 +49,7 @@ Engine::Engine(EngineSettings settings) : settings_(settings) {
     gui_ = std::make_unique<GuiSystem>();
     audio_ = std::make_unique<AudioSystem>();
     host_ = std::make_unique<NullHostBridge>();
+    web_ = std::make_unique<WebDownloads>();
 }
 
 Engine::~Engine() {
@@ -172,6 +174,7 @@ void Engine::Frame(double realSeconds) {
     // 2. host reports
     host_->Tick(unscaledDeltaTime_);
     for (auto& report : host_->reports().TakeAll()) DeliverReport(report);
+    web_->Deliver();
 
     // 3. input and interface pointer events
     input_->BeginFrame();

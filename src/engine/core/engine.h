@@ -2,7 +2,8 @@
 // thread. Each frame, in this order:
 //   1. real time advances; frame time = real time since the last frame,
 //      capped at maxFrameSeconds and scaled by the time scale
-//   2. host reports queued since the last frame are delivered
+//   2. host reports queued since the last frame are delivered, then finished
+//      web downloads
 //   3. input is latched; interface pointer events are dispatched
 //   4. Start of components that have not had it
 //   5. physics ticks of 0.02 s from an accumulator: FixedUpdate of every active
@@ -42,6 +43,7 @@ class RenderWorld;
 class UISystem;
 class GuiSystem;
 class AudioSystem;
+class WebDownloads;
 
 /// Draws a frame; the desktop backend implements it, headless runs have none.
 class FrameRenderer {
@@ -119,6 +121,8 @@ class Engine {
     GuiSystem& gui() { return *gui_; }
     AudioSystem& audio() { return *audio_; }
     HostBridge& host() { return *host_; }
+    /// Picture downloads, delivered in step 2.
+    WebDownloads& web() { return *web_; }
     /// Uses this host (the engine keeps it).
     void SetHost(std::unique_ptr<HostBridge> host);
     /// Uses this settings store (the engine keeps it).
@@ -221,6 +225,7 @@ class Engine {
     std::unique_ptr<GuiSystem> gui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<HostBridge> host_;
+    std::unique_ptr<WebDownloads> web_;
     FrameRenderer* frameRenderer_ = nullptr;
 };
 

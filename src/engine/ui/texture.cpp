@@ -50,6 +50,9 @@ void Texture::SetDecoder(Decoder decoder) {
 bool Texture::HasDecoder() {
     return static_cast<bool>(DecoderSlot());
 }
+Texture::Decoder Texture::GetDecoder() {
+    return DecoderSlot();
+}
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string name) {
     if (!DecoderSlot()) {

@@ -33,6 +33,8 @@ class Texture {
     /// Installs the process-wide picture decoder (the desktop backend does).
     static void SetDecoder(Decoder decoder);
     static bool HasDecoder();
+    /// The installed decoder (empty when none); a copy, safe to call from a worker thread.
+    static Decoder GetDecoder();
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -40,7 +40,7 @@ class UISystem {
     /// Appends the drawing of every active canvas whose sorting order lies in
     /// [minOrder, maxOrder], bottom canvas first.
     void BuildDrawList(DrawList& out, int minOrder = INT_MIN, int maxOrder = INT_MAX);
-    /// Canvases from this sorting order up are the host's overlay: drawn after the GUI pass.
+    /// Canvases from this sorting order up are the host's overlay, above every game canvas.
     static constexpr int kHostOverlayOrder = 30000;
     /// The raycast-target graphics under a screen point, topmost first.
     std::vector<Graphic*> RaycastAll(Vec2 screen);
