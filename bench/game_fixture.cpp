@@ -40,15 +40,15 @@ GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> h
     pe::GameUtil::ResetInstance();
     engine = std::make_unique<pe::Engine>(
         pe::EngineSettings{.seed = 7, .screenWidth = width, .screenHeight = height});
-    pe::Engine& engine = *this->engine;
-    engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
-    if (host) engine.SetHost(std::move(host));
-    pe::content::RegisterGameScene(engine);
-    auto text = engine.resources().LoadText("Json/Test");
+    pe::Engine& e = *engine;
+    e.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    if (host) e.SetHost(std::move(host));
+    pe::content::RegisterGameScene(e);
+    auto text = e.resources().LoadText("Json/Test");
     level = DensestLevel(pe::JsonValue::Parse(*text), quota);
     quota *= factor;
     pe::DataSave::getInstance().SetCurrentLevel(level);
-    engine.LoadSceneNow("game");
+    e.LoadSceneNow("game");
     if (factor != 1)
         pe::GameUtil::GetInstance().speiesData = ScaledQuotas(pe::GameUtil::GetInstance().speiesData, factor);
     // While the spawner cannot make a creature, one stands at the spawn point.
@@ -58,7 +58,7 @@ GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> h
         pe::enemy_links::standIn().player = player;
     }
     // Let the refill reach the quotas before measuring.
-    engine.RunSeconds(4.0 + 0.05 * quota);
+    e.RunSeconds(4.0 + 0.05 * quota);
 }
 
 GameSceneFixture::~GameSceneFixture() {

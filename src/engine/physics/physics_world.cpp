@@ -445,9 +445,13 @@ void PhysicsWorld::TeleportBody(PhysicsBody& b) {
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b) {
+    // A character mover's body stays static: only Move() places it, Box2D never
+    // integrates it, and it makes no island of its own each step (islands cost
+    // Box2D's step timers, a clock read each). Contacts still arise with the
+    // dynamic bodies, exactly as for a kinematic one.
     b2BodyType want = b2_staticBody;
     if (b.controller)
-        want = b2_kinematicBody;
+        want = b2_staticBody;
     else if (b.rigidbody)
         want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
     if (b.body->GetType() != want) {
