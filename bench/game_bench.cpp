@@ -18,6 +18,10 @@ namespace {
 
 void GameFrame(benchmark::State& state) {
     bench::GameSceneFixture f(static_cast<int>(state.range(0)));
+    if (!f.hasPlayer) {
+        state.SkipWithError("the game scene made no player creature");
+        return;
+    }
     for (auto _ : state) f.engine->Frame(1.0 / 60);
     state.counters["level"] = f.level;
     state.counters["quota"] = f.quota;

@@ -6,7 +6,6 @@
 #include "engine/util/resources.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
-#include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/player/PlayerPool.h"
 
@@ -51,18 +50,11 @@ GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> h
     e.LoadSceneNow("game");
     if (factor != 1)
         pe::GameUtil::GetInstance().speiesData = ScaledQuotas(pe::GameUtil::GetInstance().speiesData, factor);
-    // While the spawner cannot make a creature, one stands at the spawn point.
-    if (!(pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer)) {
-        pe::Object* player = pe::Object::Create("Player");
-        player->SetPosition(pe::Vec3(295, 75.1977f, 275));
-        pe::enemy_links::standIn().player = player;
-    }
+    // The scene's own spawner makes the creature the enemies gather around.
+    hasPlayer = pe::PlayerPool::instance && pe::PlayerPool::instance->currentPlayer;
+    if (!hasPlayer) return;
     // Let the refill reach the quotas before measuring.
     e.RunSeconds(4.0 + 0.05 * quota);
-}
-
-GameSceneFixture::~GameSceneFixture() {
-    pe::enemy_links::standIn() = pe::enemy_links::StandIn{};
 }
 
 int GameSceneFixture::live() const {

@@ -20,11 +20,12 @@ struct GameSceneFixture {
     std::unique_ptr<pe::Engine> engine;
     int level = 0;
     int quota = 0;
+    /// False when the scene made no player creature (nothing was run then).
+    bool hasPlayer = false;
     /// Builds the game scene at the densest level with `factor` times its quotas
     /// and runs it until the population is complete; `host` (may be null) is installed first.
     explicit GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> host = nullptr, int width = 1280,
                               int height = 720);
-    ~GameSceneFixture();
     /// Live enemies now.
     int live() const;
 };

@@ -31,6 +31,10 @@ void BM_GameSceneFrame(benchmark::State& state) {
     pe::desktop::InstallInterfaceBackend();
     std::unique_ptr<pe::desktop::OverlayPass> overlay = pe::desktop::CreateOverlayPass();
     bench::GameSceneFixture f(1, std::make_unique<host::DesktopHost>(), width, height);
+    if (!f.hasPlayer) {
+        state.SkipWithError("the game scene made no player creature");
+        return;
+    }
     for (auto _ : state) {
         f.engine->Frame(1.0 / 60);
         view->Render(*f.engine, overlay.get(), false);

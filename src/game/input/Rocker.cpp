@@ -29,13 +29,6 @@ std::string VectorText(const Vec3& v) {
     return buf;
 }
 
-// Steering waits for the start of play and stops while dead or evolving.
-bool GateOpen() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
-}
-
 void RequestAnimation(AnimationState s) {
     AnimationScript_Player::instance->ChangeAnimationState(s);
 }
@@ -54,7 +47,7 @@ void Rocker::Start() {
 }
 
 void Rocker::FixedUpdate() {
-    if (!GateOpen()) return;
+    if (!UIManager::InPlay()) return;
     const Vec2 pointer = Input::mousePosition();
     const Vec3 p(pointer.x, pointer.y, 0);
     Object* knob = rocker->gameObject();
