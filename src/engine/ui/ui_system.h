@@ -11,7 +11,8 @@
 // pointer changes; down (press target); begin drag once the pointer has moved
 // dragThreshold pixels from the press point, then a drag event each frame the
 // pointer moves; on release: up to the press target, a click when the release
-// happens over the same click handler that took the press, then end drag.
+// happens over the same click handler that took the press (and the press did
+// not become a drag of another object), then end drag.
 #pragma once
 #include <climits>
 #include <string_view>
