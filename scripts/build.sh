@@ -6,9 +6,10 @@ dir="$1"; shift
 jobs="${PRIMORDIAL_JOBS:-$(nproc)}"
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# Configure output stays visible: it says what was found and what was left out.
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >/dev/null
+  cmake -S "$root" -B "$dir" "${generator[@]}" "$@"
 else
-  cmake -S "$root" -B "$dir" "$@" >/dev/null
+  cmake -S "$root" -B "$dir" "$@"
 fi
 cmake --build "$dir" -j "$jobs"

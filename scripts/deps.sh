@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
-  glslang-tools xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  clang-format glslang-tools xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
 )
 
 missing=()

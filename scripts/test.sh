@@ -16,22 +16,25 @@ run_ctest() {
   fi
 }
 
+echo "== format"
+"$root/scripts/check-format.sh"
+
 echo "== build (RelWithDebInfo)"
-"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRIMORDIAL_BENCH=ON
+"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRIMORDIAL_BENCH=ON -DPRIMORDIAL_WERROR=ON
 echo "== tests"
 run_ctest "$root/build/test"
 
 if [ "${PRIMORDIAL_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== build (address and undefined behaviour sanitizers)"
-  "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPRIMORDIAL_SANITIZE=ON -DPRIMORDIAL_BENCH=OFF
+  "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPRIMORDIAL_SANITIZE=ON -DPRIMORDIAL_BENCH=OFF -DPRIMORDIAL_WERROR=ON
   echo "== tests under sanitizers"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
   # The GL driver and the JVM load code that the leak checker cannot name once
-  # unloaded, and the JVM handles SIGSEGV itself: those tests run without the
-  # leak checker and without the sanitizer's SIGSEGV handler; all others with both.
-  # The whole-chain autoplay runs ten times slower here; it ran in the normal build.
-  opengl_and_jvm='Pixels|Jni|RuntimeTest|SdlAudio'
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" run_ctest "$root/build/sanitize" -E "$opengl_and_jvm|Autoplay"
-  ASAN_OPTIONS="detect_leaks=0:handle_segv=0:abort_on_error=1" run_ctest "$root/build/sanitize" -R "$opengl_and_jvm" -E Autoplay
+  # unloaded, and the JVM handles SIGSEGV itself: tests labelled gl or jvm run
+  # without the leak checker and without the sanitizer's SIGSEGV handler; all
+  # others with both. The whole-chain autoplay (soak) runs ten times slower
+  # here; it ran in the normal build.
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" run_ctest "$root/build/sanitize" -LE 'gl|jvm|soak'
+  ASAN_OPTIONS="detect_leaks=0:handle_segv=0:abort_on_error=1" run_ctest "$root/build/sanitize" -L 'gl|jvm' -LE soak
 fi

@@ -5,6 +5,7 @@
 
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/loading_scene.h"
 #include "content/scenes/start_scene.h"
 #include "content/showcase/showcase_scene.h"
 #include "desktop/audio_sdl.h"
@@ -61,7 +62,7 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             auto jni = std::make_unique<host::JniHost>(vm);
             // On a desktop there is no Android activity: the Java host class of the
             // build stands in for it, answering the advert mode and completing videos.
-            const std::string activity = "com.game.common.NimbusMainActivity";
+            const std::string activity = pe::kHostJavaClass;
             jni->CallStatic(activity, "testReset", {int32_t(o.adMode), int32_t(domestic ? 1 : 2)});
             jni->CallStatic(
                 activity, "testAnswer",
@@ -128,6 +129,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 
 void RegisterScenes(pe::Engine& engine) {
     pe::content::RegisterStartScene(engine);
+    pe::content::RegisterLoadingScene(engine);
     pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
 }

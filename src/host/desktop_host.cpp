@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/host/bridge.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 
@@ -13,7 +14,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kHostClass = "com.game.common.NimbusMainActivity";
+constexpr const char* kHostClass = pe::kHostJavaClass;
 constexpr const char* kReportObject = "ADManager";
 
 // The host's methods and the JNI signatures they accept, as the Java class declares them.

@@ -31,7 +31,7 @@ struct DesktopHostSettings {
     bool videosFail = false;  ///< Every rewarded video fails to load.
     float toastSeconds = 2;   ///< How long a toast stays before it fades.
     int sortingOrder =
-        pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn after the GUI pass).
+        pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn above every other canvas).
     /// The native image advert's data sent for "showNativeImage_self(Id)".
     std::string nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
     /// Runs when the game asks the host to exit (nothing when empty).

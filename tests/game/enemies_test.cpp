@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,9 +13,8 @@
 #include "game/data/GameUtil.h"
 #include "game/data/SpeciesTypes.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/EnemyLinks.h"
-#include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
+#include "game/player/PlayerPool.h"
 #include "game/pools/InstancePool.h"
 
 using namespace pe;
@@ -26,7 +26,7 @@ float PlanarDistance(const Vec3& a, const Vec3& b) {
 }
 
 // A game scene reduced to what the population manager touches: the instance
-// pool, the template table, a player, and a catalogue whose every level lists
+// pool, the template table, the player spawner with its creature, and a catalogue whose every level lists
 // the given enemy entries.
 class EnemyPoolTest : public ::testing::Test {
   protected:
@@ -37,7 +37,6 @@ class EnemyPoolTest : public ::testing::Test {
         Log::SetStderr(false);
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
-        enemy_links::standIn() = enemy_links::StandIn{};
         Object::Create("InstancePool")->AddComponent<InstancePool>();  // logs the missing resource
         types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
         types->speciesTypes_Enemy.resize(23);
@@ -46,10 +45,15 @@ class EnemyPoolTest : public ::testing::Test {
         player = Object::Create("Player");
         player->SetTag("Player");
         player->SetPosition(Vec3(295, 75.1977f, 275));
-        enemy_links::standIn().player = player;
+        // The scene's spawner, kept inactive so that it makes no creature of
+        // its own: it holds this one, as the enemies find the player there.
+        Object* spawnerObject = Object::Create("Spawner");
+        spawnerObject->SetActive(false);
+        spawner = spawnerObject->AddComponent<PlayerPool>();
+        PlayerPool::instance = spawner;
+        spawner->currentPlayer = player;
     }
     void TearDown() override {
-        enemy_links::standIn() = enemy_links::StandIn{};
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
     }
@@ -89,6 +93,7 @@ class EnemyPoolTest : public ::testing::Test {
     Engine engine;
     SpeciesTypes* types = nullptr;
     Object* player = nullptr;
+    PlayerPool* spawner = nullptr;
 };
 
 TEST(EnemyRules, DistancesFollowTheLevel) {
@@ -149,6 +154,32 @@ TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
     EXPECT_EQ(counter, 0);
 }
 
+TEST_F(EnemyPoolTest, WithoutThePlayerCreatureTheErrorLineSaysWhatIsMissing) {
+    AddSpecies(1, "BaoZiEnemy_1");
+    SetEntries({{1, 2}});
+    struct Case {
+        const char* what;
+        std::function<void()> remove;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no creature", [&] { spawner->currentPlayer = nullptr; },
+         "the player spawner (PlayerPool) has no creature"},
+        {"no spawner", [&] { PlayerPool::instance = nullptr; },
+         "there is no player spawner (PlayerPool) in the scene"},
+    };
+    for (const Case& c : cases) {
+        c.remove();
+        ScopedLogCapture log;
+        EnemyPool* pool = MakeManager();
+        engine.Frame(0.001);  // Start places the first batch around the player
+        EXPECT_TRUE(log.Contains(c.line)) << c.what;
+        EXPECT_TRUE(pool->enemyList.empty()) << c.what;
+        Destroy(pool->gameObject());
+        engine.Frame(0.001);
+    }
+}
+
 TEST_F(EnemyPoolTest, FirstBatchRefillAndTakeBackAtLevelZero) {
     AddSpecies(1, "BaoZiEnemy_1");
     SetEntries({{1, 5}});
@@ -192,7 +223,7 @@ TEST_F(EnemyPoolTest, SweepKeepsAnEnemyExactlyAtTheOutsideDistance) {
     EnemyPool* pool = MakeManager();
     pool->distanceWithPlayer_Outside = 15;
     const Vec3 p = player->position();
-    enemy_links::WarmPool(tmpl, 3, pool->gameObject(), false);
+    InstancePool::WarmPool(tmpl, 3, pool->gameObject(), false);
     const Vec3 spots[] = {p + Vec3(15, 0, 0), p + Vec3(15.01f, 0, 0), p + Vec3(0, 0, -16)};
     for (const Vec3& s : spots) pool->enemyList.push_back(pool->GetEnemy(tmpl, s, Quat(1, 0, 0, 0)));
     Object* kept = pool->enemyList[0].Get();

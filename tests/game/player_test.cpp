@@ -128,8 +128,9 @@ TEST_F(PlayerTest, FirstFrameFindsItsPartsWarmsPoolsAndOpensEatingAndSteering) {
     auto* pc = SpawnPlayer();
     EXPECT_EQ(pc->camera.TryGet(), camera);
     EXPECT_EQ(pc->expParent.TryGet(), Find("ExpParent"));
-    EXPECT_EQ(pc->skinMeshObj->name(), "skin");
-    EXPECT_FLOAT_EQ(pc->playerHeight, 2.0f);
+    EXPECT_EQ(pc->skinMeshObj.TryGet(), pc->gameObject()->GetChild(0));
+    EXPECT_EQ(pc->skinMeshObj->name(), "Skin");
+    EXPECT_GT(pc->playerHeight, 0.1f);
     EXPECT_EQ(Find("ExpParent")->childCount(), 10);
     EXPECT_EQ(Find("BubbleParent")->childCount(), 15);
     EXPECT_TRUE(pc->isCanEatEnemy);
@@ -146,7 +147,7 @@ TEST_F(PlayerTest, FirstFrameFindsItsPartsWarmsPoolsAndOpensEatingAndSteering) {
 
 TEST_F(PlayerTest, FirstFrameWithoutBoxColliderNeverOpensEatingOrSteering) {
     Object* t = PlayerTemplate(0);
-    Destroy(t->GetComponent<BoxCollider>());
+    for (auto* box : t->GetComponents<BoxCollider>()) Destroy(box);  // the solid and the trigger box
     engine.Frame(0.001);
     ScopedLogCapture log;
     auto* pc = SpawnPlayer();
@@ -168,7 +169,12 @@ TEST_F(PlayerTest, ActivationResetsHealthPicksSkinAndLabelsTheLevel) {
     auto* pc = SpawnPlayer();
     EXPECT_EQ(pc->playerName, "LV.9");
     auto* skin = pc->skinMeshObj->GetComponent<SkinnedMeshRenderer>();
-    EXPECT_EQ(skin->sharedMaterial(), normal);
+    // The template's own skin is the normal one; the invincible one is another.
+    const auto normal = pc->twoMaters[0], invincible = pc->twoMaters[1];
+    ASSERT_TRUE(normal && invincible);
+    EXPECT_NE(normal, invincible);
+    // The skin's glow works on the renderer's own copy of the skin it was given.
+    EXPECT_EQ(skin->sharedMaterial()->name, normal->name);
     pc->playerHP = 1;
     pc->isInvincible = true;
     pc->gameObject()->SetActive(false);

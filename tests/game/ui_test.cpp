@@ -175,7 +175,9 @@ TEST_P(EvolutionScreenTest, LevelUpCheckStartsTheScreenOfTheOldLevel) {
     ui->LevelUpCheck();
     EXPECT_TRUE(ui->isUpLevel);
     EXPECT_EQ(save.GetCurrentLevel(), c.level + 1);
-    if (c.level < 18) EXPECT_TRUE(save.GetLevelUnLockState(c.level + 1));
+    if (c.level < 18) {
+        EXPECT_TRUE(save.GetLevelUnLockState(c.level + 1));
+    }
     EXPECT_EQ(pool->beginPos, creaturePos);
     EXPECT_FALSE(controller->isCanEatEnemy);
     Object* panel = Find(c.panel);
@@ -284,7 +286,9 @@ TEST_F(InterfaceFlowTest, GainLabelPicksDigitsFromTheSetOfItsSize) {
         Image* places[3] = {show->firstValue.Get(), show->nextValue.Get(), show->endValue.Get()};
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(places[i]->gameObject()->activeSelf(), i < c.digits.size()) << c.gain;
-            if (i < c.digits.size()) EXPECT_EQ(places[i]->sprite, set[c.digits[i] + 1]) << c.gain;
+            if (i < c.digits.size()) {
+                EXPECT_EQ(places[i]->sprite, set[c.digits[i] + 1]) << c.gain;
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "engine/host/bridge.h"
 #include "game/ads/ADCallback.h"
 
 namespace pe {
@@ -14,12 +15,12 @@ namespace pe {
 
 /// The values the scene sets on the advert manager.
 struct ADManagerSettings {
-    gnhw Locale_area = gnhw::EN;    ///< Market of the build.
-    bool hasMore = false;           ///< The host offers its "more" page.
-    bool isApplication = false;     ///< Leave the start logo alone, hide "more".
-    bool hasInsert_Seconds = true;  ///< Periodic interstitial of overseas builds.
-    int startAdtime = 0;            ///< Activations before on-activation interstitials.
-    std::string calssl = "com.game.common.NimbusMainActivity";  ///< The host's Java class.
+    gnhw Locale_area = gnhw::EN;          ///< Market of the build.
+    bool hasMore = false;                 ///< The host offers its "more" page.
+    bool isApplication = false;           ///< Leave the start logo alone, hide "more".
+    bool hasInsert_Seconds = true;        ///< Periodic interstitial of overseas builds.
+    int startAdtime = 0;                  ///< Activations before on-activation interstitials.
+    std::string calssl = kHostJavaClass;  ///< The host's Java class.
 };
 
 /// The settings CreateADManager uses when given none (the executable sets the flavour here).

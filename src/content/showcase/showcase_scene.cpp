@@ -142,11 +142,11 @@ FishModel MakeFish(float length, const Color& back, const Color& belly, int bone
         const uint32_t n = static_cast<uint32_t>(outline.size());
         for (uint32_t i = 1; i + 1 < n; ++i) {
             // +x face: cross must point to +x.
-            uint32_t a = base, b = base + i, c = base + i + 1;
-            if (glm::cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]).x < 0)
-                std::swap(b, c);
-            m->indices.insert(m->indices.end(), {a, b, c});
-            m->indices.insert(m->indices.end(), {a + n, c + n, b + n});
+            uint32_t i0 = base, i1 = base + i, i2 = base + i + 1;
+            if (glm::cross(m->positions[i1] - m->positions[i0], m->positions[i2] - m->positions[i0]).x < 0)
+                std::swap(i1, i2);
+            m->indices.insert(m->indices.end(), {i0, i1, i2});
+            m->indices.insert(m->indices.end(), {i0 + n, i2 + n, i1 + n});
         }
     };
     const Color finColor = Color::Lerp(back, Color::white(), 0.15f);

@@ -418,6 +418,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
     BuildExpressions(m, out.canvas);
     BuildDialogs(m, out.canvas, ui);
 
+    m.leveBg = A::LevelLabelBackground();
     m.speiesSprArr_Light = A::SpeciesPictures(false);
     m.speiesSprArr_Gary = A::SpeciesPictures(true);
     out.expPointTemplate = BuildExpPointTemplate();

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/host/bridge.h"
 #include "engine/input/input.h"
+#include "engine/net/web_download.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_world.h"
 #include "engine/store/settings_store.h"
@@ -49,6 +50,7 @@ Engine::Engine(EngineSettings settings) : settings_(settings) {
     gui_ = std::make_unique<GuiSystem>();
     audio_ = std::make_unique<AudioSystem>();
     host_ = std::make_unique<NullHostBridge>();
+    web_ = std::make_unique<WebDownloads>();
 }
 
 Engine::~Engine() {
@@ -184,6 +186,7 @@ void Engine::Frame(double realSeconds) {
     // 2. host reports (the host's own clock stands still in the background)
     host_->Tick(foreground_ ? unscaledDeltaTime_ : 0.0f);
     for (auto& report : host_->reports().TakeAll()) DeliverReport(report);
+    web_->Deliver();
     UpdatePause();
 
     // 3. input and interface pointer events
@@ -385,6 +388,7 @@ void Engine::DestroyPending() {
                 auto& list = o->parent_->children_;
                 list.erase(std::remove(list.begin(), list.end(), self), list.end());
                 o->parent_ = nullptr;
+                o->TouchTransform();
             } else if (o->scene_) {
                 for (auto* list : {&o->scene_->roots_, &o->scene_->templates_})
                     list->erase(std::remove(list->begin(), list->end(), self), list->end());

@@ -2,7 +2,8 @@
 // thread. Each frame, in this order:
 //   1. real time advances; frame time = real time since the last frame,
 //      capped at maxFrameSeconds and scaled by the time scale
-//   2. host reports queued since the last frame are delivered
+//   2. host reports queued since the last frame are delivered, then finished
+//      web downloads
 //   3. input is latched; interface pointer events are dispatched
 //   4. Start of components that have not had it
 //   5. physics ticks of 0.02 s from an accumulator: FixedUpdate of every active
@@ -48,6 +49,7 @@ class RenderWorld;
 class UISystem;
 class GuiSystem;
 class AudioSystem;
+class WebDownloads;
 
 /// Draws a frame; the desktop backend implements it, headless runs have none.
 class FrameRenderer {
@@ -139,6 +141,8 @@ class Engine {
     GuiSystem& gui() { return *gui_; }
     AudioSystem& audio() { return *audio_; }
     HostBridge& host() { return *host_; }
+    /// Picture downloads, delivered in step 2.
+    WebDownloads& web() { return *web_; }
     /// Uses this host (the engine keeps it).
     void SetHost(std::unique_ptr<HostBridge> host);
     /// Uses this settings store (the engine keeps it).
@@ -178,20 +182,27 @@ class Engine {
     }
     void ReportError(const Component* c, std::string_view hook, std::string_view what);
 
-    // Used by objects and components.
+    /// The live object at a path of names ("a/b"), searching the active scene first, then the
+    /// persistent one; nullptr when there is none.
+    Object* FindLive(std::string_view path) const;
+    /// Number of live components (for benchmarks and tests).
+    size_t liveComponentCount() const { return live_.size(); }
+
+  private:
+    // Objects and components tell the engine what happens to them.
+    friend class Object;
+    friend class Component;
+    friend Object* Instantiate(const Ref<Object>&, Object*);
+    friend void Destroy(Object*);
+    friend void Destroy(Component*);
     void RegisterLive(Object* o);
     void RequestDestroy(Object* o);
     void RequestDestroy(Component* c);
     void ComponentBecameInactive(Component* c, bool stopCoroutines);
     void ComponentAttached(Component* c);
-    /// Objects of all live scenes (active first, then persistent).
-    Object* FindLive(std::string_view path) const;
-    /// Number of live components (for benchmarks and tests).
-    size_t liveComponentCount() const { return live_.size(); }
-    /// Delivers one host report now (step 2 does this for the queue).
+    // Delivers one host report now (step 2 does this for the queue).
     void DeliverReport(const struct HostReport& report);
 
-  private:
     template <class Hook>
     void Dispatch(std::string_view hookName, Hook&& hook);
     void RunStarts();
@@ -244,6 +255,7 @@ class Engine {
     std::unique_ptr<GuiSystem> gui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<HostBridge> host_;
+    std::unique_ptr<WebDownloads> web_;
     FrameRenderer* frameRenderer_ = nullptr;
 };
 

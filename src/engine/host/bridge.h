@@ -13,6 +13,10 @@
 
 namespace pe {
 
+/// The Java class of the host application whose static methods the game calls
+/// (its activity on Android; the stand-in hosts answer under the same name).
+inline constexpr const char* kHostJavaClass = "com.game.common.NimbusMainActivity";
+
 /// One argument of a host call: a Java String or a Java int.
 using HostArg = std::variant<std::string, int32_t>;
 

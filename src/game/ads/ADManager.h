@@ -37,7 +37,7 @@ class ADManager : public pe::Behaviour<ADManager> {
     PE_COMPONENT(ADManager)
   public:
     /// The default Java class of the host.
-    static constexpr const char* kDefaultClass = "com.game.common.NimbusMainActivity";
+    static constexpr const char* kDefaultClass = kHostJavaClass;
 
     // --- fields ------------------------------------------------------------
     /// Pending one-shot timers: remaining real seconds per action, in the order entered.

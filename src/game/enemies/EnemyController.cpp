@@ -1,12 +1,18 @@
 #include "game/enemies/EnemyController.h"
 
+#include "engine/core/errors.h"
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
-#include "game/enemies/EnemyLinks.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/gui.h"
+#include "engine/util/random.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
+#include "game/enemies/HeadingTween.h"
+#include "game/ui/UIManager.h"
 
 namespace pe {
-
-namespace L = enemy_links;
 
 namespace {
 
@@ -71,7 +77,7 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::SetObjectTag() {
-    const EnemyTagRule rule = TagRule(species(), L::SavedLevel());
+    const EnemyTagRule rule = TagRule(species(), DataSave::getInstance().GetCurrentLevel());
     if (rule.label) enemyName = rule.label;
     SetTag(rule.type);
 }
@@ -81,7 +87,10 @@ void EnemyController::SetTag(int type) {
 }
 
 void EnemyController::Start() {
-    if (species() != 0) enemyHeight = L::BoxColliderHeight(gameObject()) * gameObject()->localScale().y;
+    if (species() == 0) return;
+    auto* box = gameObject()->GetComponent<BoxCollider>();
+    if (!box) throw MissingReferenceError("there is no BoxCollider on \"" + gameObject()->name() + "\"");
+    enemyHeight = box->bounds().size().y * gameObject()->localScale().y;
 }
 
 void EnemyController::OnEnable() {
@@ -106,14 +115,19 @@ void EnemyController::Timer() {
 }
 
 void EnemyController::RandomDirection() {
-    const int k = L::RandomRange(0, static_cast<int>(directionArr.size()));
+    const int k = Engine::Get().random().Range(0, static_cast<int>(directionArr.size()));
     randomRotateNum = k;
-    L::TweenRotation(gameObject(), Vec3(0, static_cast<float>(-directionArr[k]), 0), 0.5f);
+    auto* turn = gameObject()->GetComponent<HeadingTween>();
+    if (!turn) turn = gameObject()->AddComponent<HeadingTween>();
+    turn->Begin(QuatFromEuler(Vec3(0, static_cast<float>(-directionArr[k]), 0)), 0.5f);
 }
 
 void EnemyController::Update() {
-    if (L::IsStopGame()) return;
-    L::MoveCharacter(gameObject(), gameObject()->forward() * Time::deltaTime() * moveSpeed);
+    if (GameUtil::GetInstance().isStopGame) return;
+    auto* mover = gameObject()->GetComponent<CharacterController>();
+    if (!mover)
+        throw MissingReferenceError("there is no CharacterController on \"" + gameObject()->name() + "\"");
+    mover->Move(gameObject()->forward() * Time::deltaTime() * moveSpeed);
 }
 
 void EnemyController::OnCollisionEnter(const Collision& collision) {
@@ -142,16 +156,30 @@ void EnemyController::HandleContact(const std::string& otherTag) {
 }
 
 void EnemyController::OnGUI() {
-    if (L::IsPlaySuspended() || species() == 0 || species() == 11) return;
+    const UIManager& ui = UIManager::Get();
+    if (ui.IsPlaySuspended() || species() == 0 || species() == 11) return;
     worldPos = gameObject()->position() + Vec3(0, enemyHeight, 0);
-    Vec2 screen;
-    if (!L::WorldToScreenPoint(worldPos, screen)) return;
-    pos = Vec2(screen.x, L::ScreenHeight() - screen.y);
-    if (!L::LevelBackground(bloodSize, levelBgWidth)) return;
-    L::DrawLevelBackground(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth,
-                           bloodSize.y);
-    L::DrawLevelText(enemyName, pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y,
-                     static_cast<float>(levelBgWidth), bloodSize.y);
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vec3 screen = cam->WorldToScreenPoint(worldPos);
+    if (screen.z <= 0) return;  // behind the camera: nothing sensible to draw
+    pos = Vec2(screen.x, static_cast<float>(Screen::height()) - screen.y);
+    const std::shared_ptr<Texture>& bg = ui.leveBg;
+    if (!bg) return;
+    bloodSize = GUI::skin().label.CalcSize(GUIContent(bg));
+    levelBgWidth = bg->width();
+    // The text of the previous label left the tint black: the background keeps
+    // its own colours so that the black text stays readable on every label.
+    GUI::color = Color::white();
+    GUI::DrawTexture(
+        Rect(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth, bloodSize.y), bg);
+    GUI::color = Color::black();
+    auto& style = GUI::skin().label;
+    style.fontSize = 25;
+    style.fontStyle = FontStyle::Bold;
+    GUI::Label(Rect(pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y, static_cast<float>(levelBgWidth),
+                    bloodSize.y),
+               enemyName);
 }
 
 }  // namespace pe

@@ -29,13 +29,6 @@ std::string VectorText(const Vec3& v) {
     return buf;
 }
 
-// Steering waits for the start of play and stops while dead or evolving.
-bool GateOpen() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
-}
-
 void RequestAnimation(AnimationState s) {
     AnimationScript_Player::instance->ChangeAnimationState(s);
 }
@@ -57,7 +50,7 @@ void Rocker::FixedUpdate() {
     // While play is held (before the start, in death, while evolving) nothing
     // is steered; presses and releases are still followed, so that a release
     // brings the pad home and a finger put down meanwhile steers once play goes on.
-    const bool open = GateOpen();
+    const bool open = UIManager::InPlay();
     const Vec2 pointer = Input::mousePosition();
     const Vec3 p(pointer.x, pointer.y, 0);
     Object* knob = rocker->gameObject();

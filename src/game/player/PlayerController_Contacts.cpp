@@ -44,13 +44,6 @@ bool IsSwallowedWhole(std::string_view name) {
     return name == "YingYangEnemy(Clone)" || name == "YingYangEnemy_1(Clone)" || name == "Shrimp(Clone)";
 }
 
-// Contacts count only in play: started, not dead, not evolving.
-bool InPlay() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
-}
-
 // The eat chain's sounds, by position in the chain.
 const std::string* const kChainSounds[6] = {&GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME,
                                             &GameUtil::DELETE_3NAME, &GameUtil::DELETE_4NAME,
@@ -78,7 +71,7 @@ const PlayerController::ExpAward* PlayerController::FindExpAward(const std::stri
 }
 
 void PlayerController::OnCollisionEnter(const Collision& collision) {
-    if (!InPlay()) return;
+    if (!UIManager::InPlay()) return;
     Object* other = collision.other.Get();
     if (other->CompareTag("Enemy_Equal")) {
         Log::Info("碰到敌人" + other->name());
@@ -102,7 +95,7 @@ void PlayerController::Bounce() {
 }
 
 void PlayerController::OnTriggerEnter(Collider* other) {
-    if (!isCanEatEnemy || !InPlay() || !isMoving) return;
+    if (!isCanEatEnemy || !UIManager::InPlay() || !isMoving) return;
     Object* enemy = other->gameObject();
     if (enemy->CompareTag("Enemy_Little")) {
         isCanEatEnemy = false;

@@ -25,6 +25,16 @@ Camera& MainCamera() {
 
 }  // namespace
 
+PlayerPool& PlayerPool::Get() {
+    if (PlayerPool* p = instance.TryGet()) return *p;
+    throw MissingReferenceError("there is no player spawner (PlayerPool) in the scene");
+}
+
+Object& PlayerPool::CurrentPlayer() {
+    if (Object* p = Get().currentPlayer.TryGet()) return *p;
+    throw MissingReferenceError("the player spawner (PlayerPool) has no creature");
+}
+
 void PlayerPool::Awake() {
     instance = this;
 }
