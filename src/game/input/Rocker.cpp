@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/data/GameUtil.h"
@@ -21,12 +22,6 @@ PlayerController* FindFirstPlayerController() {
     for (const auto& root : Engine::Get().activeScene().roots())
         if (auto* pc = root->GetComponentInChildren<PlayerController>()) return pc;
     return nullptr;
-}
-
-std::string VectorText(const Vec3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
 }
 
 void RequestAnimation(AnimationState s) {
