@@ -16,6 +16,8 @@ namespace {
 
 /// Screen pixels of an interface element's pivot (world position of an element).
 Vec2 ScreenOf(Object* o) {
+    // The middle of an interface element, whatever its pivot.
+    if (RectTransform* rt = o->rectTransform()) return rt->GetWorldRect().center();
     const Vec3 p = o->position();
     return Vec2(p.x, p.y);
 }
@@ -355,6 +357,18 @@ void AutoPlayer::Update() {
         if (scene == "StartScene" && !records.empty() && records.back().level >= 18) finished = true;
     }
     if (finished && options.stopAfterCompletion) return;
+    // An interstitial of the host's advert layer covers the screen: a person closes it.
+    if (Object* close = FindActive("HostOverlay/Interstitial/Card/Close")) {
+        if (panelSeen_ != "Interstitial") {
+            panelSeen_ = "Interstitial";
+            panelSeenAt_ = e.time();
+        } else if (e.time() - panelSeenAt_ >= options.reactionSeconds) {
+            Click(close);
+            panelSeen_.clear();
+        }
+        return;
+    }
+    if (panelSeen_ == "Interstitial") panelSeen_.clear();
     if (scene == "StartScene") {
         if (Object* b = FindActive("StartBtn")) {
             if (panelSeenAt_ < 0 || panelSeen_ != "StartBtn") {
