@@ -5,14 +5,17 @@
 #include <cmath>
 
 #include "content/models/creatures.h"
+#include "content/scenes/maps.h"
 #include "content/scenes/scene_links.h"
 #include "content/scenes/scenery_kit.h"
 #include "content/ui/ui_art.h"
 #include "engine/anim/animator.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_builder.h"
+#include "game/data/CreatureTable.h"
 #include "game/effects/AfterImageEffects.h"
 #include "game/effects/Glinting.h"
 #include "game/enemies/EnemyController.h"
@@ -29,9 +32,6 @@ namespace sk = scenery;
 
 namespace {
 
-constexpr float kPlayerScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
-                                    2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
-
 constexpr const char* kEnemyNames[23] = {
     "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4",  "BaoZiEnemy_5",
     "BaoZiEnemy_6",  "BaoZiEnemy_7", "BaoZiEnemy_8", "BaoZiEnemy_9", "BaoZiEnemy_10", "Shrimp",
@@ -40,9 +40,8 @@ constexpr const char* kEnemyNames[23] = {
 
 /// The scale the game gives an enemy species at the levels where it lives.
 float PlayScale(int species) {
-    static const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
     // The snail cell is 2.3 except at level 7; the pufferfish is sized for level 12.
-    return EnemyPool::SpeciesScale(species, species == 22 ? 12 : 0, heTun);
+    return CreatureTable::EnemyScale(species, species == 22 ? 12 : 0, CreatureTable::kPufferScale);
 }
 
 MeshPtr Sphere(float r, int rings, const Vec4& colour) {
@@ -166,6 +165,35 @@ Object* SparkRing(Object* parent, const std::string& name, const Color& c, float
     return o;
 }
 
+/// A soft blob shadow on the floor under a creature whose local box is `box`.
+void AddShadow(Object* creature, const Vec3& box) {
+    auto* shadow = creature->AddComponent<GroundDecal>();
+    // Under the creature's belly rather than on the floor far below: seen from
+    // the camera's slant a floor shadow would sit a body length away.
+    shadow->radius = 0.55f * std::max(box.x, box.z);
+    shadow->groundY = kFloorY;
+    shadow->drop = 0.5f * box.y;
+    shadow->color = Color(0.10f, 0.02f, 0.08f, 0.42f);
+}
+
+/// A ring on the floor around an enemy, coloured by what it is to the player:
+/// green for prey, amber for an equal, red for danger; it follows the size tag.
+void AddThreatRing(Object* enemy, const Vec3& box) {
+    static const auto colours = std::make_shared<const std::vector<std::pair<std::string, Color>>>(
+        std::vector<std::pair<std::string, Color>>{{"Enemy_Little", Color(0.40f, 1.0f, 0.45f, 0.6f)},
+                                                   {"Enemy_Equal", Color(1.0f, 0.80f, 0.25f, 0.6f)},
+                                                   {"Enemy_Larger", Color(1.0f, 0.22f, 0.18f, 0.7f)},
+                                                   {"Enemy_AD", Color(1.0f, 0.95f, 0.55f, 0.6f)}});
+    auto* ring = enemy->AddComponent<GroundDecal>();
+    ring->shape = DecalShape::Ring;
+    ring->radius = 0.6f * std::max(box.x, box.z) + 0.1f;
+    ring->groundY = kFloorY;
+    ring->drop = 0.5f * box.y;
+    ring->followsLight = false;
+    ring->color = Color(1, 1, 1, 0);  // untagged: no ring
+    ring->colorByTag = colours;
+}
+
 }  // namespace
 
 float CellSize(int rank) {
@@ -205,6 +233,8 @@ std::vector<Object*> BuildEnemyTemplates() {
         const float skinScale = base / std::max(0.1f, model.length);
         AddSkin(t, model, skinScale, species <= 9);
         const Vec3 box = ModelBox(model, skinScale);
+        AddShadow(t, box);
+        AddThreatRing(t, box);
         // The box only gives the label height: it stays out of the physics world,
         // where the mover's circle is the enemy's shape (enemies do not meet
         // each other, so a crowd costs no contact pairs).
@@ -226,7 +256,8 @@ std::vector<Object*> BuildPlayerTemplates() {
         const CreatureModel model = BuildPlayerModel(level);
         Object* t = Object::CreateTemplate("Player_" + std::to_string(level));
         t->SetTag("Player");
-        const float skinScale = PlayerWorldSize(level) / kPlayerScale[level] / std::max(0.1f, model.length);
+        const float skinScale =
+            PlayerWorldSize(level) / CreatureTable::PlayerScale(level) / std::max(0.1f, model.length);
         // The attack clip's strike finishes an invincible creature's kill.
         Object* skin = AddSkin(t, model, skinScale, level <= 8, "KillAttackEnemy");
         // A warm glow breathes on the player's skin, setting it apart from the enemies.
@@ -238,6 +269,7 @@ std::vector<Object*> BuildPlayerTemplates() {
         glow->isPlayFlicker = true;
         glow->OnValidate();
         const Vec3 box = ModelBox(model, skinScale);
+        AddShadow(t, box);
         links::AddSolidBox(t, box);
         links::AddTriggerBox(t, box * Vec3(1.1f, 1, 1.15f));
         links::AddBody(t);
