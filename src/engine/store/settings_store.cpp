@@ -69,14 +69,7 @@ struct SettingsStore::Impl {
     std::string path;
     Statement kind, get, set, del, delAll;
 
-    ~Impl() {
-        kind = {};
-        get = {};
-        set = {};
-        del = {};
-        delAll = {};
-        if (db) sqlite3_close(db);
-    }
+    ~Impl() { Close(); }
 
     // Opens `file` (":memory:" for none) and prepares everything. Returns the
     // SQLite result code of the first failing step (SQLITE_OK on success).
@@ -121,6 +114,7 @@ struct SettingsStore::Impl {
         return SQLITE_OK;
     }
 
+    // Finalises the statements before closing the connection, which fails while any is open.
     void Close() {
         kind = {};
         get = {};

@@ -24,10 +24,6 @@ PlayerController* FindFirstPlayerController() {
     return nullptr;
 }
 
-void RequestAnimation(AnimationState s) {
-    AnimationScript_Player::instance->ChangeAnimationState(s);
-}
-
 }  // namespace
 
 Rocker::Rocker() = default;
@@ -67,9 +63,9 @@ void Rocker::FixedUpdate() {
         if (!controller || controller->IsBeingDestroyed())
             controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
         controller->Move(ScreenToWorldDirection(dir));
-        RequestAnimation(AnimationState::Run);
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
-        RequestAnimation(AnimationState::Idle);
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Idle);
         beginPos = Vec3(0);
         knob->SetLocalPosition(Vec3(0));
         rockerBg->SetLocalPosition(kHomeLocal);
