@@ -223,8 +223,9 @@ void Engine::Frame(double realSeconds) {
     audio_->Update();
     if (frameRenderer_) frameRenderer_->RenderFrame();
 
-    // 10. end of frame
+    // 10. end of frame; writes the settings store could not take are retried
     EndOfFrame();
+    settingsStore_->Tick();
     g_current = outer;
 }
 
@@ -484,6 +485,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     DestroyPending();
     tweens_->Advance(0, 0);  // lets tweens notice their dead targets
     active_ = std::move(next);
+    ++sceneLoads_;
     for (auto& r : std::vector(active_->roots_)) {
         RegisterLive(r.get());
         r->activeInHierarchy_ = false;
