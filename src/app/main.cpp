@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/configuration.h"
 #include "app/options.h"
-#include "app/scenes.h"
 #include "desktop/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
