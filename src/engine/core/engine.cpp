@@ -287,6 +287,7 @@ Object* Engine::FindLive(std::string_view path) const {
 
 void Engine::RequestDestroy(Object* o) {
     if (o->destroyRequested_) return;
+    Object::TouchHierarchy();
     auto mark = [](auto& self, Object* x) -> void {
         x->destroyRequested_ = true;
         for (auto& c : x->components_) c->destroyRequested_ = true;
@@ -298,6 +299,7 @@ void Engine::RequestDestroy(Object* o) {
 
 void Engine::RequestDestroy(Component* c) {
     if (c->destroyRequested_) return;
+    Object::TouchHierarchy();
     c->destroyRequested_ = true;
     pendingDestroyComponents_.push_back(Ref<Component>(c));
 }
@@ -366,6 +368,7 @@ void Engine::DestroyPending() {
                 std::erase_if(list, [&](auto& p) { return p.get() == c; });
             }
         keepAlive.clear();
+        Object::TouchHierarchy();
     }
 }
 
@@ -453,6 +456,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
 }
 
 void Engine::ActivateTree(Object*) {
+    Object::TouchHierarchy();
     std::vector<Object*> activated;
     auto walk = [&](auto& self, Object* o, bool parentActive) -> void {
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
