@@ -106,10 +106,11 @@ void UISystem::BuildDrawList(DrawList& out, int minOrder, int maxOrder) {
     }
 }
 
-std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen) {
+std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen, int minOrder) {
     std::vector<Graphic*> hits, graphics;
     const auto canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if ((*it)->sortingOrder < minOrder) continue;
         graphics.clear();
         CollectGraphics((*it)->gameObject(), graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
@@ -121,12 +122,24 @@ std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen) {
     return hits;
 }
 
-Object* UISystem::Raycast(Vec2 screen) {
-    auto hits = RaycastAll(screen);
+Object* UISystem::Raycast(Vec2 screen, int minOrder) {
+    auto hits = RaycastAll(screen, minOrder);
     return hits.empty() ? nullptr : hits.front()->gameObject();
 }
 
-void UISystem::DispatchPointer(const Input& input) {
+void UISystem::CancelPress() {
+    if (!pressed_) return;
+    Execute<IPointerUpHandler>(pressHandler_.TryGet(), "OnPointerUp", [&](auto& h) { h.OnPointerUp(data_); });
+    if (data_.dragging)
+        Execute<IEndDragHandler>(dragHandler_.TryGet(), "OnEndDrag", [&](auto& h) { h.OnEndDrag(data_); });
+    pressed_ = false;
+    data_.dragging = false;
+    pressHandler_.Reset();
+    clickHandler_.Reset();
+    dragHandler_.Reset();
+}
+
+void UISystem::DispatchPointer(const Input& input, int minOrder) {
     if (canvases_.empty() && !pressed_ && !hovered_) return;
     const Vec2 pos = input.pointerPosition();
     data_.position = pos;
@@ -136,14 +149,15 @@ void UISystem::DispatchPointer(const Input& input) {
     // whose objects stayed the same is over the same element as before: no
     // layout and no ray cast then.
     const bool still = data_.delta == Vec2(0) && !input.pointerDown() && !input.pointerUp() &&
-                       raycastEpoch_ == Object::hierarchyEpoch();
+                       raycastEpoch_ == Object::hierarchyEpoch() && raycastMinOrder_ == minOrder;
     Object* hit = nullptr;
     if (still) {
         hit = hovered_.TryGet();
     } else {
         LayOut();
-        hit = Raycast(pos);
+        hit = Raycast(pos, minOrder);
         raycastEpoch_ = Object::hierarchyEpoch();
+        raycastMinOrder_ = minOrder;
     }
     data_.pointerEnter = Ref<Object>(hit);
 

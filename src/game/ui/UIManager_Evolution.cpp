@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/tween/tween.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
@@ -18,12 +19,6 @@ namespace pe {
 namespace {
 
 namespace L = ui_links;
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 /// The catalogue record of a level, or an empty value when the catalogue has
 /// none (the saved level is 19 after the last species).
@@ -80,8 +75,13 @@ void UIManager::LevelUpCheck() {
     if (!record.HasValue()) return;
     if (e < record.GetInt("upgradeExp")) return;
     isUpLevel = true;
-    save.SaveIntVal(save.currentLev, level + 1);
-    save.SetLevelUnLock(level + 1);
+    {
+        // The new level and its unlock reach the save together: a process
+        // killed between them must not leave a level its unlock disagrees with.
+        auto transaction = save.Transaction();
+        save.SaveIntVal(save.currentLev, level + 1);
+        save.SetLevelUnLock(level + 1);
+    }
     PlayerPool& pool = *PlayerPool::instance;
     pool.beginPos = pool.currentPlayer->position();
     if (level == 18)
