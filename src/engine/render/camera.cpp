@@ -25,11 +25,16 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+Vec3 Camera::viewPosition() const {
+    const Object* o = gameObject();
+    return o ? o->position() + viewOffset : viewOffset;
+}
+
 Mat4 Camera::viewMatrix() const {
     const Object* o = gameObject();
     if (!o) return Mat4(1);
     // Camera space with +z forward, then z flipped for OpenGL's -z forward.
-    const Mat4 world = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
+    const Mat4 world = glm::translate(Mat4(1), viewPosition()) * glm::mat4_cast(o->rotation());
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
