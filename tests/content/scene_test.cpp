@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/util/resources.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/data/SpeciesTypes.h"
@@ -141,14 +142,14 @@ TEST_F(GameSceneTest, SizesFollowRankOnEachMap) {
     for (int level = 0; level <= 18; ++level) {
         const float player = content::PlayerWorldSize(level);
         for (int s = 0; s <= 22; ++s) {
-            const EnemyTagRule r = EnemyController::TagRule(s, level);
+            const EnemyTagRule r = CreatureTable::TagRule(s, level);
             const float enemy = content::EnemyWorldSize(s);
             const bool sameMap = (s <= 9) == (level <= 8) || s == 0;
             if (!sameMap) continue;
-            if (r.type == 1) {
+            if (r.tag == SizeTag::Equal) {
                 EXPECT_FLOAT_EQ(enemy, player) << "species " << s << " level " << level;
             }
-            if (r.type == 2) {
+            if (r.tag == SizeTag::Larger) {
                 EXPECT_GT(enemy, player) << "species " << s << " level " << level;
             }
         }

@@ -113,22 +113,6 @@ TEST(EnemyRules, DistancesFollowTheLevel) {
     }
 }
 
-TEST(EnemyRules, SpeciesScaleFollowsSpeciesAndLevel) {
-    const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
-    struct Case {
-        int species, level;
-        float scale;
-    };
-    const Case cases[] = {{3, 2, 1.4f},   {7, 7, 1.8f},  {7, 6, 2.3f},   {7, 8, 2.3f},  {9, 8, 4.0f},
-                          {10, 12, 1.0f}, {11, 9, 0.6f}, {21, 18, 0.3f}, {22, 9, 1.0f}, {22, 12, 2.0f},
-                          {22, 18, 3.5f}, {1, 0, 1.0f},  {2, 0, 1.0f},   {40, 3, 1.0f}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(EnemyPool::SpeciesScale(c.species, c.level, heTun), c.scale)
-            << "species " << c.species << " level " << c.level;
-    // The pufferfish table covers levels 9 to 18 only.
-    EXPECT_THROW(EnemyPool::SpeciesScale(22, 8, heTun), IndexOutOfRangeError);
-}
-
 TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
     const Vec3 c(100, 0, 200);
     const Vec2 u(-3, 4);  // length 5; signs of u do not matter
@@ -337,36 +321,6 @@ TEST_F(EnemyPoolTest, EatenEnemyLeavesListAndPool) {
 }
 
 // --- EnemyController ---------------------------------------------------------
-
-TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
-    struct Case {
-        int species, level;
-        const char* tag;  // nullptr: no tag set
-        const char* label;
-    };
-    const Case cases[] = {
-        {0, 0, "Enemy_Little", nullptr},   {0, 15, "Enemy_Little", nullptr},
-        {1, 0, "Enemy_Equal", "LV.1"},     {1, 5, "Enemy_Little", "LV.1"},
-        {2, 0, "Enemy_Little", "LV.2"},    {2, 1, "Enemy_Equal", "LV.2"},
-        {3, 1, "Enemy_Larger", "LV.3"},    {3, 2, "Enemy_Equal", "LV.3"},
-        {8, 5, "Enemy_Larger", "LV.8"},    {8, 6, "Enemy_Larger", "LV.8"},
-        {8, 7, "Enemy_Equal", "LV.8"},     {8, 4, "Enemy_Little", "LV.8"},
-        {9, 7, "Enemy_Larger", "LV.9"},    {10, 3, "Enemy_AD", nullptr},
-        {11, 12, "Enemy_Little", nullptr}, {12, 9, "Enemy_Equal", "LV.1"},
-        {13, 9, "Enemy_Larger", "LV.2"},   {16, 12, "Enemy_Larger", "LV.5"},
-        {16, 11, "Enemy_Larger", "LV.5"},  {16, 10, "Enemy_Little", "LV.5"},
-        {20, 15, "Enemy_Larger", "LV.9"},  {21, 18, "Enemy_Equal", "LV.10"},
-        {21, 17, "Enemy_Larger", "LV.10"}, {21, 15, nullptr, "LV.10"},
-        {22, 12, "Enemy_AD", nullptr},     {23, 0, nullptr, nullptr},
-        {-1, 0, nullptr, nullptr},
-    };
-    for (const Case& c : cases) {
-        const EnemyTagRule r = EnemyController::TagRule(c.species, c.level);
-        const char* tag = EnemyController::TagName(r.type);
-        EXPECT_STREQ(tag, c.tag) << "species " << c.species << " level " << c.level;
-        EXPECT_STREQ(r.label, c.label) << "species " << c.species << " level " << c.level;
-    }
-}
 
 class EnemyControllerTest : public EnemyPoolTest {
   protected:

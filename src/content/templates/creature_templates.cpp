@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_builder.h"
+#include "game/data/CreatureTable.h"
 #include "game/effects/AfterImageEffects.h"
 #include "game/effects/BiteSquash.h"
 #include "game/effects/CrumbBurst.h"
@@ -33,9 +34,6 @@ namespace sk = scenery;
 
 namespace {
 
-constexpr float kPlayerScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
-                                    2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
-
 constexpr const char* kEnemyNames[23] = {
     "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4",  "BaoZiEnemy_5",
     "BaoZiEnemy_6",  "BaoZiEnemy_7", "BaoZiEnemy_8", "BaoZiEnemy_9", "BaoZiEnemy_10", "Shrimp",
@@ -44,9 +42,8 @@ constexpr const char* kEnemyNames[23] = {
 
 /// The scale the game gives an enemy species at the levels where it lives.
 float PlayScale(int species) {
-    static const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
     // The snail cell is 2.3 except at level 7; the pufferfish is sized for level 12.
-    return EnemyPool::SpeciesScale(species, species == 22 ? 12 : 0, heTun);
+    return CreatureTable::EnemyScale(species, species == 22 ? 12 : 0, CreatureTable::kPufferScale);
 }
 
 MeshPtr Sphere(float r, int rings, const Vec4& colour) {
@@ -261,7 +258,8 @@ std::vector<Object*> BuildPlayerTemplates() {
         const CreatureModel model = BuildPlayerModel(level);
         Object* t = Object::CreateTemplate("Player_" + std::to_string(level));
         t->SetTag("Player");
-        const float skinScale = PlayerWorldSize(level) / kPlayerScale[level] / std::max(0.1f, model.length);
+        const float skinScale =
+            PlayerWorldSize(level) / CreatureTable::PlayerScale(level) / std::max(0.1f, model.length);
         // The attack clip's strike finishes an invincible creature's kill.
         Object* skin = AddSkin(t, model, skinScale, level <= 8, "KillAttackEnemy");
         // A warm glow breathes on the player's skin, setting it apart from the enemies.

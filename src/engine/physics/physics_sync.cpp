@@ -138,8 +138,12 @@ void PhysicsWorld::TeleportBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncBody(BodyRecord& b) {
     b2BodyType want = b2_staticBody;
+    // A character mover's body stays static: only Move() places it, Box2D never
+    // integrates it, and it makes no island of its own each step (an island
+    // costs Box2D's step timers, a clock read each). Its contacts with dynamic
+    // bodies arise exactly as a kinematic body's would.
     if (b.controller)
-        want = b2_kinematicBody;
+        want = b2_staticBody;
     else if (b.rigidbody)
         want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
     if (b.body->GetType() != want) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/util/random.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/data/SpeciesTypes.h"
@@ -15,15 +16,12 @@ namespace pe {
 
 namespace {
 
-int SavedLevel() {
-    return DataSave::getInstance().GetCurrentLevel();
-}
 // The enemy entries of the saved level's catalogue record, read at each use.
 // Without a catalogue (its loading said why) or a record for the level there
 // are none; nothing more to report.
 JsonValue EnemyEntries() {
     const JsonValue& data = GameUtil::GetInstance().speiesData;
-    const int level = SavedLevel();
+    const int level = DataSave::getInstance().GetCurrentLevel();
     if (!data.HasValue() || !data.IsArray() || level < 0 || level >= data.Count()) {
         static const JsonValue none = JsonValue::FromRaw(JsonTree::array());
         return none;
@@ -71,7 +69,7 @@ EnemyDistances EnemyPool::DistancesForLevel(int level) {
 }
 
 void EnemyPool::SureInside_OutSide() {
-    const EnemyDistances d = DistancesForLevel(SavedLevel());
+    const EnemyDistances d = DistancesForLevel(DataSave::getInstance().GetCurrentLevel());
     distanceWithPlayer_Inside = d.inside;
     distanceWithPlayer_Outside = d.outside;
     limitDiatance = d.limit;
@@ -144,7 +142,8 @@ void EnemyPool::PlaceEnemy(int species, float R, float M) {
     const std::optional<Vec2> xz = QuadrantPoint(createAreaIndex, playerPos, u, M);
     if (!xz) return;
     Object* enemy = GetEnemy(EnemyTemplate(species), Vec3(xz->x, enemyPosY, xz->y), Quat(1, 0, 0, 0));
-    if (species != 0) enemy->SetLocalScale(Vec3(GetSpeciesScale(species)));
+    if (static_cast<EnemySpecies>(species) != EnemySpecies::营养小球)
+        enemy->SetLocalScale(Vec3(GetSpeciesScale(species)));
     enemyList.push_back(enemy);
 }
 
@@ -160,59 +159,15 @@ void EnemyPool::DistributeEnemy_Out() {
             quota = kind.maxNum;
         }
     ++enemyTypeIndex;
-    if (SavedLevel() <= 18 && enemyTypeIndex >= EnemyEntries().Count()) enemyTypeIndex = 0;
+    if (DataSave::getInstance().GetCurrentLevel() <= 18 && enemyTypeIndex >= EnemyEntries().Count())
+        enemyTypeIndex = 0;
     if (GetUsedPoolLength(EnemyTemplate(species)) >= quota) return;
     PlaceEnemy(species, static_cast<float>(distanceWithPlayer_Outside),
                static_cast<float>(distanceWithPlayer_Inside));
 }
 
-float EnemyPool::SpeciesScale(int species, int level, const std::array<float, 10>& heTun) {
-    switch (species) {
-        case 3:
-            return 1.4f;
-        case 4:
-            return 1.45f;
-        case 5:
-            return 2.5f;
-        case 6:
-            return 1.5f;
-        case 7:
-            return level == 7 ? 1.8f : 2.3f;
-        case 8:
-            return 3.2f;
-        case 9:
-            return 4.0f;
-        case 11:
-            return 0.6f;
-        case 12:
-            return 0.45f;
-        case 13:
-            return 2.3f;
-        case 14:
-            return 3.6f;
-        case 15:
-            return 0.7f;
-        case 16:
-            return 1.5f;
-        case 17:
-            return 1.7f;
-        case 18:
-            return 0.7f;
-        case 19:
-            return 0.9f;
-        case 20:
-            return 0.5f;
-        case 21:
-            return 0.3f;
-        case 22:
-            return At(heTun, level - 9);  // defined for levels 9 to 18 only
-        default:
-            return 1.0f;
-    }
-}
-
 float EnemyPool::GetSpeciesScale(int type) {
-    return SpeciesScale(type, SavedLevel(), heTunScale);
+    return CreatureTable::EnemyScale(type, DataSave::getInstance().GetCurrentLevel(), heTunScale);
 }
 
 void EnemyPool::JudgeIsOutRange() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/data/GameUtil.h"
@@ -21,12 +22,6 @@ PlayerController* FindFirstPlayerController() {
     for (const auto& root : Engine::Get().activeScene().roots())
         if (auto* pc = root->GetComponentInChildren<PlayerController>()) return pc;
     return nullptr;
-}
-
-std::string VectorText(const Vec3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
 }
 
 void RequestAnimation(AnimationState s) {
@@ -47,7 +42,10 @@ void Rocker::Start() {
 }
 
 void Rocker::FixedUpdate() {
-    if (!UIManager::InPlay()) return;
+    // While play is held (before the start, in death, while evolving) nothing
+    // is steered; presses and releases are still followed, so that a release
+    // brings the pad home and a finger put down meanwhile steers once play goes on.
+    const bool open = UIManager::InPlay();
     const Vec2 pointer = Input::mousePosition();
     const Vec3 p(pointer.x, pointer.y, 0);
     Object* knob = rocker->gameObject();
@@ -63,7 +61,7 @@ void Rocker::FixedUpdate() {
         rockerBg->SetActive(true);
         rockerBg->SetPosition(beginPos);
     } else if (Input::GetMouseButton(0)) {
-        if (!isCanMoveRocker) return;
+        if (!open || !isCanMoveRocker) return;
         const Vec3 d = p - beginPos;
         const float len = glm::length(d);
         const Vec3 dir = len > 1e-5f ? d / len : Vec3(0);
@@ -74,11 +72,15 @@ void Rocker::FixedUpdate() {
         controller->Move(ScreenToWorldDirection(dir));
         RequestAnimation(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
-        RequestAnimation(AnimationState::Idle);
-        beginPos = Vec3(0);
-        knob->SetLocalPosition(Vec3(0));
-        rockerBg->SetLocalPosition(kHomeLocal);
+        Release();
     }
+}
+
+void Rocker::Release() {
+    if (AnimationScript_Player::instance) RequestAnimation(AnimationState::Idle);
+    beginPos = Vec3(0);
+    rocker->gameObject()->SetLocalPosition(Vec3(0));
+    rockerBg->SetLocalPosition(kHomeLocal);
 }
 
 }  // namespace pe

@@ -56,8 +56,6 @@ class PlayerPool : public Behaviour<PlayerPool> {
     /// Gives a copy back to the instance pool.
     void ReleasePlayer(Object* copy);
 
-    /// Scale of the creature of a level (levels outside 2..18 give 1).
-    static float SpeciesScaleForLevel(int level);
     /// Index into fovValueArr for a level.
     static int FovIndexForLevel(int level);
 };

@@ -4,9 +4,11 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/tween/tween.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -18,12 +20,6 @@ namespace pe {
 namespace {
 
 namespace L = ui_links;
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 /// The catalogue record of a level, or an empty value when the catalogue has
 /// none (the saved level is 19 after the last species).
@@ -80,8 +76,13 @@ void UIManager::LevelUpCheck() {
     if (!record.HasValue()) return;
     if (e < record.GetInt("upgradeExp")) return;
     isUpLevel = true;
-    save.SaveIntVal(save.currentLev, level + 1);
-    save.SetLevelUnLock(level + 1);
+    {
+        // The new level and its unlock reach the save together: a process
+        // killed between them must not leave a level its unlock disagrees with.
+        auto transaction = save.Transaction();
+        save.SaveIntVal(save.currentLev, level + 1);
+        save.SetLevelUnLock(level + 1);
+    }
     PlayerPool& pool = *PlayerPool::instance;
     pool.beginPos = pool.currentPlayer->position();
     if (level == 18)
@@ -101,7 +102,7 @@ void UIManager::ShowLevelUpDialog() {
     const int level = save.GetCurrentLevel();
     speiesImg->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
-    if (record.HasValue()) speiesName_1->text = record.GetText("playerName");
+    if (record.HasValue()) speiesName_1->text = Translated(record.GetText("playerName"));
     save.ClearExpValue();
 }
 
@@ -167,8 +168,8 @@ void UIManager::ShowSpeiesInfo() {
     speiesSpr->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
     if (record.HasValue()) {
-        speiesName->text = record.GetText("playerName");
-        speiesDec->text = record.GetText("playerDec");
+        speiesName->text = Translated(record.GetText("playerName"));
+        speiesDec->text = Translated(record.GetText("playerDec"));
     }
     DOMoveX(levelInfo.Get(), 258, infoMoveTime).SetOwner(this).OnComplete([this] {
         StartCoroutine(HideLevelInfo());
@@ -192,8 +193,8 @@ void UIManager::ShowSpeiesInfoDialog() {
     speiesImg_1->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
     if (record.HasValue()) {
-        speiesName_2->text = record.GetText("playerName");
-        speiesInfo->text = record.GetText("playerDec");
+        speiesName_2->text = Translated(record.GetText("playerName"));
+        speiesInfo->text = Translated(record.GetText("playerDec"));
     }
 }
 
