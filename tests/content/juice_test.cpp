@@ -10,15 +10,15 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/ground_decal.h"
-#include "engine/util/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/util/resources.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/enemies/EnemyPool.h"
-#include "game/pools/InstancePool.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
+#include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
 
 using namespace pe;
@@ -110,8 +110,9 @@ TEST_F(JuiceTest, ABiteMakesTheCreatureGulpAndScattersCrumbs) {
     EXPECT_GT(widest, 0.05f);
     EXPECT_EQ(player->localScale(), placedScale);  // the game's own scale is left alone
     // The pieces fly out from where they rested.
-    EXPECT_GT(glm::length(Vec2(bubble->GetChild(0)->localPosition().x, bubble->GetChild(0)->localPosition().z)),
-              glm::length(Vec2(start.x, start.z)) * 1.3f);
+    EXPECT_GT(
+        glm::length(Vec2(bubble->GetChild(0)->localPosition().x, bubble->GetChild(0)->localPosition().z)),
+        glm::length(Vec2(start.x, start.z)) * 1.3f);
     engine.RunSeconds(1.0, 1.0 / 60);
     EXPECT_EQ(skin->localScale(), rest);
     for (const auto& piece : bubble->children()) EXPECT_EQ(piece->localScale(), Vec3(0)) << piece->name();
