@@ -230,7 +230,7 @@ TEST_F(LanguageTest, GuoneishowShowsItsNoticeOnlyInTheFirstSceneOfARun) {
 class LanguagePictureTest : public LanguageTest {
   protected:
     LanguagePictureTest() {
-        desktop::InstallImageDecoder();
+        desktop::InstallImageDecoder(engine);
         root = fs::temp_directory_path() / ("pe_i18n_" + std::to_string(::getpid()));
         fs::remove_all(root);
         Write("chinese/UI 2.0/2.0/title", 8, 4);
