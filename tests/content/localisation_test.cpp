@@ -10,7 +10,9 @@
 #include "content/scenes/game_scene.h"
 #include "content/scenes/loading_scene.h"
 #include "content/scenes/start_scene.h"
+#include "desktop/ui_renderer.h"
 #include "engine/ui/graphic.h"
+#include "engine/util/resources.h"
 #include "game/i18n/LanguageConfig.h"
 
 namespace {
@@ -76,6 +78,31 @@ TEST_P(SceneTextsTest, AnOverseasBuildShowsNoChinese) {
                 << f.path << " has no row: \"" << f.text << "\"";
     }
 }
+
+// The title is a picture with words: a domestic build shows the Chinese one
+// the build painted, an overseas build the English one.
+class TitlePictureTest : public fetest::FrontEndFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TitlePictureTest, TheTitlePictureFollowsTheFlavour) {
+    const bool domestic = GetParam();
+    desktop::InstallImageDecoder();
+    engine.resources().AddRoot(PRIMORDIAL_GENERATED_RESOURCES);
+    MakeAds(domestic, 0);
+    content::RegisterStartScene(engine);
+    engine.LoadSceneNow("StartScene");
+    Run(0.1);
+    EXPECT_TRUE(LanguageManager::_instance->ht.count("title"));
+    Image* title = Find("Canvas/StartPanel/Title")->GetComponent<Image>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->sprite, nullptr);
+    EXPECT_EQ(title->sprite->name, "title");
+    const std::string chinese = std::string(PRIMORDIAL_GENERATED_RESOURCES) + "/chinese/UI 2.0/2.0/title.png";
+    const TexturePtr zh = Texture::LoadFromFile(chinese);
+    ASSERT_NE(zh, nullptr);
+    EXPECT_EQ(title->sprite->texture->width() == zh->width(), domestic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, TitlePictureTest, ::testing::Values(true, false));
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTextsTest, ::testing::Values("StartScene", "Loading", "game"));
 
