@@ -137,6 +137,7 @@ const char* UIManager::FailWording(float progress) {
 }
 
 void UIManager::ShowFailPanel() {
+    Log::Info("打开失败面板");
     L::ShowInsert();
     L::PlayEffect(GameUtil::FAILED_NAME);
     // Worded by the progress reached in the level, before the panel shows (its
