@@ -24,26 +24,6 @@ namespace pe::desktop {
 
 struct ShaderSource;
 
-/// A colour + depth render target, multisampled or not, with its own framebuffer.
-class RenderTarget {
-  public:
-    RenderTarget() = default;
-    ~RenderTarget();
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
-    /// (Re)creates the buffers when the size or sample count changed; false when incomplete.
-    bool Ensure(int width, int height, int samples);
-    GLuint framebuffer() const { return fbo_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    int samples() const { return samples_; }
-
-  private:
-    void Release();
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0, samples_ = -1;
-};
-
 struct RenderStats {
     int drawCalls = 0;
     int culled = 0;
@@ -100,7 +80,7 @@ class SceneRenderer {
     struct Uniforms {
         GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor,
             ambient, cameraPos, fogColor, fogParams, bones, boneCount, normalScale, rimColor, skyColor,
-            groundColor;
+            groundColor, detailTexture, detail;
     };
     struct Program {
         GLuint id = 0;
@@ -110,7 +90,8 @@ class SceneRenderer {
     GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
     void DrawItems(std::vector<DrawItem>& items);
     void ApplyMaterialState(const Material& m);
-    GLuint UploadTexture(const TexturePtr& t);
+    /// `repeat`: wrapped and mipmapped, for textures sampled in world space.
+    GLuint UploadTexture(const TexturePtr& t, bool repeat = false);
     /// The program for a material (and skinning); nullptr when it does not build.
     /// `skin`: bones blended per vertex (0 for a rigid mesh).
     Program* ProgramFor(const Material& m, int skin);
@@ -153,6 +134,7 @@ class SceneRenderer {
         std::weak_ptr<const Texture> owner;
         uint64_t version = 0;
         GLuint id = 0;
+        bool repeat = false;
     };
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::shared_ptr<Material> defaultMaterial_;

@@ -4,6 +4,7 @@
 #include "content/scenes/maps.h"
 #include "content/templates/creature_templates.h"
 #include "content/ui/game_interface.h"
+#include "content/ui/localisation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 #include "game/data/SpeciesTypes.h"
+#include "game/effects/CameraJuice.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/pools/InstancePool.h"
 #include "game/ui/AudioManager.h"
@@ -35,6 +37,7 @@ constexpr Vec3 kSpawn{295.0f, 75.1977f, 275.0f};
 void BuildGameScene() {
     // The advert bridge survives scene changes: a later copy removes itself.
     pe::CreateADManager();
+    EnsureLanguageManager();
 
     // The pool first: creating it loads the species catalogue.
     Object* poolObj = Object::Create("InstancePool");
@@ -71,6 +74,7 @@ void BuildGameScene() {
 
     auto* uim = Object::Create("UIManager")->AddComponent<UIManager>();
     GameInterface ui = BuildGameInterface(uim);
+    TranslateBranch(ui.canvas);
     Object::Create("BubbleParent");
 
     // Three sources: the music, and two channels of effects.
@@ -91,6 +95,8 @@ void BuildGameScene() {
     }
     (void)gainLabel;
     cameraObj->AddComponent<CamerFollow>();
+    // After the follower: the shake and step back are laid over where it put the camera.
+    cameraObj->AddComponent<CameraJuice>()->evolveBurst = BuildEvolveBurst();
     auto* game = Object::Create("Game")->AddComponent<Game>();
     game->map_1 = map1;
     game->map_2 = map2;

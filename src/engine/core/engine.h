@@ -98,6 +98,9 @@ class Engine {
     /// Builds and activates the named scene now (start-up and tests).
     void LoadSceneNow(const std::string& name);
     Scene& activeScene() { return *active_; }
+    /// Scenes switched to so far: a different count means the active scene
+    /// was replaced (and what its objects left behind must not run).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     /// Persistent objects (kept across scene loads).
     Scene& persistentScene() { return *persistent_; }
     /// The scene objects are created in right now (the building one during a build).
@@ -221,6 +224,7 @@ class Engine {
     double realTime_ = 0, gameTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     int64_t frameCount_ = 0;
+    uint64_t sceneLoads_ = 0;
     bool inFixed_ = false;
     bool foreground_ = true, paused_ = false;
     std::vector<std::function<bool()>> frameStartHooks_;
@@ -238,6 +242,7 @@ class Engine {
     std::unique_ptr<AsyncLoad> asyncLoad_;
 
     std::vector<Component*> live_;
+    std::vector<Component*> unstarted_;  // live components whose Start has not run, in registration order
     bool liveDirty_ = false;
     std::vector<Ref<Object>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

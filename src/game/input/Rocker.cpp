@@ -25,10 +25,6 @@ PlayerController* FindFirstPlayerController() {
     return nullptr;
 }
 
-void RequestAnimation(AnimationState s) {
-    AnimationScript_Player::instance->ChangeAnimationState(s);
-}
-
 }  // namespace
 
 Rocker::Rocker() = default;
@@ -78,14 +74,15 @@ void Rocker::FixedUpdate() {
         if (!controller || controller->IsBeingDestroyed())
             controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
         controller->Move(ScreenToWorldDirection(dir));
-        RequestAnimation(AnimationState::Run);
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
         Release();
     }
 }
 
 void Rocker::Release() {
-    if (AnimationScript_Player::instance) RequestAnimation(AnimationState::Idle);
+    if (AnimationScript_Player::instance)
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Idle);
     beginPos = Vec3(0);
     rocker->gameObject()->SetLocalPosition(Vec3(0));
     if (homeAnchored_)
