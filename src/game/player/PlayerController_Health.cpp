@@ -1,6 +1,7 @@
 // Health, protection time and invincibility of the player creature.
 #include "game/player/PlayerController.h"
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/gui.h"
 #include "game/data/GameUtil.h"
@@ -12,6 +13,7 @@ namespace pe {
 void PlayerController::HurtStep() {
     isCanShowHP = true;
     --playerHP;
+    Log::Info("受伤，剩余生命" + std::to_string(playerHP));
     Invoke("SetHPHide", 2.0f, [this] { SetHPHide(); });
     UIManager& ui = *UIManager::_instance;
     if (playerHP > 0) {
@@ -80,7 +82,7 @@ void PlayerController::RecoverFormRed() {}
 // following it on screen. GUI rectangles have their origin top-left.
 void PlayerController::OnGUI() {
     const UIManager& ui = *UIManager::_instance;
-    if (ui.isDie || ui.isUpLevel || GameUtil::GetInstance().isStopGame) return;
+    if (ui.IsPlaySuspended() || GameUtil::GetInstance().isStopGame) return;
     if (!camera) camera = Camera::main();  // a GUI pass before the first frame
     if (!camera) return;
     const Vec3 p = gameObject()->position();
