@@ -39,6 +39,10 @@ struct DrawCommand {
     /// Text: line distance as a multiple of the font's.
     float lineSpacing = 1;
     Color color;
+    std::string font;  ///< Face name ("display"); empty: the interface font.
+    Color outlineColor = Color(0, 0, 0, 0);
+    float outlineWidth = 0;  ///< Pixels.
+    bool tabularDigits = false;
 };
 
 /// The interface's drawing of a frame, in order (later commands cover earlier ones).
