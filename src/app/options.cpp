@@ -12,7 +12,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Primordial: evolve by eating."};
     cli.add_flag("--headless", o.headless, "Run without a window, as fast as the machine allows");
-    cli.add_option("--scene", o.scene, "Scene to open first (StartScene, Loading, game, Showcase)");
+    cli.add_option("--scene", o.scene, "Scene to open first (StartScene, Loading, game, Showcase, AdDemo)");
     cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
         ->check(CLI::PositiveNumber);
     cli.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::PositiveNumber);

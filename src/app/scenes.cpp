@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/ads/ad_demo_scene.h"
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
 #include "content/scenes/start_scene.h"
@@ -130,6 +131,7 @@ void RegisterScenes(pe::Engine& engine) {
     pe::content::RegisterStartScene(engine);
     pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
+    pe::content::RegisterAdDemoScene(engine);
 }
 
 std::string DefaultFirstScene() {

@@ -1,6 +1,7 @@
 #include "content/scenes/start_scene.h"
 
 #include "content/ads/ad_manager_object.h"
+#include "content/ads/start_scene_adverts.h"
 #include "content/ui/ui_art.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -33,6 +34,8 @@ void BuildStartScene() {
     ui::AddButton(btn, [s] { s->StartGame(); });
     Object* label = ui::CreateElement("Text", btn, Vec2(0), Vec2(400, 120));
     ui::AddText(label, "Play", 60, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Bold);
+
+    BuildStartSceneAdverts(canvas);
 }
 
 void RegisterStartScene(Engine& engine) {

@@ -1,5 +1,6 @@
 #include "content/ui/game_interface.h"
 
+#include "content/ads/game_adverts.h"
 #include "content/ui/ui_art.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
@@ -417,6 +418,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
 
     BuildExpressions(m, out.canvas);
     BuildDialogs(m, out.canvas, ui);
+    AddGameAdverts(m);
 
     m.speiesSprArr_Light = A::SpeciesPictures(false);
     m.speiesSprArr_Gary = A::SpeciesPictures(true);
