@@ -67,6 +67,15 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             jni->CallStatic(
                 activity, "testAnswer",
                 {std::string("showVideo"), std::string("onVideoComplete"), std::string(), int32_t(0)});
+            // Its native advert has a caption and no pictures; its game centre lets one in at once.
+            const std::string caption = domestic ? "立即试玩" : "Play now";
+            for (const char* request : {"showNativeImage_self", "showNativeImage_selfId"})
+                jni->CallStatic(activity, "testAnswer",
+                                {std::string(request), std::string("onRetrurnBtnStr"),
+                                 "clickBnText," + caption + ";logo,;img,;icon,", int32_t(0)});
+            jni->CallStatic(activity, "testAnswer",
+                            {std::string("enterLumoGameCenter"), std::string("enterLumoGameCenterSucccess"),
+                             std::string(), int32_t(0)});
             engine.SetHost(std::move(jni));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "primordial: the Java host could not start: %s\n", e.what());

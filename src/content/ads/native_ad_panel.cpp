@@ -14,6 +14,8 @@ namespace A = ui_art;
 
 Native_Selfad* BuildNativeAdPanel(Object* parent, const std::string& name, const NativeAdPanelSettings& s) {
     Object* root = ui::CreateElement(name, parent, s.position, s.size, s.anchor, s.anchor);
+    // Built inactive so that the panel's references are in place before it first asks.
+    root->SetActive(false);
     auto* ad = root->AddComponent<Native_Selfad>();
     root->AddComponent<ADGGType>();
     ad->posid = s.posid;
@@ -74,6 +76,7 @@ Native_Selfad* BuildNativeAdPanel(Object* parent, const std::string& name, const
     ad->bg = bg;
     ad->logo = logo;
     ad->adtext = caption;
+    root->SetActive(true);
     return ad;
 }
 
