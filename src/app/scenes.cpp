@@ -6,6 +6,7 @@
 #include "content/ads/ad_demo_scene.h"
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/loading_scene.h"
 #include "content/scenes/start_scene.h"
 #include "content/showcase/showcase_scene.h"
 #include "desktop/audio_sdl.h"
@@ -138,6 +139,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
 
 void RegisterScenes(pe::Engine& engine) {
     pe::content::RegisterStartScene(engine);
+    pe::content::RegisterLoadingScene(engine);
     pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
     pe::content::RegisterAdDemoScene(engine);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/light.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
@@ -125,6 +126,12 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [key, p] : programs_)
         if (p.id) glDeleteProgram(p.id);
+    if (backdropProgram_.id) glDeleteProgram(backdropProgram_.id);
+    for (auto& p : decalPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    if (decalVao_) glDeleteVertexArrays(1, &decalVao_);
+    if (decalVbo_) glDeleteBuffers(1, &decalVbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 bool SceneRenderer::Init() {
@@ -159,6 +166,7 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
                  m.GetFloat("_Glossiness") > 0.1f;  // below this the highlight cannot be seen
     f.fog = frameUniforms_.fog;
     f.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+    f.backdrop = frameUniforms_.backdrop;
     const uint32_t key = f.Key();
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
@@ -166,10 +174,11 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     p.id = BuildProgram(LitShaderSource(f));
     if (!p.id) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.u = {loc("uModel"),     loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),     loc("uEmission"),
-           loc("uFlash"),     loc("uTexture"),    loc("uGloss"),        loc("uLightDir"),  loc("uLightColor"),
-           loc("uAmbient"),   loc("uCameraPos"),  loc("uFogColor"),     loc("uFogParams"), loc("uBones"),
-           loc("uBoneCount"), loc("uNormalScale")};
+    p.u = {loc("uModel"),       loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),
+           loc("uEmission"),    loc("uFlash"),      loc("uTexture"),      loc("uGloss"),
+           loc("uLightDir"),    loc("uLightColor"), loc("uAmbient"),      loc("uCameraPos"),
+           loc("uFogColor"),    loc("uFogParams"),  loc("uBones"),        loc("uBoneCount"),
+           loc("uNormalScale"), loc("uRimColor"),   loc("uSkyColor"),     loc("uGroundColor")};
     return &p;
 }
 
@@ -191,6 +200,134 @@ void SceneRenderer::UseProgram(Program& p) {
     glUniform3f(p.u.ambient, f.ambient.x, f.ambient.y, f.ambient.z);
     glUniform4f(p.u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z, f.fogColor.w);
     glUniform4f(p.u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z, f.fogParams.w);
+    glUniform3f(p.u.rimColor, f.rimColor.x, f.rimColor.y, f.rimColor.z);
+    glUniform3f(p.u.skyColor, f.skyColor.x, f.skyColor.y, f.skyColor.z);
+    glUniform3f(p.u.groundColor, f.groundColor.x, f.groundColor.y, f.groundColor.z);
+}
+
+SceneRenderer::PlainProgram* SceneRenderer::PlainProgramFor(PlainProgram& slot, const ShaderSource& source) {
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.id = BuildProgram(source);
+        if (slot.id) {
+            auto loc = [&](const char* name) { return glGetUniformLocation(slot.id, name); };
+            slot.viewProj = loc("uViewProj");
+            slot.invViewProj = loc("uInvViewProj");
+            slot.cameraPos = loc("uCameraPos");
+            slot.fogColor = loc("uFogColor");
+            slot.fogParams = loc("uFogParams");
+            slot.skyColor = loc("uSkyColor");
+            slot.groundColor = loc("uGroundColor");
+        }
+    }
+    return slot.id ? &slot : nullptr;
+}
+
+void SceneRenderer::SetFrameUniforms(const PlainProgram& p) {
+    const FrameUniforms& f = frameUniforms_;
+    glUseProgram(p.id);
+    current_ = nullptr;
+    ++stats_.programSwitches;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    const Mat4 inverse = glm::inverse(f.viewProj);
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, &inverse[0][0]);
+    glUniform3f(p.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform4f(p.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z, f.fogColor.w);
+    glUniform4f(p.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z, f.fogParams.w);
+    glUniform3f(p.skyColor, f.skyColor.x, f.skyColor.y, f.skyColor.z);
+    glUniform3f(p.groundColor, f.groundColor.x, f.groundColor.y, f.groundColor.z);
+}
+
+void SceneRenderer::DrawDecals(RenderWorld& world, const Vec4 planes[6]) {
+    if (world.decals().empty()) return;
+    constexpr float kLift = 0.3f;  // above the ground's bumps, under anything standing on it
+    constexpr int kFloats = 10;    // position 3, corner 2, colour 4, shape 1
+    const FrameUniforms& f = frameUniforms_;
+    // Shadows slide away from the light, less than a true projection would (a
+    // long smear reads as a second creature).
+    const float down = std::max(-f.lightDir.y, 0.35f);
+    const Vec2 slide = Vec2(f.lightDir.x, f.lightDir.z) / down * 0.5f;
+    decalVertices_.clear();
+    int count = 0;
+    for (GroundDecal* d : world.decals()) {
+        if (!d->isActiveAndEnabled()) continue;
+        const Color colour = d->currentColor();
+        if (colour.a <= 0) continue;
+        const float radius = d->worldRadius();
+        if (radius <= 0) continue;
+        const Vec3 at = d->gameObject()->position();
+        const float plane = d->planeY();
+        Vec3 c(at.x, plane + kLift, at.z);
+        if (d->followsLight) {
+            const float height = std::max(at.y - plane, 0.0f);
+            c.x += slide.x * height;
+            c.z += slide.y * height;
+        }
+        bool inside = true;
+        for (int i = 0; i < 6 && inside; ++i) inside = glm::dot(Vec3(planes[i]), c) + planes[i].w >= -radius;
+        if (!inside) continue;
+        const float shape = d->shape == DecalShape::Ring ? 1.0f : 0.0f;
+        static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& k : kCorners) {
+            const float v[kFloats] = {c.x + k[0] * radius,
+                                      c.y,
+                                      c.z + k[1] * radius,
+                                      k[0],
+                                      k[1],
+                                      colour.r,
+                                      colour.g,
+                                      colour.b,
+                                      colour.a,
+                                      shape};
+            decalVertices_.insert(decalVertices_.end(), v, v + kFloats);
+        }
+        ++count;
+    }
+    if (!count) return;
+    PlainProgram* p = PlainProgramFor(decalPrograms_[f.fog], DecalShaderSource(f.fog));
+    if (!p) return;
+    if (!decalVao_) {
+        glGenVertexArrays(1, &decalVao_);
+        glGenBuffers(1, &decalVbo_);
+        glBindVertexArray(decalVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, decalVbo_);
+        const GLsizei stride = kFloats * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    }
+    glBindVertexArray(decalVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, decalVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(decalVertices_.size() * sizeof(float)),
+                 decalVertices_.data(), GL_STREAM_DRAW);
+    SetFrameUniforms(*p);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.decals = count;
+}
+
+void SceneRenderer::DrawBackdrop() {
+    PlainProgram* p = PlainProgramFor(backdropProgram_, BackdropShaderSource());
+    if (!p) return;
+    if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    SetFrameUniforms(*p);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinAttributes) {
@@ -413,6 +550,10 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     fu.fogColor = Vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
     fu.fog = !s.fog ? 0 : s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
     fu.fogParams = Vec4(static_cast<float>(fu.fog), s.fogStartDistance, s.fogEndDistance, s.fogDensity);
+    fu.backdrop = s.backdrop;
+    fu.rimColor = s.rimColor.rgb();
+    fu.skyColor = s.skyColor.rgb();
+    fu.groundColor = s.groundColor.rgb();
 
     opaque_.clear();
     transparent_.clear();
@@ -524,6 +665,9 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     // the view's z flip makes their front faces clockwise on the screen.
     glFrontFace(GL_CW);
     DrawItems(opaque_);
+    DrawDecals(world, planes);
+    // Behind everything opaque: the depth test leaves it only the pixels nothing covered.
+    if (fu.backdrop) DrawBackdrop();
     DrawItems(transparent_);
 
     glDepthMask(GL_TRUE);

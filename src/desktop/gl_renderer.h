@@ -22,6 +22,8 @@ class Camera;
 
 namespace pe::desktop {
 
+struct ShaderSource;
+
 /// A colour + depth render target, multisampled or not, with its own framebuffer.
 class RenderTarget {
   public:
@@ -48,6 +50,7 @@ struct RenderStats {
     int uploads = 0;
     int gpuSkinned = 0;  ///< draws skinned in the vertex stage
     int programSwitches = 0;
+    int decals = 0;  ///< ground decals drawn (in one batch)
 };
 
 class SceneRenderer {
@@ -96,7 +99,8 @@ class SceneRenderer {
     };
     struct Uniforms {
         GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor,
-            ambient, cameraPos, fogColor, fogParams, bones, boneCount, normalScale;
+            ambient, cameraPos, fogColor, fogParams, bones, boneCount, normalScale, rimColor, skyColor,
+            groundColor;
     };
     struct Program {
         GLuint id = 0;
@@ -120,8 +124,26 @@ class SceneRenderer {
         Mat4 viewProj{1};
         Vec3 lightDir{0, -1, 0}, lightColor{0}, ambient{0};
         Vec4 fogColor{0}, fogParams{0};
+        Vec3 rimColor{0}, skyColor{0}, groundColor{0};
         int fog = 0;
+        bool backdrop = false;
     } frameUniforms_;
+    /// A small program of its own (backdrop, decals) with the frame's shared uniforms.
+    struct PlainProgram {
+        GLuint id = 0;
+        bool tried = false;
+        GLint viewProj = -1, invViewProj = -1, cameraPos = -1, fogColor = -1, fogParams = -1, skyColor = -1,
+              groundColor = -1;
+    };
+    PlainProgram* PlainProgramFor(PlainProgram& slot, const ShaderSource& source);
+    void SetFrameUniforms(const PlainProgram& p);
+    /// The ground decals of the frame in one draw (after the opaque pass).
+    void DrawDecals(RenderWorld& world, const Vec4 planes[6]);
+    /// The gradient backdrop where nothing opaque was drawn.
+    void DrawBackdrop();
+    PlainProgram backdropProgram_, decalPrograms_[4];
+    GLuint decalVao_ = 0, decalVbo_ = 0, emptyVao_ = 0;
+    std::vector<float> decalVertices_;
     Program* current_ = nullptr;
     bool gpuSkinning_ = true;
     int pendingTriangles_ = 0;

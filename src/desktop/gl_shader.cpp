@@ -16,6 +16,7 @@ namespace {
 //   PE_LIT       the directional light, ambient and rim
 //   PE_SPECULAR  the glossy highlight (lit materials with some gloss)
 //   PE_FOG       0 none, 1 linear, 2 exponential, 3 exponential squared
+//   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
 //   PE_PREMULTIPLY  colour times alpha on output
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -86,6 +87,21 @@ void main() {
 }
 )";
 
+// The gradient backdrop: the fog colour at the horizon, the sky colour
+// overhead, the ground colour below. Fogged fragments take the same colour in
+// their direction, so the far floor melts into the backdrop without a seam.
+const char* kBackdropFunction = R"(
+uniform vec4 uFogColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+vec3 BackdropColor(vec3 dir) {
+    float y = dir.y;
+    vec3 up = mix(uFogColor.rgb, uSkyColor, smoothstep(0.0, 0.7, y));
+    vec3 down = mix(uFogColor.rgb, uGroundColor, smoothstep(0.0, 0.8, -y));
+    return y >= 0.0 ? up : down;
+}
+)";
+
 const char* kLitFragment = R"(
 in vec3 vWorldPos;
 #ifdef PE_LIT
@@ -106,8 +122,11 @@ uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+#ifndef PE_BACKDROP
 uniform vec4 uFogColor;
+#endif
 uniform vec4 uFogParams;    // unused, start, end, density
+uniform vec3 uRimColor;     // fresnel light at grazing angles
 
 layout(location = 0) out vec4 fragColor;
 
@@ -128,7 +147,9 @@ void main() {
     float rim = 1.0 - max(dot(n, v), 0.0);
     rim = rim * rim * rim;
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    rgb = rgb * (ambient + uLightColor * diffuse) + (uAmbient + uLightColor) * rim * 0.12;
+    // The rim light is strongest on the upper edges, as if lit from the water above.
+    rgb = rgb * (ambient + uLightColor * diffuse) + (uAmbient + uLightColor) * rim * 0.12 +
+          uRimColor * rim * (0.6 + 0.4 * max(n.y, 0.0));
 #ifdef PE_SPECULAR
     vec3 h = normalize(l + v);
     float shine = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
@@ -137,21 +158,102 @@ void main() {
 #endif
     rgb += uEmission + vec3(uFlash);
     // Fog per fragment: large floor triangles would smear a per-vertex fog.
+#if PE_FOG > 0
+    vec3 toFragment = vWorldPos - uCameraPos;
+    float d = length(toFragment);
+#ifdef PE_BACKDROP
+    vec3 fogColor = BackdropColor(toFragment / max(d, 0.0001));
+#else
+    vec3 fogColor = uFogColor.rgb;
+#endif
 #if PE_FOG == 1
-    float d = length(uCameraPos - vWorldPos);
-    rgb = mix(uFogColor.rgb, rgb, clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0));
+    rgb = mix(fogColor, rgb, clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0));
 #elif PE_FOG == 2
-    float d = length(uCameraPos - vWorldPos);
-    rgb = mix(uFogColor.rgb, rgb, exp(-uFogParams.w * d));
-#elif PE_FOG == 3
-    float d = length(uCameraPos - vWorldPos);
-    rgb = mix(uFogColor.rgb, rgb, exp(-(uFogParams.w * d) * (uFogParams.w * d)));
+    rgb = mix(fogColor, rgb, exp(-uFogParams.w * d));
+#else
+    rgb = mix(fogColor, rgb, exp(-(uFogParams.w * d) * (uFogParams.w * d)));
+#endif
 #endif
     float alpha = base.a;
 #ifdef PE_PREMULTIPLY
     rgb *= alpha;
 #endif
     fragColor = vec4(rgb, alpha);
+}
+)";
+
+// The backdrop: one triangle over the whole screen at the far plane, drawn
+// after the opaque pass so that only uncovered pixels run it.
+const char* kBackdropVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vFar;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vFar = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kBackdropFragment = R"(
+uniform vec3 uCameraPos;
+in vec3 vFar;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vFar - uCameraPos);
+    // A faint dither keeps the gradient from banding in eight bits.
+    float grain = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    fragColor = vec4(BackdropColor(dir) + vec3(grain / 255.0), 1.0);
+}
+)";
+
+// Ground decals: quads on the ground, one batch a frame. aCorner runs -1..1
+// across the quad; aShape is 0 for a soft shadow, 1 for a ring.
+const char* kDecalVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec2 vCorner;
+out vec4 vColor;
+out float vShape;
+void main() {
+    vWorldPos = aPosition;
+    vCorner = aCorner;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDecalFragment = R"(
+in vec3 vWorldPos;
+in vec2 vCorner;
+in vec4 vColor;
+in float vShape;
+uniform vec3 uCameraPos;
+uniform vec4 uFogParams;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    if (r >= 1.0) discard;
+    float shadow = 1.0 - r * r;
+    shadow *= shadow;
+    float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
+    float a = vColor.a * mix(shadow, ring, vShape);
+#if PE_FOG > 0
+    float d = length(vWorldPos - uCameraPos);
+#if PE_FOG == 1
+    a *= clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0);
+#elif PE_FOG == 2
+    a *= exp(-uFogParams.w * d);
+#else
+    a *= exp(-(uFogParams.w * d) * (uFogParams.w * d));
+#endif
+#endif
+    fragColor = vec4(vColor.rgb, a);
 }
 )";
 
@@ -206,7 +308,18 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
     if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
     defines += "#define PE_FOG " + std::to_string(f.fog < 0 || f.fog > 3 ? 0 : f.fog) + "\n";
     if (f.premultiply) defines += "#define PE_PREMULTIPLY 1\n";
-    return {f.Name(), defines + kLitVertex, defines + kLitFragment};
+    std::string fragment = defines;
+    if (f.fog > 0 && f.backdrop) fragment += std::string("#define PE_BACKDROP 1\n") + kBackdropFunction;
+    return {f.Name(), defines + kLitVertex, fragment + kLitFragment};
+}
+
+ShaderSource BackdropShaderSource() {
+    return {"backdrop", kBackdropVertex, std::string(kBackdropFunction) + kBackdropFragment};
+}
+
+ShaderSource DecalShaderSource(int fog) {
+    const std::string defines = "#define PE_FOG " + std::to_string(fog < 0 || fog > 3 ? 0 : fog) + "\n";
+    return {"decal+fog" + std::to_string(fog), defines + kDecalVertex, defines + kDecalFragment};
 }
 
 const std::vector<ShaderSource>& ShaderSources() {
@@ -219,6 +332,13 @@ const std::vector<ShaderSource>& ShaderSources() {
         LitShaderSource({.skin = 1, .lit = true, .fog = 3}),
         LitShaderSource({.texture = true, .fog = 3}),
         LitShaderSource({.lit = true, .specular = true}),
+        LitShaderSource({.skin = 2, .texture = true, .lit = true, .fog = 1, .backdrop = true}),
+        LitShaderSource({.fog = 2, .backdrop = true}),
+        BackdropShaderSource(),
+        DecalShaderSource(0),
+        DecalShaderSource(1),
+        DecalShaderSource(2),
+        DecalShaderSource(3),
     };
     return sources;
 }

@@ -29,18 +29,25 @@ struct LitFeatures {
     bool specular = false;     ///< the glossy highlight (with `lit`)
     int fog = 0;               ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
     bool premultiply = false;  ///< colour times alpha
+    bool backdrop = false;     ///< fog takes the gradient backdrop's colour (with `fog`)
     /// A name for log lines ("lit+skin+light+fog1").
     std::string Name() const;
     /// A small number that tells variants apart.
     uint32_t Key() const {
         const uint32_t bones = skin <= 0 ? 0u : skin == 1 ? 1u : skin == 2 ? 2u : 3u;
         return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
-               (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6);
+               (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6) |
+               (fog > 0 && backdrop ? 256u : 0u);
     }
 };
 
 /// The lit program's source for a set of features.
 ShaderSource LitShaderSource(const LitFeatures& features);
+
+/// The gradient backdrop drawn behind the scene.
+ShaderSource BackdropShaderSource();
+/// The batch of ground decals (shadows and rings), faded by fog mode `fog` (0 to 3).
+ShaderSource DecalShaderSource(int fog);
 
 /// Shader programs of the desktop backend: the lit program in variants that between
 /// them compile every side of every feature switch.

@@ -382,11 +382,12 @@ void UiRenderer::DrawList(const pe::DrawList& list, int w, int h) {
 void UiRenderer::Draw(int w, int h) {
     if (!impl_ || !Engine::Exists()) return;
     Engine& e = Engine::Get();
-    // The game's canvases, then the GUI pass, then the host's overlay on top of both.
+    // The GUI pass (labels above creatures) belongs to the world: it is drawn
+    // first, so the game's canvases (the HUD, dialogs) cover it, and the host's
+    // overlay covers everything.
     pe::DrawList list;
-    e.ui().BuildDrawList(list, INT_MIN, UISystem::kHostOverlayOrder - 1);
     for (const auto& c : e.gui().drawList().commands()) list.commands().push_back(c);
-    e.ui().BuildDrawList(list, UISystem::kHostOverlayOrder, INT_MAX);
+    e.ui().BuildDrawList(list, INT_MIN, INT_MAX);
     DrawList(list, w, h);
 }
 

@@ -38,7 +38,7 @@ struct DesktopHostSettings {
     bool videosFail = false;  ///< Every rewarded video fails to load.
     float toastSeconds = 2;   ///< How long a toast stays before it fades.
     int sortingOrder =
-        pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn after the GUI pass).
+        pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn above every other canvas).
     /// The native image advert's data sent for "showNativeImage_self(Id)"; when
     /// unset, the host's own adverts, one after the other, with served pictures.
     std::optional<std::string> nativeImageData;

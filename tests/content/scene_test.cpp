@@ -16,12 +16,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/util/resources.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/data/SpeciesTypes.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
+#include "game/player/PlayerPool.h"
 
 using namespace pe;
 
@@ -37,7 +38,6 @@ class GameSceneTest : public ::testing::Test {
         content::RegisterGameScene(engine);
     }
     void TearDown() override {
-        enemy_links::standIn() = enemy_links::StandIn{};
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
     }
@@ -142,14 +142,14 @@ TEST_F(GameSceneTest, SizesFollowRankOnEachMap) {
     for (int level = 0; level <= 18; ++level) {
         const float player = content::PlayerWorldSize(level);
         for (int s = 0; s <= 22; ++s) {
-            const EnemyTagRule r = EnemyController::TagRule(s, level);
+            const EnemyTagRule r = CreatureTable::TagRule(s, level);
             const float enemy = content::EnemyWorldSize(s);
             const bool sameMap = (s <= 9) == (level <= 8) || s == 0;
             if (!sameMap) continue;
-            if (r.type == 1) {
+            if (r.tag == SizeTag::Equal) {
                 EXPECT_FLOAT_EQ(enemy, player) << "species " << s << " level " << level;
             }
-            if (r.type == 2) {
+            if (r.tag == SizeTag::Larger) {
                 EXPECT_GT(enemy, player) << "species " << s << " level " << level;
             }
         }
@@ -161,10 +161,8 @@ TEST_F(GameSceneTest, SizesFollowRankOnEachMap) {
 TEST_F(GameSceneTest, FirstPopulationLivesOnThePlaneInsideTheWalls) {
     ScopedLogCapture log;
     Load(12);  // the densest level
-    // Until the spawner makes creatures from the scene's table, one stands at the spawn point.
-    Object* player = Object::Create("Player");
-    player->SetPosition(Vec3(295, 75.1977f, 275));
-    enemy_links::standIn().player = player;
+    // The population gathers around the creature of the scene's own spawner.
+    ASSERT_TRUE(PlayerPool::instance && PlayerPool::instance->currentPlayer);
     engine.RunSeconds(3.0);
     auto* pool = EnemyPool::instance.Get();
     EXPECT_EQ(pool->enemyType.size(), 8u);

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/light.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
@@ -230,4 +231,104 @@ TEST_F(RenderPixelsTest, SkinnedRenderersWithoutBonesOrWithTooManyDrawOnTheCpuPa
     EXPECT_EQ(scene.stats().drawCalls, 1);
     EXPECT_EQ(scene.stats().gpuSkinned, 0);
     ExpectColor(view->Pixel(19, 32), Color(0, 1, 0));
+}
+
+namespace {
+
+/// Grey floor seen from above, with a creature (a ball) standing over its middle.
+struct ShadowScene {
+    GroundDecal* shadow;
+    Object* creature;
+};
+
+ShadowScene AddFloorAndCreature(Camera* camera) {
+    camera->gameObject()->SetPosition(Vec3(0, 12, 0));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    Object* floor = Object::Create("Floor");
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->mesh = MakePlane(20);
+    fr->SetSharedMaterial(Material::Create(Color(0.7f, 0.7f, 0.7f), "Unlit"));
+    Object* creature = Object::Create("Creature");
+    creature->SetPosition(Vec3(0, 2, 0));
+    auto* body = creature->AddComponent<MeshRenderer>();
+    body->mesh = MakeSphere(0.5f, 16, 12);
+    body->SetSharedMaterial(Material::Create(Color(0, 1, 0), "Unlit"));
+    auto* shadow = creature->AddComponent<GroundDecal>();
+    shadow->radius = 2.0f;
+    shadow->groundY = 0;
+    return {shadow, creature};
+}
+
+}  // namespace
+
+TEST_F(RenderPixelsTest, BlobShadowDarkensTheFloorUnderACreature) {
+    Object* sun = Object::Create("Sun");
+    sun->SetRotation(QuatLookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    sun->AddComponent<Light>();
+    const ShadowScene s = AddFloorAndCreature(camera);
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().decals, 1);
+    const Color far = view->Pixel(3, 3);
+    ExpectColor(far, Color(0.7f, 0.7f, 0.7f));
+    ExpectColor(view->Pixel(32, 32), Color(0, 1, 0));  // the creature is drawn over its shadow
+    // Beside the ball, inside the shadow: darker, and darker towards the middle.
+    const float inner = Luma(view->Pixel(32, 38)), outer = Luma(view->Pixel(32, 42));
+    EXPECT_LT(inner, Luma(far) - 0.15f);
+    EXPECT_LT(inner, outer);
+    EXPECT_LT(outer, Luma(far));
+
+    // Grown to twice the size, the shadow reaches further; switched off, it is gone.
+    s.creature->SetLocalScale(Vec3(2));
+    view->Render(engine);
+    EXPECT_LT(Luma(view->Pixel(32, 46)), Luma(far) - 0.05f);
+    s.shadow->SetEnabled(false);
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().decals, 0);
+    ExpectColor(view->Pixel(32, 46), far);
+}
+
+TEST_F(RenderPixelsTest, AShadowSlidesAwayFromASlantedLight) {
+    Object* sun = Object::Create("Sun");
+    sun->SetRotation(QuatLookRotation(Vec3(1, -1, 0)));  // travels towards +x (screen left from above)
+    sun->AddComponent<Light>();
+    AddFloorAndCreature(camera);
+    view->Render(engine);
+    // Seen from above with +z up the screen, world +x is on the screen's right.
+    const float downLight = Luma(view->Pixel(44, 32)), upLight = Luma(view->Pixel(20, 32));
+    EXPECT_LT(downLight, upLight - 0.1f);
+    ExpectColor(view->Pixel(20, 32), Color(0.7f, 0.7f, 0.7f));
+}
+
+TEST_F(RenderPixelsTest, FogDrawsFarThingsTowardsTheBackdropWithoutASeam) {
+    RenderSettings& s = engine.render().settings;
+    s.fog = true;
+    s.fogStartDistance = 2;
+    s.fogEndDistance = 40;
+    s.backdrop = true;
+    s.fogColor = Color(0.2f, 0.5f, 0.8f);  // the horizon
+    s.skyColor = Color(0.0f, 0.1f, 0.3f);
+    s.groundColor = Color(0.3f, 0.2f, 0.1f);
+    auto red = Material::Create(Color(1, 0, 0), "Unlit");
+    // The camera looks along +z at the horizon: left half a near quad, right half a far one.
+    Add("Near", MakeQuad(3), red, Vec3(-1.6f, 0, 5));
+    Add("Far", MakeQuad(30), red, Vec3(16, 0, 30));
+    view->Render(engine);
+    auto distanceToFog = [&](const Color& c) {
+        return std::fabs(c.r - s.fogColor.r) + std::fabs(c.g - s.fogColor.g) + std::fabs(c.b - s.fogColor.b);
+    };
+    const Color near = view->Pixel(20, 32), far = view->Pixel(52, 32);
+    EXPECT_GT(near.r, far.r + 0.2f);
+    EXPECT_LT(distanceToFog(far), distanceToFog(near) - 0.3f);
+    // The backdrop: the horizon colour straight ahead, towards the sky above and the ground below.
+    ExpectColor(view->Pixel(1, 32), s.fogColor, 0.04f);
+    const Color top = view->Pixel(16, 62), bottom = view->Pixel(16, 1);
+    EXPECT_LT(top.b, s.fogColor.b - 0.1f);
+    EXPECT_GT(bottom.r, top.r + 0.05f);
+
+    // Past the fog's end a thing takes the backdrop's own colour: no band where the world ends.
+    Add("Beyond", MakeQuad(80), red, Vec3(0, 0, 60));
+    view->Render(engine);
+    for (const auto& [x, y] : {std::pair{16, 62}, std::pair{16, 1}, std::pair{1, 32}})
+        ExpectColor(view->Pixel(x, y), x == 1 ? s.fogColor : y > 32 ? top : bottom, 0.02f);
+    engine.render().settings = RenderSettings{};
 }

@@ -124,6 +124,69 @@ TEST(Json, ParseErrorsGiveTheBytePosition) {
     }
 }
 
+TEST(Json, HostileTextIsAParseErrorNotACrash) {
+    auto nested = [](int depth, const std::string& inner) {
+        return std::string(static_cast<size_t>(depth), '[') + inner +
+               std::string(static_cast<size_t>(depth), ']');
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+        const char* message;  // part of the error; nullptr: the text parses
+    };
+    const Case cases[] = {
+        {"deepest accepted", nested(pe::kMaxJsonDepth, "1"), nullptr},
+        {"one level too deep", nested(pe::kMaxJsonDepth + 1, "1"),
+         "JSON nested deeper than 100 levels under [0][0]"},
+        {"a million levels", nested(1000000, ""), "JSON nested deeper than 100 levels"},
+        {"deep under a key", "[{\"upgradeExp\": " + nested(200, "") + "}]",
+         "nested deeper than 100 levels under [0].upgradeExp[0][0]"},
+        {"objects too",
+         [] {
+             std::string t;
+             for (int i = 0; i < 150; ++i) t += "{\"a\": ";
+             return t + "1" + std::string(150, '}');
+         }(),
+         "nested deeper than 100 levels under a.a.a"},
+        {"number beyond a double", "{\"upgradeExp\": 1e400}", "JSON value out of range: "},
+        {"negative beyond a double", "[-1e400]", "number overflow parsing '-1e400'"},
+        {"bad UTF-8", "[\"\xff\xfe\"]", "parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            JsonValue v = JsonValue::Parse(c.text);
+            EXPECT_EQ(c.message, nullptr) << "parsed";
+            EXPECT_TRUE(v.IsArray());
+        } catch (const pe::JsonParseError& e) {
+            ASSERT_NE(c.message, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Json, DuplicateKeysAreNotedWithTheirPathAndTheLastValueKept) {
+    pe::JsonParseNotes notes;
+    const JsonValue v = JsonValue::Parse(
+        R"([{"a": 1, "b": {"c": 1, "c": 2}, "a": 3}, {"a": 1}, [0, {"x": 1, "x": 1, "x": 1}]])", &notes);
+    EXPECT_EQ(notes.duplicateKeys, (std::vector<std::string>{"[0].b.c", "[0].a", "[2][1].x", "[2][1].x"}));
+    EXPECT_EQ(v[0]["a"].AsInt(), 3);
+    EXPECT_EQ(v[0]["b"]["c"].AsInt(), 2);
+    EXPECT_EQ(v[1]["a"].AsInt(), 1);
+}
+
+TEST(Json, TypeErrorsShowALongValueCut) {
+    const JsonValue v = JsonValue::Parse("{\"n\": \"" + std::string(1 << 20, 'x') + "\"}");
+    try {
+        v["n"].AsInt();
+        ADD_FAILURE() << "read as an integer";
+    } catch (const pe::JsonTypeError& e) {
+        const std::string msg = e.what();
+        EXPECT_LT(msg.size(), 300u);
+        EXPECT_NE(msg.find("... (1048578 bytes)"), std::string::npos) << msg;
+    }
+}
+
 namespace mapped {
 struct Entry {
     int32_t enemyIndex = -1;

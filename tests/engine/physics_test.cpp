@@ -373,6 +373,26 @@ TEST_F(PhysicsTest, InactiveAndDestroyedCollidersLeaveTheWorld) {
     EXPECT_EQ(engine.physics().colliderCount(), 0u);
 }
 
+TEST_F(PhysicsTest, AComponentThatLeftTheWorldDoesNotReachTheRecordNowInItsPlace) {
+    Object* a = Ball("a", Vec3(0, 0, 0));
+    auto* rbA = a->GetComponent<Rigidbody>();
+    rbA->SetVelocity(Vec3(1, 0, 0));
+    Ticks(1);
+    rbA->SetEnabled(false);  // its body record's slot is freed for the next body
+    Object* b = Ball("b", Vec3(10, 0, 0));
+    auto* rbB = b->GetComponent<Rigidbody>();
+    rbB->SetVelocity(Vec3(0, 0, 5));
+    Ticks(1);
+    EXPECT_EQ(a->GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(b->GetComponent<SphereCollider>()->attachedRigidbody(), rbB);
+    EXPECT_NEAR(rbA->velocity().x, 1.0f, 1e-4f);  // the velocity it kept, not b's
+    EXPECT_NEAR(rbA->velocity().z, 0.0f, 1e-4f);
+    rbA->SetEnabled(true);
+    Ticks(1);
+    EXPECT_EQ(a->GetComponent<SphereCollider>()->attachedRigidbody(), rbA);
+    EXPECT_NEAR(rbB->velocity().z, 5.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, CopiesOfATemplateCollideOnTheirOwn) {
     Object* tmpl = Object::CreateTemplate("Fish");
     tmpl->AddComponent<CharacterController>();

@@ -171,6 +171,23 @@ TEST_F(UiTest, ReleaseOverAnotherElementIsNoClick) {
     EXPECT_EQ(capture.Count("a clicked"), 1);
 }
 
+TEST_F(UiTest, APressThatDragsTheStripUnderAButtonIsNoClickOfTheButton) {
+    ScopedLogCapture capture;
+    EventLog log;
+    Object* strip = Box("strip", canvas, Vec2(0), Vec2(800, 300));
+    log.Attach(strip);
+    Object* item = Box("item", strip, Vec2(0), Vec2(200, 200));
+    ui::AddButton(item, [] { Log::Info("item clicked"); });
+    const Vec2 p = item->rectTransform()->GetWorldRect().center();
+    // The strip follows the pointer, so the release lands on the same button.
+    Down(p), Move(p + Vec2(40, 0)), Up(p + Vec2(40, 0));
+    EXPECT_FALSE(capture.Contains("item clicked"));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"begin:strip", "drag:strip", "end:strip"}));
+    // A tap without a drag still clicks.
+    Down(p), Up(p);
+    EXPECT_EQ(capture.Count("item clicked"), 1);
+}
+
 TEST_F(UiTest, ButtonClicksReachItThroughChildrenAndRespectInteractable) {
     ScopedLogCapture capture;
     Object* btn = Box("btn", canvas, Vec2(0), Vec2(300, 120));

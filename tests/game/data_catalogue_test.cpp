@@ -53,34 +53,41 @@ class CatalogueTest : public ::testing::Test {
 
 TEST_F(CatalogueTest, ResourcesLoadJsonReturnsTheTreeOrNothing) {
     ServeCatalogue(R"([{"upgradeExp": 100, "playerName": "Primal Cell", "enemyDataArr": []}])");
+    pe::ScopedLogCapture log;
     const pe::JsonValue tree = LoadJson::ResourcesLoadJson();
     ASSERT_TRUE(tree.HasValue());
     EXPECT_EQ(tree[0]["upgradeExp"].AsInt(), 100);
     EXPECT_EQ(tree[0]["enemyDataArr"].Count(), 0);
+    // Without a catalogue of the game's own behind it, the missing levels get
+    // plain records: pellets to eat.
+    ASSERT_EQ(tree.Count(), 19);
+    EXPECT_EQ(tree[18]["enemyDataArr"][0]["enemyIndex"].AsInt(), 0);
+    EXPECT_EQ(tree[18]["upgradeExp"].AsInt(), 1000);
 
-    for (const char* empty : {"[]", "{}", "7"}) {
+    for (const char* empty : {"[]", "{}", "7", "[1, 2,, 3]", ""}) {
         SCOPED_TRACE(empty);
         ServeCatalogue(empty);
+        log.sink().Clear();
         EXPECT_FALSE(LoadJson::ResourcesLoadJson().HasValue());
+        ASSERT_EQ(log.sink().Lines().size(), 1u);
+        EXPECT_EQ(log.sink().Lines()[0].rfind("catalogue " + dir_ + "/res/Json/Test.json: ", 0), 0u);
+        EXPECT_TRUE(log.Contains("; no species data is loaded"));
     }
+    engine.resources().ClearRoots();
+    log.sink().Clear();
+    EXPECT_FALSE(LoadJson::ResourcesLoadJson().HasValue());
+    EXPECT_EQ(log.sink().Lines(),
+              std::vector<std::string>{"catalogue: the text resource \"Json/Test\" is missing; "
+                                       "no species data is loaded"});
 }
 
-TEST_F(CatalogueTest, ResourcesLoadJsonFailuresRaiseEngineErrors) {
-    engine.resources().ClearRoots();
-    EXPECT_THROW(LoadJson::ResourcesLoadJson(), pe::MissingReferenceError);
-    ServeCatalogue("[{\"upgradeExp\": 100,}]");
-    EXPECT_THROW(LoadJson::ResourcesLoadJson(), pe::JsonParseError);
-
-    ServeCatalogue(R"([{"upgradeExp": 100.0}])");
+TEST_F(CatalogueTest, TreeReadsStayStrict) {
+    ServeCatalogue(R"([{"upgradeExp": 100, "playerName": "A", "enemyDataArr": []}])");
+    pe::ScopedLogCapture log;
     const pe::JsonValue tree = LoadJson::ResourcesLoadJson();
-    try {
-        tree[0]["upgradeExp"].AsInt();
-        FAIL() << "a fraction was read as an integer";
-    } catch (const pe::JsonTypeError& e) {
-        EXPECT_NE(std::string(e.what()).find("upgradeExp"), std::string::npos);
-    }
-    EXPECT_THROW(tree[1], pe::IndexOutOfRangeError);  // a level without a record
-    EXPECT_THROW(tree[0]["playerDec"], pe::MissingKeyError);
+    EXPECT_THROW(tree[19], pe::IndexOutOfRangeError);  // a level without a record
+    EXPECT_THROW(tree[0]["noSuchKey"], pe::MissingKeyError);
+    EXPECT_THROW(tree[0]["playerName"].AsInt(), pe::JsonTypeError);
 }
 
 TEST_F(CatalogueTest, LoadJsonFromFileMapsOneRecord) {

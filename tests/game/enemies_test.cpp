@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,9 +13,8 @@
 #include "game/data/GameUtil.h"
 #include "game/data/SpeciesTypes.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/EnemyLinks.h"
-#include "game/enemies/EnemyLinksStandIn.h"
 #include "game/enemies/EnemyPool.h"
+#include "game/player/PlayerPool.h"
 #include "game/pools/InstancePool.h"
 
 using namespace pe;
@@ -26,7 +26,7 @@ float PlanarDistance(const Vec3& a, const Vec3& b) {
 }
 
 // A game scene reduced to what the population manager touches: the instance
-// pool, the template table, a player, and a catalogue whose every level lists
+// pool, the template table, the player spawner with its creature, and a catalogue whose every level lists
 // the given enemy entries.
 class EnemyPoolTest : public ::testing::Test {
   protected:
@@ -37,7 +37,6 @@ class EnemyPoolTest : public ::testing::Test {
         Log::SetStderr(false);
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
-        enemy_links::standIn() = enemy_links::StandIn{};
         Object::Create("InstancePool")->AddComponent<InstancePool>();  // logs the missing resource
         types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
         types->speciesTypes_Enemy.resize(23);
@@ -46,10 +45,15 @@ class EnemyPoolTest : public ::testing::Test {
         player = Object::Create("Player");
         player->SetTag("Player");
         player->SetPosition(Vec3(295, 75.1977f, 275));
-        enemy_links::standIn().player = player;
+        // The scene's spawner, kept inactive so that it makes no creature of
+        // its own: it holds this one, as the enemies find the player there.
+        Object* spawnerObject = Object::Create("Spawner");
+        spawnerObject->SetActive(false);
+        spawner = spawnerObject->AddComponent<PlayerPool>();
+        PlayerPool::instance = spawner;
+        spawner->currentPlayer = player;
     }
     void TearDown() override {
-        enemy_links::standIn() = enemy_links::StandIn{};
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
     }
@@ -89,6 +93,7 @@ class EnemyPoolTest : public ::testing::Test {
     Engine engine;
     SpeciesTypes* types = nullptr;
     Object* player = nullptr;
+    PlayerPool* spawner = nullptr;
 };
 
 TEST(EnemyRules, DistancesFollowTheLevel) {
@@ -106,22 +111,6 @@ TEST(EnemyRules, DistancesFollowTheLevel) {
         EXPECT_EQ(d.outside, c.outside) << "level " << c.level;
         EXPECT_FLOAT_EQ(d.limit, c.limit) << "level " << c.level;
     }
-}
-
-TEST(EnemyRules, SpeciesScaleFollowsSpeciesAndLevel) {
-    const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
-    struct Case {
-        int species, level;
-        float scale;
-    };
-    const Case cases[] = {{3, 2, 1.4f},   {7, 7, 1.8f},  {7, 6, 2.3f},   {7, 8, 2.3f},  {9, 8, 4.0f},
-                          {10, 12, 1.0f}, {11, 9, 0.6f}, {21, 18, 0.3f}, {22, 9, 1.0f}, {22, 12, 2.0f},
-                          {22, 18, 3.5f}, {1, 0, 1.0f},  {2, 0, 1.0f},   {40, 3, 1.0f}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(EnemyPool::SpeciesScale(c.species, c.level, heTun), c.scale)
-            << "species " << c.species << " level " << c.level;
-    // The pufferfish table covers levels 9 to 18 only.
-    EXPECT_THROW(EnemyPool::SpeciesScale(22, 8, heTun), IndexOutOfRangeError);
 }
 
 TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
@@ -147,6 +136,32 @@ TEST(EnemyRules, QuadrantsCycleAndARejectedPointUsesItsTurn) {
     counter = 7;
     EXPECT_EQ(*EnemyPool::QuadrantPoint(counter, c, u, 2), Vec2(103, 204));
     EXPECT_EQ(counter, 0);
+}
+
+TEST_F(EnemyPoolTest, WithoutThePlayerCreatureTheErrorLineSaysWhatIsMissing) {
+    AddSpecies(1, "BaoZiEnemy_1");
+    SetEntries({{1, 2}});
+    struct Case {
+        const char* what;
+        std::function<void()> remove;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no creature", [&] { spawner->currentPlayer = nullptr; },
+         "the player spawner (PlayerPool) has no creature"},
+        {"no spawner", [&] { PlayerPool::instance = nullptr; },
+         "there is no player spawner (PlayerPool) in the scene"},
+    };
+    for (const Case& c : cases) {
+        c.remove();
+        ScopedLogCapture log;
+        EnemyPool* pool = MakeManager();
+        engine.Frame(0.001);  // Start places the first batch around the player
+        EXPECT_TRUE(log.Contains(c.line)) << c.what;
+        EXPECT_TRUE(pool->enemyList.empty()) << c.what;
+        Destroy(pool->gameObject());
+        engine.Frame(0.001);
+    }
 }
 
 TEST_F(EnemyPoolTest, FirstBatchRefillAndTakeBackAtLevelZero) {
@@ -192,7 +207,7 @@ TEST_F(EnemyPoolTest, SweepKeepsAnEnemyExactlyAtTheOutsideDistance) {
     EnemyPool* pool = MakeManager();
     pool->distanceWithPlayer_Outside = 15;
     const Vec3 p = player->position();
-    enemy_links::WarmPool(tmpl, 3, pool->gameObject(), false);
+    InstancePool::WarmPool(tmpl, 3, pool->gameObject(), false);
     const Vec3 spots[] = {p + Vec3(15, 0, 0), p + Vec3(15.01f, 0, 0), p + Vec3(0, 0, -16)};
     for (const Vec3& s : spots) pool->enemyList.push_back(pool->GetEnemy(tmpl, s, Quat(1, 0, 0, 0)));
     Object* kept = pool->enemyList[0].Get();
@@ -306,36 +321,6 @@ TEST_F(EnemyPoolTest, EatenEnemyLeavesListAndPool) {
 }
 
 // --- EnemyController ---------------------------------------------------------
-
-TEST(EnemyTags, TagAndLabelBySpeciesAndLevel) {
-    struct Case {
-        int species, level;
-        const char* tag;  // nullptr: no tag set
-        const char* label;
-    };
-    const Case cases[] = {
-        {0, 0, "Enemy_Little", nullptr},   {0, 15, "Enemy_Little", nullptr},
-        {1, 0, "Enemy_Equal", "LV.1"},     {1, 5, "Enemy_Little", "LV.1"},
-        {2, 0, "Enemy_Little", "LV.2"},    {2, 1, "Enemy_Equal", "LV.2"},
-        {3, 1, "Enemy_Larger", "LV.3"},    {3, 2, "Enemy_Equal", "LV.3"},
-        {8, 5, "Enemy_Larger", "LV.8"},    {8, 6, "Enemy_Larger", "LV.8"},
-        {8, 7, "Enemy_Equal", "LV.8"},     {8, 4, "Enemy_Little", "LV.8"},
-        {9, 7, "Enemy_Larger", "LV.9"},    {10, 3, "Enemy_AD", nullptr},
-        {11, 12, "Enemy_Little", nullptr}, {12, 9, "Enemy_Equal", "LV.1"},
-        {13, 9, "Enemy_Larger", "LV.2"},   {16, 12, "Enemy_Larger", "LV.5"},
-        {16, 11, "Enemy_Larger", "LV.5"},  {16, 10, "Enemy_Little", "LV.5"},
-        {20, 15, "Enemy_Larger", "LV.9"},  {21, 18, "Enemy_Equal", "LV.10"},
-        {21, 17, "Enemy_Larger", "LV.10"}, {21, 15, nullptr, "LV.10"},
-        {22, 12, "Enemy_AD", nullptr},     {23, 0, nullptr, nullptr},
-        {-1, 0, nullptr, nullptr},
-    };
-    for (const Case& c : cases) {
-        const EnemyTagRule r = EnemyController::TagRule(c.species, c.level);
-        const char* tag = EnemyController::TagName(r.type);
-        EXPECT_STREQ(tag, c.tag) << "species " << c.species << " level " << c.level;
-        EXPECT_STREQ(r.label, c.label) << "species " << c.species << " level " << c.level;
-    }
-}
 
 class EnemyControllerTest : public EnemyPoolTest {
   protected:

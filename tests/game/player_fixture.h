@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/templates/creature_templates.h"
 #include "content/ui/game_interface.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -78,12 +79,18 @@ class PlayerScene : public ::testing::Test {
         labelTemplate = Object::CreateTemplate("ExpLabel");
         bubbleTemplate = Object::CreateTemplate("Bubble");
         dieTemplate = Object::CreateTemplate("EnemyDie");
-        normal = std::make_shared<Material>();
-        invincible = std::make_shared<Material>();
 
+        // The creatures are the game's own templates, as the scene has them.
         types = Object::Create("SpeciesTypes")->AddComponent<SpeciesTypes>();
-        for (int level = 0; level < 19; ++level)
-            types->speciesTypes_Player.push_back(MakePlayerTemplate(level));
+        for (Object* t : content::BuildPlayerTemplates()) {
+            auto* pc = t->GetComponent<PlayerController>();
+            pc->expTemplate = labelTemplate;
+            pc->bubbleTemplate = bubbleTemplate;
+            pc->enemyDieParticle = dieTemplate;
+            types->speciesTypes_Player.push_back(t);
+        }
+        normal = PlayerTemplate(0)->GetComponent<PlayerController>()->twoMaters[0];
+        invincible = PlayerTemplate(0)->GetComponent<PlayerController>()->twoMaters[1];
         types->speciesTypes_Enemy.push_back(Object::CreateTemplate("Filler"));
         enemies = Object::Create("EnemyPool")->AddComponent<EnemyPool>();
 
@@ -98,29 +105,6 @@ class PlayerScene : public ::testing::Test {
     void TearDown() override {
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
-    }
-
-    // A creature template: skin child with a skinned renderer, shield child,
-    // box collider 2 high, body, animator and the player components.
-    Object* MakePlayerTemplate(int level) {
-        Object* t = Object::CreateTemplate("Player_" + std::to_string(level));
-        t->SetTag("Player");
-        Object* skin = Object::Create("skin", t);
-        skin->AddComponent<SkinnedMeshRenderer>();
-        Object* shield = Object::Create("Protect", t);
-        shield->SetActive(false);
-        t->AddComponent<BoxCollider>()->size = Vec3(1, 2, 1);
-        t->AddComponent<Rigidbody>();
-        CreatureMotion motion;
-        motion.attackEvent = "KillAttackEnemy";
-        t->AddComponent<Animator>(BuildCreatureAnimator(motion));
-        t->AddComponent<AnimationScript_Player>();
-        auto* pc = t->AddComponent<PlayerController>();
-        pc->expTemplate = labelTemplate;
-        pc->bubbleTemplate = bubbleTemplate;
-        pc->enemyDieParticle = dieTemplate;
-        pc->twoMaters = {normal, invincible};
-        return t;
     }
 
     Object* PlayerTemplate(int level) {
@@ -194,6 +178,7 @@ class PlayerScene : public ::testing::Test {
     Object* bubbleTemplate = nullptr;
     Object* dieTemplate = nullptr;
     std::map<std::string, Ref<Object>> enemyTemplates;
+    /// Level 0's skins: normal and invincible.
     std::shared_ptr<Material> normal, invincible;
 };
 

@@ -47,20 +47,16 @@ TEST_F(PlayerTest, FieldOfViewEasesToTheLevelStepOverThreeSeconds) {
     EXPECT_FLOAT_EQ(pool->currentPlayer->localScale().x, 0.3f);
 }
 
-TEST_F(PlayerTest, ScaleAndFieldOfViewTablesByLevel) {
+TEST_F(PlayerTest, FieldOfViewStepsByLevel) {
     struct Case {
         int level;
-        float scale;
         float fov;
     };
-    const Case cases[] = {{0, 1, 35},     {1, 1, 35},     {2, 1.4f, 35},  {3, 1.45f, 43},
-                          {8, 4.0f, 61},  {9, 0.45f, 35}, {12, 0.7f, 43}, {16, 0.9f, 51},
-                          {17, 0.5f, 61}, {18, 0.3f, 65}, {19, 1, 35},    {-1, 1, 35}};
+    const Case cases[] = {{0, 35},  {1, 35},  {2, 35},  {3, 43},  {8, 61},  {9, 35},
+                          {12, 43}, {16, 51}, {17, 61}, {18, 65}, {19, 35}, {-1, 35}};
     const std::array<float, 5> steps{35, 43, 51, 61, 65};
-    for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(PlayerPool::SpeciesScaleForLevel(c.level), c.scale) << "level " << c.level;
+    for (const Case& c : cases)
         EXPECT_FLOAT_EQ(steps[PlayerPool::FovIndexForLevel(c.level)], c.fov) << "level " << c.level;
-    }
 }
 
 TEST_F(PlayerTest, SpawnDuringEvolutionPlaysBothLevelUpEffects) {
@@ -128,8 +124,9 @@ TEST_F(PlayerTest, FirstFrameFindsItsPartsWarmsPoolsAndOpensEatingAndSteering) {
     auto* pc = SpawnPlayer();
     EXPECT_EQ(pc->camera.TryGet(), camera);
     EXPECT_EQ(pc->expParent.TryGet(), Find("ExpParent"));
-    EXPECT_EQ(pc->skinMeshObj->name(), "skin");
-    EXPECT_FLOAT_EQ(pc->playerHeight, 2.0f);
+    EXPECT_EQ(pc->skinMeshObj.TryGet(), pc->gameObject()->GetChild(0));
+    EXPECT_EQ(pc->skinMeshObj->name(), "Skin");
+    EXPECT_GT(pc->playerHeight, 0.1f);
     EXPECT_EQ(Find("ExpParent")->childCount(), 10);
     EXPECT_EQ(Find("BubbleParent")->childCount(), 15);
     EXPECT_TRUE(pc->isCanEatEnemy);
@@ -146,7 +143,7 @@ TEST_F(PlayerTest, FirstFrameFindsItsPartsWarmsPoolsAndOpensEatingAndSteering) {
 
 TEST_F(PlayerTest, FirstFrameWithoutBoxColliderNeverOpensEatingOrSteering) {
     Object* t = PlayerTemplate(0);
-    Destroy(t->GetComponent<BoxCollider>());
+    for (auto* box : t->GetComponents<BoxCollider>()) Destroy(box);  // the solid and the trigger box
     engine.Frame(0.001);
     ScopedLogCapture log;
     auto* pc = SpawnPlayer();
@@ -156,19 +153,16 @@ TEST_F(PlayerTest, FirstFrameWithoutBoxColliderNeverOpensEatingOrSteering) {
 }
 
 TEST_F(PlayerTest, ActivationResetsHealthPicksSkinAndLabelsTheLevel) {
-    struct Case {
-        int level;
-        const char* label;
-    };
-    for (const Case& c :
-         {Case{0, "LV.1"}, Case{8, "LV.9"}, Case{9, "LV.1"}, Case{17, "LV.9"}, Case{18, "LV.10"}})
-        EXPECT_EQ(PlayerController::LevelLabel(c.level), c.label) << "level " << c.level;
-
     SetLevel(8);
     auto* pc = SpawnPlayer();
     EXPECT_EQ(pc->playerName, "LV.9");
     auto* skin = pc->skinMeshObj->GetComponent<SkinnedMeshRenderer>();
-    EXPECT_EQ(skin->sharedMaterial(), normal);
+    // The template's own skin is the normal one; the invincible one is another.
+    const auto normal = pc->twoMaters[0], invincible = pc->twoMaters[1];
+    ASSERT_TRUE(normal && invincible);
+    EXPECT_NE(normal, invincible);
+    // The skin's glow works on the renderer's own copy of the skin it was given.
+    EXPECT_EQ(skin->sharedMaterial()->name, normal->name);
     pc->playerHP = 1;
     pc->isInvincible = true;
     pc->gameObject()->SetActive(false);

@@ -122,7 +122,9 @@ TEST_F(InstancePoolTest, MissingCatalogueKeepsThePreviousTreeAndLogs) {
     pe::ScopedLogCapture log;
     auto* second = pe::Object::Create("InstancePool2")->AddComponent<InstancePool>();
     EXPECT_EQ(InstancePool::Instance.TryGet(), second);
-    EXPECT_TRUE(log.Contains("error in InstancePool.Awake"));
+    EXPECT_EQ(log.sink().Lines(),
+              std::vector<std::string>{"catalogue: the text resource \"Json/Test\" is missing; "
+                                       "no species data is loaded"});
     ASSERT_TRUE(GameUtil::GetInstance().speiesData.HasValue());
     EXPECT_EQ(&GameUtil::GetInstance().speiesData.raw(), &before.raw());  // the same tree, not a new one
 }

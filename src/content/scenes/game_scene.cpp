@@ -30,16 +30,6 @@ namespace {
 
 constexpr Vec3 kSpawn{295.0f, 75.1977f, 275.0f};
 
-/// A texture of a rounded label background for the level labels.
-std::shared_ptr<Texture> LevelLabelBackground() {
-    art::PanelStyle style;
-    style.fill = Color(1.0f, 0.97f, 0.86f, 0.92f);
-    style.outline = Color(0.35f, 0.22f, 0.12f, 1);
-    style.outlineWidth = 3;
-    style.radius = 14;
-    return art::RoundedPanel(64, 30, style, "leveBg")->texture;
-}
-
 }  // namespace
 
 void BuildGameScene() {
@@ -94,13 +84,12 @@ void BuildGameScene() {
     particles->particleParent = particleParent;
 
     for (Object* p : players) {
-        auto* pc = p->AddComponent<PlayerController>();
+        auto* pc = p->GetComponent<PlayerController>();
         pc->expTemplate = ui.gainLabelTemplate;
         pc->bubbleTemplate = bubble;
         pc->enemyDieParticle = death;
     }
     (void)gainLabel;
-    uim->leveBg = LevelLabelBackground();
     cameraObj->AddComponent<CamerFollow>();
     auto* game = Object::Create("Game")->AddComponent<Game>();
     game->map_1 = map1;

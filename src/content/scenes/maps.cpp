@@ -173,12 +173,18 @@ Object* BuildCellWorld() {
     Object* map = Object::Create("map_1");
     map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
     auto* look = map->AddComponent<MapLook>();
-    look->background = Color(0.36f, 0.16f, 0.22f, 1);
+    // A warm haze: the far agar fades into a rose mist that deepens towards
+    // the bottom of the dish, and the creatures' edges catch a pale rim.
+    look->background = Color(0.30f, 0.12f, 0.19f, 1);
     look->look.ambientLight = Color(0.42f, 0.32f, 0.36f, 1);
     look->look.fog = true;
-    look->look.fogColor = Color(0.36f, 0.16f, 0.22f, 1);
-    look->look.fogStartDistance = 18;
+    look->look.fogColor = Color(0.66f, 0.36f, 0.40f, 1);
+    look->look.fogStartDistance = 22;
     look->look.fogEndDistance = 95;
+    look->look.backdrop = true;
+    look->look.skyColor = Color(0.80f, 0.55f, 0.52f, 1);
+    look->look.groundColor = Color(0.30f, 0.11f, 0.19f, 1);
+    look->look.rimColor = Color(0.42f, 0.30f, 0.26f, 1);
     if (ReplayMap("map_1", map)) {
         AddWalls(map);
         return map;
@@ -274,12 +280,18 @@ Object* BuildSeaFloor() {
     Object* map = Object::Create("map_2");
     map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
     auto* look = map->AddComponent<MapLook>();
-    look->background = Color(0.05f, 0.22f, 0.36f, 1);
+    // Open water: the sand fades into a blue-green haze that darkens into the
+    // deep; light from the surface rims the creatures in cyan.
+    look->background = Color(0.03f, 0.14f, 0.26f, 1);
     look->look.ambientLight = Color(0.34f, 0.46f, 0.56f, 1);
     look->look.fog = true;
-    look->look.fogColor = Color(0.07f, 0.28f, 0.42f, 1);
-    look->look.fogStartDistance = 16;
+    look->look.fogColor = Color(0.12f, 0.40f, 0.52f, 1);
+    look->look.fogStartDistance = 18;
     look->look.fogEndDistance = 90;
+    look->look.backdrop = true;
+    look->look.skyColor = Color(0.30f, 0.62f, 0.72f, 1);
+    look->look.groundColor = Color(0.02f, 0.10f, 0.20f, 1);
+    look->look.rimColor = Color(0.22f, 0.38f, 0.46f, 1);
     if (ReplayMap("map_2", map)) {
         AddWalls(map);
         return map;

@@ -1,5 +1,5 @@
-// Engine facilities the scene content attaches that come from subsystems
-// still being wired in, behind small functions.
+// The physics components the scene content attaches to its objects, with the
+// settings every scene uses for them, behind small functions.
 #pragma once
 #include "engine/core/object.h"
 

@@ -5,28 +5,32 @@
 #include <cmath>
 
 #include "content/models/creatures.h"
+#include "content/scenes/maps.h"
 #include "content/scenes/scene_links.h"
 #include "content/scenes/scenery_kit.h"
+#include "content/ui/ui_art.h"
 #include "engine/anim/animator.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_builder.h"
+#include "game/data/CreatureTable.h"
+#include "game/effects/AfterImageEffects.h"
+#include "game/effects/Glinting.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/ui/LevelUpParticle.h"
 
 #include "game/player/AnimationScript_Enemy.h"
 #include "game/player/AnimationScript_Player.h"
+#include "game/player/PlayerController.h"
 
 namespace pe::content {
 
 namespace sk = scenery;
 
 namespace {
-
-constexpr float kPlayerScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
-                                    2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
 
 constexpr const char* kEnemyNames[23] = {
     "YingYangEnemy", "BaoZiEnemy_1", "BaoZiEnemy_2", "BaoZiEnemy_3", "BaoZiEnemy_4",  "BaoZiEnemy_5",
@@ -36,9 +40,8 @@ constexpr const char* kEnemyNames[23] = {
 
 /// The scale the game gives an enemy species at the levels where it lives.
 float PlayScale(int species) {
-    static const std::array<float, 10> heTun{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
     // The snail cell is 2.3 except at level 7; the pufferfish is sized for level 12.
-    return EnemyPool::SpeciesScale(species, species == 22 ? 12 : 0, heTun);
+    return CreatureTable::EnemyScale(species, species == 22 ? 12 : 0, CreatureTable::kPufferScale);
 }
 
 MeshPtr Sphere(float r, int rings, const Vec4& colour) {
@@ -70,20 +73,75 @@ Object* MeshChild(Object* parent, const std::string& name, MeshPtr mesh, Materia
     return o;
 }
 
-/// A skinned skin child of `root` holding the model, scaled to `skinScale`.
-Object* AddSkin(Object* root, const CreatureModel& model, float skinScale, bool cell) {
+/// A skinned skin child of `root` holding the model, scaled to `skinScale`;
+/// the root's animator raises `attackEvent` at the attack's strike ("" for none).
+Object* AddSkin(Object* root, const CreatureModel& model, float skinScale, bool cell,
+                const std::string& attackEvent = "") {
     Object* skin = Object::Create("Skin", root);
     skin->SetLocalScale(Vec3(skinScale));
     auto* r = skin->AddComponent<SkinnedMeshRenderer>();
     r->sharedMesh = model.mesh;
     r->skeleton = std::make_shared<Skeleton>(model.skeleton);
     auto mat = Material::Create(Color::white());
+    mat->name = "skin";
     mat->SetFloat("_Glossiness", cell ? 0.6f : 0.45f);
     r->SetSharedMaterial(mat);
     CreatureMotion motion;
     motion.cell = cell;
+    motion.attackEvent = attackEvent;
     root->AddComponent<Animator>(BuildCreatureAnimator(motion));
     return skin;
+}
+
+/// The skin of an invincible creature: burnished gold that shines on its own,
+/// unmistakable against the map and every enemy.
+MaterialPtr InvincibleSkin(bool cell) {
+    auto mat = Material::Create(Color(1.0f, 0.78f, 0.22f));
+    mat->name = "skin_invincible";
+    mat->SetFloat("_Glossiness", cell ? 0.9f : 0.85f);
+    mat->EnableKeyword("_EMISSION");
+    mat->SetColor("_EmissionColor", Color(0.55f, 0.36f, 0.05f));
+    return mat;
+}
+
+/// The speed boost's trail "tuowei": a comet tail of glowing puffs streaming
+/// behind the creature, and a ghost of its body that leaves after-images while
+/// it is shown. `box` is the creature's local box (root units), `skinScale`
+/// the skin's scale.
+Object* AddBoostTrail(Object* root, const Object* skin, const Vec3& box, float skinScale) {
+    Object* trail = Object::Create("tuowei", root);
+    trail->SetLocalScale(Vec3(skinScale));
+    // The ghost: the skin's mesh, never drawn itself (its renderer is off),
+    // baked into fading copies by the after-image effect.
+    const auto* source = skin->GetComponent<SkinnedMeshRenderer>();
+    auto* ghost = trail->AddComponent<SkinnedMeshRenderer>();
+    ghost->sharedMesh = source->sharedMesh;
+    ghost->skeleton = source->skeleton;
+    auto ghostMat = Material::Create(Color(0.6f, 0.92f, 1.0f), "Unlit");
+    ghostMat->name = "afterimage";
+    ghostMat->EnableKeyword("_EMISSION");
+    ghostMat->SetColor("_EmissionColor", Color(0.2f, 0.45f, 0.6f));
+    ghost->SetSharedMaterial(ghostMat);
+    ghost->SetEnabled(false);
+    auto* after = trail->AddComponent<AfterImageEffects>();
+    after->_OpenAfterImage = true;
+    after->_AfterImageColor = Color(0.55f, 0.9f, 1.0f, 1);
+    after->_IntervalTime = 0.06f;
+    after->_SurvivalTime = 0.35f;
+    after->_InitialAlpha = 0.55f;
+    // The tail: puffs shrinking and fading behind the creature, in the trail's (skin) units.
+    const float inv = 1.0f / std::max(1e-3f, skinScale);
+    const float radius = 0.3f * std::max(box.x, box.y) * inv;
+    const float back = 0.5f * box.z * inv;
+    constexpr int kPuffs = 7;
+    for (int i = 0; i < kPuffs; ++i) {
+        const float t = static_cast<float>(i) / (kPuffs - 1);
+        const float alpha = 0.55f * (1 - t) + 0.08f;
+        MeshChild(trail, "Puff", Sphere(radius * (1 - 0.7f * t), 6, Vec4(1)),
+                  Glow(Color(0.65f, 0.93f, 1.0f), alpha), Vec3(0, 0, -back - radius * (0.4f + 1.5f * i)));
+    }
+    trail->SetActive(false);
+    return trail;
 }
 
 /// Local box of the model once the skin scale applies.
@@ -105,6 +163,35 @@ Object* SparkRing(Object* parent, const std::string& name, const Color& c, float
     }
     o->SetActive(false);
     return o;
+}
+
+/// A soft blob shadow on the floor under a creature whose local box is `box`.
+void AddShadow(Object* creature, const Vec3& box) {
+    auto* shadow = creature->AddComponent<GroundDecal>();
+    // Under the creature's belly rather than on the floor far below: seen from
+    // the camera's slant a floor shadow would sit a body length away.
+    shadow->radius = 0.55f * std::max(box.x, box.z);
+    shadow->groundY = kFloorY;
+    shadow->drop = 0.5f * box.y;
+    shadow->color = Color(0.10f, 0.02f, 0.08f, 0.42f);
+}
+
+/// A ring on the floor around an enemy, coloured by what it is to the player:
+/// green for prey, amber for an equal, red for danger; it follows the size tag.
+void AddThreatRing(Object* enemy, const Vec3& box) {
+    static const auto colours = std::make_shared<const std::vector<std::pair<std::string, Color>>>(
+        std::vector<std::pair<std::string, Color>>{{"Enemy_Little", Color(0.40f, 1.0f, 0.45f, 0.6f)},
+                                                   {"Enemy_Equal", Color(1.0f, 0.80f, 0.25f, 0.6f)},
+                                                   {"Enemy_Larger", Color(1.0f, 0.22f, 0.18f, 0.7f)},
+                                                   {"Enemy_AD", Color(1.0f, 0.95f, 0.55f, 0.6f)}});
+    auto* ring = enemy->AddComponent<GroundDecal>();
+    ring->shape = DecalShape::Ring;
+    ring->radius = 0.6f * std::max(box.x, box.z) + 0.1f;
+    ring->groundY = kFloorY;
+    ring->drop = 0.5f * box.y;
+    ring->followsLight = false;
+    ring->color = Color(1, 1, 1, 0);  // untagged: no ring
+    ring->colorByTag = colours;
 }
 
 }  // namespace
@@ -146,6 +233,8 @@ std::vector<Object*> BuildEnemyTemplates() {
         const float skinScale = base / std::max(0.1f, model.length);
         AddSkin(t, model, skinScale, species <= 9);
         const Vec3 box = ModelBox(model, skinScale);
+        AddShadow(t, box);
+        AddThreatRing(t, box);
         // The box only gives the label height: it stays out of the physics world,
         // where the mover's circle is the enemy's shape (enemies do not meet
         // each other, so a crowd costs no contact pairs).
@@ -167,9 +256,20 @@ std::vector<Object*> BuildPlayerTemplates() {
         const CreatureModel model = BuildPlayerModel(level);
         Object* t = Object::CreateTemplate("Player_" + std::to_string(level));
         t->SetTag("Player");
-        const float skinScale = PlayerWorldSize(level) / kPlayerScale[level] / std::max(0.1f, model.length);
-        AddSkin(t, model, skinScale, level <= 8);
+        const float skinScale =
+            PlayerWorldSize(level) / CreatureTable::PlayerScale(level) / std::max(0.1f, model.length);
+        // The attack clip's strike finishes an invincible creature's kill.
+        Object* skin = AddSkin(t, model, skinScale, level <= 8, "KillAttackEnemy");
+        // A warm glow breathes on the player's skin, setting it apart from the enemies.
+        auto* glow = skin->AddComponent<Glinting>();
+        glow->color_Red = Color(1.0f, 0.86f, 0.55f);
+        glow->maxBrightness = 0.16f;
+        glow->rate = 1.2f;
+        glow->_autoStart = true;
+        glow->isPlayFlicker = true;
+        glow->OnValidate();
         const Vec3 box = ModelBox(model, skinScale);
+        AddShadow(t, box);
         links::AddSolidBox(t, box);
         links::AddTriggerBox(t, box * Vec3(1.1f, 1, 1.15f));
         links::AddBody(t);
@@ -180,10 +280,18 @@ std::vector<Object*> BuildPlayerTemplates() {
             ->SetActive(false);
         SparkRing(t, "LeveUp", Color(1.0f, 0.92f, 0.45f), r * 1.2f, 12);
         SparkRing(t, "shengji", Color(tint.x, tint.y, tint.z), r * 0.9f, 8);
-        Object* trail = MeshChild(t, "tuowei", Sphere(0.08f, 4, Vec4(1)),
-                                  Glow(Color(0.7f, 0.95f, 1.0f), 0.6f), Vec3(0, 0, -box.z * 0.6f));
-        trail->SetActive(false);
+        AddBoostTrail(t, skin, box, skinScale);
         t->AddComponent<AnimationScript_Player>();
+        auto* pc = t->AddComponent<PlayerController>();
+        pc->twoMaters = {skin->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(),
+                         InvincibleSkin(level <= 8)};
+        const ui_art::HealthBar& bar = ui_art::HealthBarTextures();
+        pc->blood_black = bar.background;
+        pc->blood_red = bar.full;
+        pc->blood_red_1 = bar.twoThirds;
+        pc->blood_red_2 = bar.oneThird;
+        pc->blood_RedArr = {bar.full, bar.twoThirds, bar.oneThird};
+        pc->indexLight = 1;  // the glow takes color_Red's warm hue
         out.push_back(t);
     }
     return out;

@@ -25,7 +25,9 @@ float PlayerWorldSize(int level);
 /// Template name of an enemy species (0 to 22).
 const char* EnemyTemplateName(int species);
 
-/// Builds the 19 player templates (entry L for level L).
+/// Builds the 19 player templates (entry L for level L), each with its
+/// controller carrying the skins and health bar; the scene sets the
+/// controller's gain label, bubble and death effect templates.
 std::vector<Object*> BuildPlayerTemplates();
 /// Builds the 23 enemy templates (entry n for species n) and the second pellet
 /// template "YingYangEnemy_1", which the table does not use.

@@ -420,6 +420,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
     BuildDialogs(m, out.canvas, ui);
     AddGameAdverts(m);
 
+    m.leveBg = A::LevelLabelBackground();
     m.speiesSprArr_Light = A::SpeciesPictures(false);
     m.speiesSprArr_Gary = A::SpeciesPictures(true);
     out.expPointTemplate = BuildExpPointTemplate();

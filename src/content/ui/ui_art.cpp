@@ -1,6 +1,4 @@
 #include "content/ui/ui_art.h"
-#include <atomic>
-#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -28,21 +26,22 @@ struct Style {
 // Paints a shape given by a signed distance (pixels), soft one-pixel edge, a
 // vertical gradient inside and an outline band along the inside of the edge.
 TexturePtr Paint(int w, int h, const std::string& name, const Dist& dist, const Style& s) {
-    auto t = Texture::Create(w, h, name);
-    for (int y = 0; y < h; ++y) {
-        const float v = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
-        const Color fill = Color::Lerp(s.top, s.bottom, v);
-        for (int x = 0; x < w; ++x) {
-            const float d = dist(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
-            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (cover <= 0) continue;
-            Color c = fill;
-            if (s.outlineWidth > 0)
-                c = Color::Lerp(s.outline, fill, std::clamp(0.5f - (d + s.outlineWidth), 0.0f, 1.0f));
-            t->SetPixel(x, y, c.WithAlpha(c.a * cover));
+    // Made when first drawn or read.
+    return Texture::CreateLazy(w, h, name, [w, h, dist, s](Texture& t) {
+        for (int y = 0; y < h; ++y) {
+            const float v = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+            const Color fill = Color::Lerp(s.top, s.bottom, v);
+            for (int x = 0; x < w; ++x) {
+                const float d = dist(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                Color c = fill;
+                if (s.outlineWidth > 0)
+                    c = Color::Lerp(s.outline, fill, std::clamp(0.5f - (d + s.outlineWidth), 0.0f, 1.0f));
+                t.SetPixel(x, y, c.WithAlpha(c.a * cover));
+            }
         }
-    }
-    return t;
+    });
 }
 
 float Segment(float px, float py, float ax, float ay, float bx, float by) {
@@ -175,10 +174,6 @@ float PolygonDistance(float x, float y, const std::vector<std::array<float, 2>>&
     return inside ? -best : best;
 }
 
-SpritePtr FromImage(const content::Image& img, const std::string& name) {
-    return Sprite::Create(Texture::FromPixels(img.width, img.height, img.rgba, name), name);
-}
-
 SpritePtr CrownPicture(int size, bool grey) {
     const float outer = size * 0.44f;
     Style s;
@@ -213,24 +208,27 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
 const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
     static std::vector<SpritePtr> sets[2];
     if (sets[0].empty()) {
-        // Both sets at once: the bright pictures rendered on every core, the
-        // grey ones toned from them.
+        // Each picture is rendered when first drawn or read; the grey one is
+        // toned from the bright one.
         constexpr int kSize = 160, kLevels = 19;
-        std::vector<Image> bright(kLevels);
-        std::atomic<int> next{0};
-        auto work = [&] {
-            for (int level; (level = next++) < kLevels;)
-                bright[level] = RenderCreaturePicture(BuildPlayerModel(level), kSize, false);
-        };
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        std::vector<std::thread> workers;
-        for (unsigned i = 1; i < n; ++i) workers.emplace_back(work);
-        work();
-        for (auto& t : workers) t.join();
         for (int level = 0; level < kLevels; ++level) {
             const std::string name = "species_" + std::to_string(level);
-            sets[0].push_back(FromImage(bright[level], name));
-            sets[1].push_back(FromImage(GreyPicture(bright[level]), name + "_grey"));
+            auto bright = Texture::CreateLazy(kSize, kSize, name, [level](Texture& t) {
+                Image img = RenderCreaturePicture(BuildPlayerModel(level), kSize, false);
+                if (img.width == t.width() && img.height == t.height())
+                    t.MutablePixels() = std::move(img.rgba);
+            });
+            auto greyTex = Texture::CreateLazy(kSize, kSize, name + "_grey", [bright](Texture& t) {
+                Image img;
+                img.width = bright->width();
+                img.height = bright->height();
+                img.rgba = bright->pixels();
+                Image grey = GreyPicture(img);
+                if (grey.width == t.width() && grey.height == t.height())
+                    t.MutablePixels() = std::move(grey.rgba);
+            });
+            sets[0].push_back(Sprite::Create(bright, name));
+            sets[1].push_back(Sprite::Create(greyTex, name + "_grey"));
         }
         sets[0].push_back(CrownPicture(kSize, false));
         sets[1].push_back(CrownPicture(kSize, true));
@@ -437,27 +435,78 @@ SpritePtr IconInfo(int size) {
 
 SpritePtr Vignette(int size) {
     return Cached("Vignette" + std::to_string(size), [=] {
-        auto t = Texture::Create(size, size, "vignette");
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-                const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
-                const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
-                t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
-            }
+        auto t = Texture::CreateLazy(size, size, "vignette", [size](Texture& tex) {
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+                    const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
+                    const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
+                    tex.SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+                }
+        });
         return Sprite::Create(t, "vignette");
     });
 }
 
+const HealthBar& HealthBarTextures() {
+    // 110 x 26 pixels: with the label style's margins the bar is about 30 high,
+    // the height of the level label drawn above it.
+    static const HealthBar bar = [] {
+        constexpr int kW = 110, kH = 26;
+        art::PanelStyle back;
+        back.fill = Color(0.05f, 0.04f, 0.05f, 0.92f);
+        back.outline = Color(1, 0.97f, 0.86f, 0.95f);
+        back.outlineWidth = 2.5f;
+        back.radius = kH * 0.5f;
+        // The fills are red: the GUI pass draws them with a yellow tint, which
+        // keeps red and drops the highlight's blue.
+        auto fill = [](int w, const char* name) {
+            art::PanelStyle s;
+            s.fill = Color(1, 1, 1, 1);
+            s.shadeTop = Color(1.0f, 0.42f, 0.36f, 1);
+            s.shadeBottom = Color(0.78f, 0.04f, 0.06f, 1);
+            s.outline = Color(0.45f, 0.02f, 0.03f, 1);
+            s.outlineWidth = 2;
+            s.radius = kH * 0.5f - 3;
+            // Inset by 3 pixels top and bottom so the background's rim stays visible.
+            auto inner = art::RoundedPanel(w, kH - 6, s, name)->texture;
+            return Texture::CreateLazy(w, kH, name, [w, inner](Texture& t) {
+                for (int y = 0; y < kH - 6; ++y)
+                    for (int x = 0; x < w; ++x) t.SetPixel(x, y + 3, inner->GetPixel(x, y));
+            });
+        };
+        HealthBar b;
+        b.background = art::RoundedPanel(kW, kH, back, "blood_black")->texture;
+        b.full = fill(kW, "blood_red");
+        b.twoThirds = fill(kW * 2 / 3, "blood_red_1");
+        b.oneThird = fill(kW / 3, "blood_red_2");
+        return b;
+    }();
+    return bar;
+}
+
+TexturePtr LevelLabelBackground() {
+    static const TexturePtr t = [] {
+        art::PanelStyle style;
+        style.fill = Color(1.0f, 0.97f, 0.86f, 0.92f);
+        style.outline = Color(0.35f, 0.22f, 0.12f, 1);
+        style.outlineWidth = 3;
+        style.radius = 14;
+        return art::RoundedPanel(64, 30, style, "leveBg")->texture;
+    }();
+    return t;
+}
+
 SpritePtr Glow(int size) {
     return Cached("Glow" + std::to_string(size), [=] {
-        auto t = Texture::Create(size, size, "glow");
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                if (r < 1) t->SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
-            }
+        auto t = Texture::CreateLazy(size, size, "glow", [size](Texture& tex) {
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+                    const float r = std::sqrt(dx * dx + dy * dy);
+                    if (r < 1) tex.SetPixel(x, y, Color(1, 1, 1, (1 - r) * (1 - r)));
+                }
+        });
         return Sprite::Create(t, "glow");
     });
 }

@@ -40,6 +40,19 @@ SpritePtr IconHeart(int size);    ///< Revival.
 SpritePtr IconShield(int size);   ///< Invincibility.
 SpritePtr IconStar(int size);     ///< Praise and completion.
 SpritePtr IconInfo(int size);     ///< Species information "i".
+/// The health bar drawn above the player creature: an empty background and
+/// three fills for 3, 2 and 1 health, each as wide as the health it shows
+/// (the fills are drawn at their own pixel widths over the background).
+struct HealthBar {
+    TexturePtr background;  ///< blood_black
+    TexturePtr full;        ///< blood_red (3 health)
+    TexturePtr twoThirds;   ///< blood_red_1 (2 health)
+    TexturePtr oneThird;    ///< blood_red_2 (1 health)
+};
+/// The health bar pictures, made once per process.
+const HealthBar& HealthBarTextures();
+/// The background of the level labels above creatures ("LV.3").
+TexturePtr LevelLabelBackground();
 /// A red-ready vignette: clear in the middle, opaque white towards the edges.
 SpritePtr Vignette(int size);
 /// The sprite made by `make` under `key`, made once per process.

@@ -10,11 +10,15 @@
 //   OnDisable (each time it stops being active and enabled)
 //   OnDestroy (at the end of the frame it was destroyed in, if it was awoken)
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -114,6 +118,35 @@ class Component : public std::enable_shared_from_this<Component> {
     bool destroyed_ = false;
     bool registered_ = false;  // in the engine's live list
 };
+
+namespace detail {
+
+/// `dynamic_cast<T*>(c)` answered from a cache: for every concrete component
+/// class met, whether it is a T and where its T part lies (a complete object's
+/// layout is fixed, so the offset is too).
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        struct Entry {
+            const std::type_info* type;
+            std::ptrdiff_t offset;  // kNotT when the class is no T
+        };
+        constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+        static thread_local std::vector<Entry> cache;
+        const std::type_info* type = &typeid(*c);
+        for (const Entry& e : cache)
+            if (e.type == type)
+                return e.offset == kNotT ? nullptr
+                                         : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        T* t = dynamic_cast<T*>(c);
+        cache.push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT});
+        return t;
+    }
+}
+
+}  // namespace detail
 
 /// Base for concrete components: gives copying and the type name.
 /// `class Foo : public pe::Behaviour<Foo> { ... PE_COMPONENT(Foo) };`

@@ -348,6 +348,7 @@ void Engine::DestroyPending() {
                 auto& list = o->parent_->children_;
                 list.erase(std::remove(list.begin(), list.end(), self), list.end());
                 o->parent_ = nullptr;
+                o->TouchTransform();
             } else if (o->scene_) {
                 for (auto* list : {&o->scene_->roots_, &o->scene_->templates_})
                     list->erase(std::remove(list->begin(), list->end(), self), list->end());

@@ -162,20 +162,27 @@ class Engine {
     }
     void ReportError(const Component* c, std::string_view hook, std::string_view what);
 
-    // Used by objects and components.
+    /// The live object at a path of names ("a/b"), searching the active scene first, then the
+    /// persistent one; nullptr when there is none.
+    Object* FindLive(std::string_view path) const;
+    /// Number of live components (for benchmarks and tests).
+    size_t liveComponentCount() const { return live_.size(); }
+
+  private:
+    // Objects and components tell the engine what happens to them.
+    friend class Object;
+    friend class Component;
+    friend Object* Instantiate(const Ref<Object>&, Object*);
+    friend void Destroy(Object*);
+    friend void Destroy(Component*);
     void RegisterLive(Object* o);
     void RequestDestroy(Object* o);
     void RequestDestroy(Component* c);
     void ComponentBecameInactive(Component* c, bool stopCoroutines);
     void ComponentAttached(Component* c);
-    /// Objects of all live scenes (active first, then persistent).
-    Object* FindLive(std::string_view path) const;
-    /// Number of live components (for benchmarks and tests).
-    size_t liveComponentCount() const { return live_.size(); }
-    /// Delivers one host report now (step 2 does this for the queue).
+    // Delivers one host report now (step 2 does this for the queue).
     void DeliverReport(const struct HostReport& report);
 
-  private:
     template <class Hook>
     void Dispatch(std::string_view hookName, Hook&& hook);
     void RunStarts();

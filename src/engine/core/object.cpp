@@ -185,13 +185,41 @@ Object* Object::root() {
 }
 
 void Object::TouchTransform() {
-    ++version_;
+    // Marks this subtree's world placement stale. A dirty object's descendants
+    // are dirty already (and were counted as changed when they became so).
+    auto mark = [](auto& self, Object* o) -> void {
+        o->worldDirty_ = true;
+        o->inverseDirty_ = true;
+        ++o->version_;
+        for (auto& ch : o->children_)
+            if (!ch->worldDirty_) self(self, ch.get());
+    };
+    mark(mark, this);
+}
+
+void Object::UpdateWorld() const {
+    if (!worldDirty_) return;
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
 uint64_t Object::transformVersion() const {
-    uint64_t v = 0;
-    for (const Object* o = this; o; o = o->parent_) v += o->version_;
-    return v;
+    // Reading the version brings the cache up to date, so that the next move
+    // of this object or a parent counts again.
+    UpdateWorld();
+    return version_;
 }
 
 void Object::SetLocalPosition(const Vec3& p) {
@@ -214,24 +242,31 @@ void Object::SetLocalEulerAngles(const Vec3& d) {
 }
 
 Mat4 Object::localToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    UpdateWorld();
+    return world_;
 }
 Mat4 Object::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 Vec3 Object::position() const {
     if (!parent_) return localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1));
+    parent_->UpdateWorld();
+    return Vec3(parent_->world_ * Vec4(localPosition_, 1));
 }
 void Object::SetPosition(const Vec3& world) {
     if (!parent_) return SetLocalPosition(world);
     SetLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)));
 }
 Quat Object::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 void Object::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
@@ -243,7 +278,9 @@ void Object::SetEulerAngles(const Vec3& d) {
     SetRotation(QuatFromEuler(d));
 }
 Vec3 Object::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 Vec3 Object::forward() const {
     return rotation() * Vec3(0, 0, 1);
@@ -265,7 +302,8 @@ void Object::LookAt(const Vec3& target, const Vec3& up) {
     SetRotation(QuatLookRotation(target - position(), up));
 }
 Vec3 Object::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+    UpdateWorld();
+    return Vec3(world_ * Vec4(local, 1));
 }
 Vec3 Object::InverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1));

@@ -112,14 +112,16 @@ class Object : public std::enable_shared_from_this<Object> {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// On this object or any descendant, depth first (inactive ones with includeInactive).
@@ -158,6 +160,8 @@ class Object : public std::enable_shared_from_this<Object> {
     void Attach(std::shared_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void TouchTransform();
+    /// Brings the cached world placement up to date (the parents' first).
+    void UpdateWorld() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -175,6 +179,14 @@ class Object : public std::enable_shared_from_this<Object> {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     uint64_t version_ = 0;
+    // World placement, cached: recomputed when this object or a parent moved.
+    // A dirty object's descendants are all dirty too.
+    mutable Mat4 world_{1};
+    mutable Mat4 worldInverse_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
     std::shared_ptr<RectTransform> rect_;
 };
 

@@ -27,10 +27,22 @@ namespace pe {
 /// The tree type underneath: members keep their document order.
 using JsonTree = nlohmann::ordered_json;
 
-/// Text that is not valid JSON; the message gives the byte position.
+/// Text that is not valid JSON (or nested deeper than kMaxJsonDepth, or a
+/// number beyond the range of a double); the message gives the byte position
+/// where the reader knows it.
 struct JsonParseError : EngineError {
     JsonParseError(const std::string& what, size_t bytePosition) : EngineError(what), byte(bytePosition) {}
     size_t byte;  ///< Byte position (1-based) at which parsing failed.
+};
+
+/// Deepest nesting of arrays and objects the reader accepts. Deeper text is a
+/// parse error: walking such a tree would exhaust the stack.
+constexpr int kMaxJsonDepth = 100;
+
+/// What a parse noticed without failing: each member name given twice in one
+/// object, as the path of the member (the last value given is the one kept).
+struct JsonParseNotes {
+    std::vector<std::string> duplicateKeys;
 };
 
 class JsonValue {
@@ -38,8 +50,9 @@ class JsonValue {
     /// Nothing: no tree.
     JsonValue() = default;
 
-    /// Parses UTF-8 text into a new tree; raises JsonParseError.
-    static JsonValue Parse(std::string_view text);
+    /// Parses UTF-8 text into a new tree; raises JsonParseError. With `notes`,
+    /// duplicate member names are listed there.
+    static JsonValue Parse(std::string_view text, JsonParseNotes* notes = nullptr);
     /// A tree holding a copy of an nlohmann value.
     static JsonValue FromRaw(JsonTree value);
 

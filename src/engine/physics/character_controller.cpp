@@ -57,12 +57,12 @@ void CharacterController::OnEnable() {
 void CharacterController::OnDisable() {
     touching_.clear();
     Collider::OnDisable();
-    if (bodyLink_.world) bodyLink_.world->RemoveBodyComponent(this);
+    if (bodyPhysics_) bodyPhysics_.world->RemoveBodyComponent(this);
 }
 
 CharacterController::~CharacterController() {
     // The collider part unregisters in ~Collider.
-    if (bodyLink_.world) bodyLink_.world->RemoveBodyComponent(this);
+    if (bodyPhysics_) bodyPhysics_.world->RemoveBodyComponent(this);
 }
 
 }  // namespace pe

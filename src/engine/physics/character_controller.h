@@ -70,8 +70,8 @@ class CharacterController : public ColliderOf<CharacterController> {
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits_;
-    std::vector<uint64_t> touching_;  // registration ids of the colliders the last Move touched
-    detail::PhysicsLink bodyLink_;
+    std::vector<uint64_t> touching_;   // registration ids of the colliders the last Move touched
+    detail::PhysicsLink bodyPhysics_;  // the body part (the collider part is physics_)
 };
 
 }  // namespace pe

@@ -5,14 +5,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics_records.h"
 #include "engine/physics/rigidbody.h"
 
 namespace pe {
 
+using detail::OnPlane;
+
 namespace {
-Vec2 OnPlane(const Vec3& v) {
-    return Vec2(v.x, v.z);
-}
 
 // World extents of a local box of half size `half` turned by `rotation`.
 Vec3 RotatedExtents(const Quat& rotation, const Vec3& half) {
@@ -30,21 +30,23 @@ bool Bounds::Contains(const Vec3& p) const {
 }
 
 Collider::~Collider() {
-    if (link_.world) link_.world->RemoveCollider(this);
+    if (physics_) physics_.world->RemoveCollider(this);
 }
 
 void Collider::OnEnable() {
     Engine::Get().physics().AddCollider(this);
 }
 void Collider::OnDisable() {
-    if (link_.world) link_.world->RemoveCollider(this);
+    if (physics_) physics_.world->RemoveCollider(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return link_.body ? link_.body->rigidbody : nullptr;
+    const detail::ColliderRecord* rec = physics_ ? physics_.world->ColliderOf(physics_) : nullptr;
+    return rec && rec->body ? rec->body->rigidbody : nullptr;
 }
 Object* Collider::bodyObject() const {
-    return link_.body ? link_.body->owner : nullptr;
+    const detail::ColliderRecord* rec = physics_ ? physics_.world->ColliderOf(physics_) : nullptr;
+    return rec && rec->body ? rec->body->owner : nullptr;
 }
 
 Bounds BoxCollider::bounds() const {

@@ -47,7 +47,7 @@ class Collider : public Component {
 
   protected:
     friend class PhysicsWorld;
-    detail::PhysicsLink link_;
+    detail::PhysicsLink physics_;
 };
 
 /// Base giving a collider class its copy and type name.

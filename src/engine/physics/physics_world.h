@@ -23,6 +23,13 @@
 //
 // Nothing is created or destroyed inside Box2D callbacks: the listener only
 // records, and game code runs after the step.
+//
+// Components hold a PhysicsLink (a handle with a generation), never a pointer
+// into the world; the world's records (physics_records.h) are its own. The
+// world is made of: physics_world.cpp (handles, registration, body records,
+// the step), physics_sync.cpp (the scene into Box2D and back),
+// physics_listener.cpp, physics_contacts.cpp (events), physics_mover.cpp and
+// physics_sweep.cpp (the character mover).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,6 +43,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2ContactListener;
 
 namespace pe {
 
@@ -48,47 +56,29 @@ struct Collision;
 class PhysicsWorld;
 
 namespace detail {
-struct PhysicsBody;
+struct ColliderRecord;
+struct BodyRecord;
 
-/// Per-component link into the physics world. Copying a component (Instantiate)
-/// gives the copy a fresh, unlinked state.
-struct PhysicsLink {
+/// Names a record of a physics world: the world, a slot of its handle table
+/// and that slot's generation. A stale handle (its record released and the slot
+/// reused) names nothing; the world resets the handles it issued to components
+/// when it goes away.
+struct PhysicsHandle {
+    /// True while it was issued by a world (it may still be stale: ask the world).
+    explicit operator bool() const { return world != nullptr; }
+    PhysicsWorld* world = nullptr;  ///< The world that issued the handle, or nullptr.
+    uint32_t slot = 0;              ///< Index into the world's slot table (0 is never issued).
+    uint32_t generation = 0;        ///< The slot's generation when the handle was issued.
+};
+
+/// A component's own handle into the physics world. Copying a component
+/// (Instantiate) gives the copy a fresh, unregistered one.
+struct PhysicsLink : PhysicsHandle {
     PhysicsLink() = default;
     PhysicsLink(const PhysicsLink&) {}
     PhysicsLink& operator=(const PhysicsLink&) { return *this; }
-    /// Forgets the registration (the component is no longer simulated).
-    void Clear() {
-        world = nullptr;
-        body = nullptr;
-        fixture = nullptr;
-        id = 0;
-        index = 0;
-        parentSeen = nullptr;
-        epochSeen = 0;
-        versionSeen = bodyVersionSeen = ~0ull;
-    }
-    PhysicsWorld* world = nullptr;     ///< Set while registered.
-    PhysicsBody* body = nullptr;       ///< Owning body record (colliders, bodies).
-    b2Fixture* fixture = nullptr;      ///< Colliders: the fixture, when one exists.
-    uint64_t id = 0;                   ///< Registration id (stable for event keys).
-    size_t index = 0;                  ///< Position in the world's registry.
-    Object* parentSeen = nullptr;      ///< Parent when ownership was last resolved.
-    uint64_t epochSeen = 0;            ///< Ownership epoch when last resolved.
-    uint64_t versionSeen = ~0ull;      ///< Transform version when the shape was last built.
-    uint64_t bodyVersionSeen = ~0ull;  ///< Owner's transform version then.
-    float key[8] = {};                 ///< Shape parameters the fixture was built from.
-};
-
-/// A body record: one Box2D body per owning object.
-struct PhysicsBody {
-    uint64_t id = 0;
-    Object* owner = nullptr;  ///< Valid while registered (unregistering precedes destruction).
-    b2Body* body = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    CharacterController* controller = nullptr;
-    int colliderCount = 0;
-    uint64_t syncedVersion = ~0ull;  ///< Owner's transform version the body last matched.
-    size_t index = 0;
+    /// Points the link at a record (the world does this).
+    void Set(const PhysicsHandle& h) { static_cast<PhysicsHandle&>(*this) = h; }
 };
 }  // namespace detail
 
@@ -119,25 +109,16 @@ class PhysicsWorld {
     /// Number of registered colliders.
     size_t colliderCount() const { return colliders_.size(); }
 
-    // Used by the physics components.
-    void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
-    void AddBodyComponent(Rigidbody* rb);
-    void RemoveBodyComponent(Rigidbody* rb);
-    void AddBodyComponent(CharacterController* cc);
-    void RemoveBodyComponent(CharacterController* cc);
-    /// Moves a character by `motion` with collide-and-slide; fills `hits` (one per collider hit)
-    /// and `entered` (indices of hits that start a touch with a static or kinematic collider).
-    void MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits,
-                       std::vector<size_t>& entered);
-    /// Reports a mover's new touch as a solid contact to both sides.
-    void DeliverMoverContact(const ControllerColliderHit& hit);
-
     /// The plane angle (radians, Box2D convention) of a world rotation.
     static float PlaneAngle(const Quat& rotation);
 
   private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
     struct Listener;
+    // The contact listener that feeds OnBegin and OnEnd (physics_listener.cpp).
+    std::unique_ptr<b2ContactListener> MakeListener();
     struct PendingContact {
         bool trigger = false;
         Ref<Collider> a, b;
@@ -157,28 +138,59 @@ class PhysicsWorld {
             return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1 : 0));
         }
     };
+    // A slot of the handle table: the record it names now, what kind of record
+    // that is, and the slot's generation (bumped each time the slot is freed).
+    enum class RecordKind : uint8_t { None, Collider, Body };
+    struct Slot {
+        void* record = nullptr;
+        uint32_t generation = 1;
+        RecordKind kind = RecordKind::None;
+    };
+
+    // Registration, for the physics components.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBodyComponent(Rigidbody* rb);
+    void RemoveBodyComponent(Rigidbody* rb);
+    void AddBodyComponent(CharacterController* cc);
+    void RemoveBodyComponent(CharacterController* cc);
+    // Moves a character by `motion` with collide-and-slide; fills `hits` (one per collider hit)
+    // and `entered` (indices of hits that start a touch with a static or kinematic collider).
+    void MoveCharacter(CharacterController& cc, const Vec3& motion, std::vector<ControllerColliderHit>& hits,
+                       std::vector<size_t>& entered);
+    // Reports a mover's new touch as a solid contact to both sides.
+    void DeliverMoverContact(const ControllerColliderHit& hit);
+
+    // The record a handle names, or nullptr when the handle is stale or another world's.
+    detail::ColliderRecord* ColliderOf(const detail::PhysicsHandle& h) const;
+    detail::BodyRecord* BodyOf(const detail::PhysicsHandle& h) const;
+    detail::PhysicsHandle Issue(void* record, RecordKind kind);
+    void Revoke(detail::PhysicsHandle& h);
+    void* Lookup(const detail::PhysicsHandle& h, RecordKind kind) const;
 
     void Sync();
-    void ResolveOwner(Collider* c);
-    void SyncShape(Collider* c);
-    void SyncBody(detail::PhysicsBody& b);
+    void ResolveOwner(detail::ColliderRecord& c);
+    void SyncShape(detail::ColliderRecord& c);
+    void SyncBody(detail::BodyRecord& b);
     void WriteBack();
-    detail::PhysicsBody* BodyFor(Object* owner);
-    detail::PhysicsBody* FindBody(Object* owner) const;
-    void ReleaseBodyIfUnused(detail::PhysicsBody* b);
-    void DropFixture(Collider* c);
-    void ApplyMass(detail::PhysicsBody& b);
-    void TeleportBody(detail::PhysicsBody& b);
+    detail::BodyRecord* BodyFor(Object* owner);
+    detail::BodyRecord* FindBody(Object* owner) const;
+    void ReleaseBodyIfUnused(detail::BodyRecord* b);
+    void DropFixture(detail::ColliderRecord& c);
+    void ApplyMass(detail::BodyRecord& b);
+    void TeleportBody(detail::BodyRecord& b);
     void OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal);
     void OnEnd(b2Fixture* fa, b2Fixture* fb);
     static PairKey KeyOf(b2Fixture* fa, b2Fixture* fb);
     static void DeliverCollision(Object* target, const Collision& collision);
 
     std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
-    std::vector<Collider*> colliders_;
-    std::vector<std::unique_ptr<detail::PhysicsBody>> bodies_;
-    std::unordered_map<const Object*, detail::PhysicsBody*> bodyByOwner_;
+    std::unique_ptr<b2ContactListener> listener_;
+    std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;
+    std::unordered_map<const Object*, detail::BodyRecord*> bodyByOwner_;
+    std::vector<Slot> slots_{Slot{}};  // slot 0 is never issued
+    std::vector<uint32_t> freeSlots_;
     std::vector<PendingContact> pending_;
     std::unordered_map<PairKey, int, PairHash> touching_;
     std::unordered_set<PairKey, PairHash> touchingLastStep_;

@@ -3,18 +3,17 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_records.h"
 
 namespace pe {
 
-namespace {
-b2Body* LiveBody(const detail::PhysicsLink& link) {
-    return link.body && link.body->body && link.body->body->GetType() != b2_staticBody ? link.body->body
-                                                                                       : nullptr;
+b2Body* Rigidbody::LiveBody() const {
+    const detail::BodyRecord* b = physics_ ? physics_.world->BodyOf(physics_) : nullptr;
+    return b && b->body && b->body->GetType() != b2_staticBody ? b->body : nullptr;
 }
-}  // namespace
 
 Vec3 Rigidbody::velocity() const {
-    if (b2Body* b = LiveBody(link_)) {
+    if (b2Body* b = LiveBody()) {
         const b2Vec2 v = b->GetLinearVelocity();
         return Vec3(v.x, 0, v.y);
     }
@@ -23,11 +22,11 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(const Vec3& v) {
     velocity_ = Vec3(v.x, 0, v.z);
-    if (b2Body* b = LiveBody(link_)) b->SetLinearVelocity(b2Vec2(v.x, v.z));
+    if (b2Body* b = LiveBody()) b->SetLinearVelocity(b2Vec2(v.x, v.z));
 }
 
 void Rigidbody::AddImpulse(const Vec3& impulse) {
-    if (b2Body* b = LiveBody(link_); b && b->GetType() == b2_dynamicBody) {
+    if (b2Body* b = LiveBody(); b && b->GetType() == b2_dynamicBody) {
         b->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.z), true);
         return;
     }
@@ -39,10 +38,10 @@ void Rigidbody::OnEnable() {
     Engine::Get().physics().AddBodyComponent(this);
 }
 void Rigidbody::OnDisable() {
-    if (link_.world) link_.world->RemoveBodyComponent(this);
+    if (physics_) physics_.world->RemoveBodyComponent(this);
 }
 Rigidbody::~Rigidbody() {
-    if (link_.world) link_.world->RemoveBodyComponent(this);
+    if (physics_) physics_.world->RemoveBodyComponent(this);
 }
 
 }  // namespace pe

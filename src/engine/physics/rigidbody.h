@@ -31,8 +31,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
   private:
     friend class PhysicsWorld;
-    Vec3 velocity_{0};  // kept while the body does not exist
-    detail::PhysicsLink link_;
+    b2Body* LiveBody() const;  // the Box2D body while it moves, or nullptr
+    Vec3 velocity_{0};         // kept while the body does not exist
+    detail::PhysicsLink physics_;
 };
 
 }  // namespace pe

@@ -45,5 +45,11 @@ void RenderWorld::Add(Renderer* r) {
 void RenderWorld::Remove(Renderer* r) {
     RemoveItem(renderers_, r);
 }
+void RenderWorld::Add(GroundDecal* d) {
+    AddOnce(decals_, d);
+}
+void RenderWorld::Remove(GroundDecal* d) {
+    RemoveItem(decals_, d);
+}
 
 }  // namespace pe

@@ -12,6 +12,7 @@
 namespace pe {
 
 class Camera;
+class GroundDecal;
 class Light;
 class Renderer;
 
@@ -26,6 +27,14 @@ struct RenderSettings {
     float fogStartDistance = 0;  ///< World units from the camera (linear fog).
     float fogEndDistance = 300;  ///< World units from the camera (linear fog).
     float fogDensity = 0.01f;    ///< Exponential fogs.
+    /// A gradient backdrop behind everything: `fogColor` at the horizon, `skyColor`
+    /// overhead and `groundColor` below the horizon. Fog then takes the backdrop's
+    /// colour in each direction, so distant things melt into it with no seam.
+    bool backdrop = false;
+    Color skyColor = Color(0.3f, 0.4f, 0.6f, 1);
+    Color groundColor = Color(0.2f, 0.2f, 0.2f, 1);
+    /// Light added at grazing angles (a fresnel rim) so silhouettes stand out; alpha is unused.
+    Color rimColor = Color(0, 0, 0, 1);
 };
 
 /// One mesh drawn for the current frame only.
@@ -53,6 +62,7 @@ class RenderWorld {
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<GroundDecal*>& decals() const { return decals_; }
 
     // Registration (components call these while enabled).
     void Add(Camera* c);
@@ -61,12 +71,15 @@ class RenderWorld {
     void Remove(Light* l);
     void Add(Renderer* r);
     void Remove(Renderer* r);
+    void Add(GroundDecal* d);
+    void Remove(GroundDecal* d);
 
   private:
     std::vector<MeshDraw> frameDraws_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Renderer*> renderers_;
+    std::vector<GroundDecal*> decals_;
 };
 
 }  // namespace pe

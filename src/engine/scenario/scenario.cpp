@@ -13,6 +13,7 @@
 #include "engine/net/web_download.h"
 #include "engine/scenario/scenario_settings.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace pe {
@@ -163,6 +164,16 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
             c.op = ScenarioCommand::Op::ExpectSaved;
             c.text = w[1];
             c.compare = w[2];
+        } else if (op == "expect-scene") {
+            if (n != 4 || w[2] != "within" || !Number(w[3], c.seconds) || c.seconds < 0)
+                return fail("expect-scene takes NAME within SECONDS");
+            c.op = ScenarioCommand::Op::ExpectScene;
+            c.text = w[1];
+        } else if (op == "expect-text") {
+            if (n != 3) return fail("expect-text takes OBJECT \"TEXT\"");
+            c.op = ScenarioCommand::Op::ExpectText;
+            c.text = w[1];
+            c.method = w[2];
         } else if (op == "scene") {
             if (n != 2) return fail("scene takes a scene name");
             c.op = ScenarioCommand::Op::Scene;
@@ -378,6 +389,36 @@ bool ScenarioPlayer::BeforeFrame() {
                     s << "expected saved \"" << c.text << "\" " << op << " " << c.number << "; it is "
                       << value;
                     Fail(c, s.str());
+                    return false;
+                }
+                next();
+                continue;
+            }
+            case Op::ExpectScene:
+                if (engine_.activeScene().name() == c.text) {
+                    next();
+                    continue;
+                }
+                if (framesLeft_ < 0) framesLeft_ = FramesFor(c.seconds);
+                if (framesLeft_ == 0) {
+                    Fail(c, "expected the scene \"" + c.text + "\" within " + std::to_string(c.seconds) +
+                                " s; the scene is \"" + engine_.activeScene().name() + "\"");
+                    return false;
+                }
+                --framesLeft_;
+                return true;
+            case Op::ExpectText: {
+                Object* o = engine_.FindLive(c.text);
+                const Text* t = o ? o->GetComponent<Text>() : nullptr;
+                if (o && !t) t = o->GetComponentInChildren<Text>();
+                if (!t) {
+                    Fail(c, o ? "expect-text: \"" + c.text + "\" has no text"
+                              : "expect-text: no active object named \"" + c.text + "\"");
+                    return false;
+                }
+                if (t->text.find(c.method) == std::string::npos) {
+                    Fail(c, "expected the text of \"" + c.text + "\" to contain \"" + c.method +
+                                "\"; it is \"" + t->text + "\"");
                     return false;
                 }
                 next();

@@ -21,10 +21,14 @@
 //                                 (>, >=, <, <=, ==, !=) at once; a missing key
 //                                 or a text fails
 //   scene game                    switches scene (at the end of the next frame)
+//   expect-scene game within 4    the active scene is "game" within 4 s
+//   expect-text Canvas/Title "Primordial"   the text of an active interface
+//                                 object (its own, else its first in its
+//                                 children) contains the words, at once
 //
 // Pointer, key, click and scene commands take one frame each (a click two:
 // down, then up); reports, expects that already hold, screenshots, prints,
-// saves and saved-value checks take none. Words with spaces go in double quotes (\" and \\ inside).
+// saves, saved-value and text checks take none. Words with spaces go in double quotes (\" and \\ inside).
 #pragma once
 #include <functional>
 #include <memory>
@@ -55,7 +59,9 @@ struct ScenarioCommand {
         Print,
         Scene,
         Save,
-        ExpectSaved
+        ExpectSaved,
+        ExpectScene,
+        ExpectText
     };
     Op op = Op::Wait;
     int line = 0;

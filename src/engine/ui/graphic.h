@@ -92,6 +92,7 @@ class Text : public BehaviourOf<Text, Graphic> {
   public:
     Text() { raycastTarget = false; }
     std::string text;   ///< UTF-8.
+    std::string font;   ///< Font face name; empty: the interface font.
     int fontSize = 40;  ///< Canvas units (scaled with the canvas).
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -1,7 +1,7 @@
 // The immediate-mode GUI pass: components draw labels and textures from their
 // OnGUI hook in screen rectangles with the origin at the top-left (y grows
 // downwards), in screen pixels. Draws are recorded per frame and drawn by the
-// backend above the canvases.
+// backend over the 3D world and beneath the canvases, so the interface covers them.
 //
 // GUI::color tints everything drawn after it is set; it is reset to white at
 // the start of each component's GUI hook. GUI::skin() styles are shared: changes made to them

@@ -14,31 +14,32 @@ float RoundedBoxDistance(float px, float py, float hx, float hy, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-// Fills by a signed distance function (negative inside), with a one-pixel soft edge.
+// Fills by a signed distance function (negative inside), with a one-pixel soft
+// edge. The pixels are made when first used.
 template <class Dist>
-TexturePtr Shade(int w, int h, const std::string& name, Dist&& dist, const Color& fill, const Color& outline,
+TexturePtr Shade(int w, int h, const std::string& name, Dist dist, const Color& fill, const Color& outline,
                  float outlineWidth, const Color& top, const Color& bottom) {
-    auto t = Texture::Create(w, h, name);
-    for (int y = 0; y < h; ++y) {
-        const float v = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
-        const Color shade{top.r + (bottom.r - top.r) * v, top.g + (bottom.g - top.g) * v,
-                          top.b + (bottom.b - top.b) * v, top.a + (bottom.a - top.a) * v};
-        for (int x = 0; x < w; ++x) {
-            const float d = dist(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
-            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (cover <= 0) continue;
-            Color c = fill * shade;
-            if (outlineWidth > 0) {
-                // Blend from the outline to the fill across the outline's inner edge.
-                const float inner = std::clamp(0.5f - (d + outlineWidth), 0.0f, 1.0f);
-                const Color& o = outline;
-                c = {o.r + (c.r - o.r) * inner, o.g + (c.g - o.g) * inner, o.b + (c.b - o.b) * inner,
-                     o.a + (c.a - o.a) * inner};
+    return Texture::CreateLazy(w, h, name, [=](Texture& t) {
+        for (int y = 0; y < h; ++y) {
+            const float v = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+            const Color shade{top.r + (bottom.r - top.r) * v, top.g + (bottom.g - top.g) * v,
+                              top.b + (bottom.b - top.b) * v, top.a + (bottom.a - top.a) * v};
+            for (int x = 0; x < w; ++x) {
+                const float d = dist(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                Color c = fill * shade;
+                if (outlineWidth > 0) {
+                    // Blend from the outline to the fill across the outline's inner edge.
+                    const float inner = std::clamp(0.5f - (d + outlineWidth), 0.0f, 1.0f);
+                    const Color& o = outline;
+                    c = {o.r + (c.r - o.r) * inner, o.g + (c.g - o.g) * inner, o.b + (c.b - o.b) * inner,
+                         o.a + (c.a - o.a) * inner};
+                }
+                t.SetPixel(x, y, c.WithAlpha(c.a * cover));
             }
-            t->SetPixel(x, y, c.WithAlpha(c.a * cover));
         }
-    }
-    return t;
+    });
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ SpritePtr RoundedPanel(int width, int height, const PanelStyle& s, const std::st
     const float r = std::min({s.radius, width * 0.5f, height * 0.5f});
     auto tex = Shade(
         width, height, name,
-        [&](float x, float y) { return RoundedBoxDistance(x, y, width * 0.5f, height * 0.5f, r); }, s.fill,
+        [=](float x, float y) { return RoundedBoxDistance(x, y, width * 0.5f, height * 0.5f, r); }, s.fill,
         s.outline, s.outlineWidth, s.shadeTop, s.shadeBottom);
     const float b = std::ceil(r + s.outlineWidth) + 1;
     return Sprite::Create(tex, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), name,
@@ -58,7 +59,7 @@ SpritePtr Disc(int diameter, const Color& fill, const Color& outline, float outl
                const std::string& name) {
     const float r = diameter * 0.5f;
     auto tex = Shade(
-        diameter, diameter, name, [&](float x, float y) { return std::sqrt(x * x + y * y) - r; }, fill,
+        diameter, diameter, name, [=](float x, float y) { return std::sqrt(x * x + y * y) - r; }, fill,
         outline, outlineWidth, Color::white(), Color::white());
     return Sprite::Create(tex, name);
 }
@@ -67,7 +68,7 @@ SpritePtr Ring(int diameter, float thickness, const Color& color, const std::str
     const float r = diameter * 0.5f - thickness * 0.5f;
     auto tex = Shade(
         diameter, diameter, name,
-        [&](float x, float y) { return std::abs(std::sqrt(x * x + y * y) - r) - thickness * 0.5f; }, color,
+        [=](float x, float y) { return std::abs(std::sqrt(x * x + y * y) - r) - thickness * 0.5f; }, color,
         Color::clear(), 0, Color::white(), Color::white());
     return Sprite::Create(tex, name);
 }

@@ -44,6 +44,22 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     return t;
 }
 
+std::shared_ptr<Texture> Texture::CreateLazy(int width, int height, std::string name, Painter paint) {
+    auto t = std::make_shared<Texture>(0, 0, std::move(name));
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->painter_ = std::move(paint);
+    return t;
+}
+
+void Texture::RunPainter() const {
+    // The painter is taken first: it writes through the accessors below.
+    Painter paint = std::move(painter_);
+    painter_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    if (paint) paint(const_cast<Texture&>(*this));
+}
+
 void Texture::SetDecoder(Decoder decoder) {
     DecoderSlot() = std::move(decoder);
 }
@@ -84,12 +100,14 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    Realize();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realize();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);

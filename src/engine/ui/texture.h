@@ -26,6 +26,14 @@ class Texture {
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string name);
     /// Reads and decodes a picture file; nullptr with one log line on failure.
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+    /// A texture of a known size whose pixels `paint` makes on first use (the
+    /// backend's upload, a pixel read or write): a picture nothing draws, as in
+    /// a headless run, costs neither the time to make it nor its memory.
+    /// `paint` receives the texture cleared to transparent, and may be run on
+    /// another thread than the one that created the texture only if it touches
+    /// nothing but that texture.
+    using Painter = std::function<void(Texture&)>;
+    static std::shared_ptr<Texture> CreateLazy(int width, int height, std::string name, Painter paint);
 
     /// Turns encoded bytes into RGBA pixels; returns false when it cannot.
     using Decoder = std::function<bool(const std::vector<uint8_t>& bytes, int& width, int& height,
@@ -40,12 +48,20 @@ class Texture {
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        Realize();
+        return pixels_;
+    }
+    /// True once the pixels exist (always, except for a lazy texture not used yet).
+    bool realized() const { return !painter_; }
     /// Pixel access; x from the left, y from the top. Out of range reads clear, writes nothing.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     /// Writable pixels; call Apply() after changing them.
-    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    std::vector<uint8_t>& MutablePixels() {
+        Realize();
+        return pixels_;
+    }
     /// Marks the pixels changed (the backend uploads them again).
     void Apply() { ++version_; }
     uint64_t version() const { return version_; }
@@ -53,9 +69,16 @@ class Texture {
     uint64_t id() const { return id_; }
 
   private:
+    /// Makes a lazy texture's pixels now.
+    void Realize() const {
+        if (painter_) RunPainter();
+    }
+    void RunPainter() const;
+
     int width_ = 0, height_ = 0;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable Painter painter_;
     uint64_t version_ = 1;
     uint64_t id_ = 0;
 };

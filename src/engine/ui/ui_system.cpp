@@ -168,6 +168,9 @@ void UISystem::DispatchPointer(const Input& input) {
         if (Object* drag = dragHandler_.TryGet()) {
             if (!data_.dragging && glm::length(pos - data_.pressPosition) >= dragThreshold) {
                 data_.dragging = true;
+                // A press that turns into a drag of another object (a strip
+                // dragged by one of its buttons) is no longer a click.
+                if (clickHandler_.TryGet() != drag) clickHandler_.Reset();
                 Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](auto& h) { h.OnBeginDrag(data_); });
                 Execute<IDragHandler>(drag, "OnDrag", [&](auto& h) { h.OnDrag(data_); });
             } else if (data_.dragging && data_.delta != Vec2(0)) {

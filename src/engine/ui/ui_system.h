@@ -11,7 +11,8 @@
 // pointer changes; down (press target); begin drag once the pointer has moved
 // dragThreshold pixels from the press point, then a drag event each frame the
 // pointer moves; on release: up to the press target, a click when the release
-// happens over the same click handler that took the press, then end drag.
+// happens over the same click handler that took the press (and the press did
+// not become a drag of another object), then end drag.
 #pragma once
 #include <climits>
 #include <string_view>
@@ -40,7 +41,7 @@ class UISystem {
     /// Appends the drawing of every active canvas whose sorting order lies in
     /// [minOrder, maxOrder], bottom canvas first.
     void BuildDrawList(DrawList& out, int minOrder = INT_MIN, int maxOrder = INT_MAX);
-    /// Canvases from this sorting order up are the host's overlay: drawn after the GUI pass.
+    /// Canvases from this sorting order up are the host's overlay, above every game canvas.
     static constexpr int kHostOverlayOrder = 30000;
     /// The raycast-target graphics under a screen point, topmost first.
     std::vector<Graphic*> RaycastAll(Vec2 screen);

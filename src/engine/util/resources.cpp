@@ -54,6 +54,16 @@ std::string Resources::Resolve(std::string_view relativePath) const {
     return {};
 }
 
+std::vector<std::string> Resources::ResolveAll(std::string_view relativePath) const {
+    std::vector<std::string> out;
+    if (!IsSafeRelative(relativePath)) return out;
+    for (const auto& root : roots_) {
+        const fs::path candidate = fs::path(root) / std::string(relativePath);
+        if (FileExists(candidate.string())) out.push_back(candidate.string());
+    }
+    return out;
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view name) const {
     if (IsSafeRelative(name)) {
         for (const char* ext : {".json", ".txt", ""}) {

@@ -43,6 +43,8 @@ class Resources {
     std::vector<ResourceFile> ListFolder(std::string_view folder) const;
     /// Full path of a file relative to the roots (first match); empty if none.
     std::string Resolve(std::string_view relativePath) const;
+    /// Full paths of the file in every root that has it, in root order.
+    std::vector<std::string> ResolveAll(std::string_view relativePath) const;
 
     /// The application's data folder.
     const std::string& dataPath() const { return dataPath_; }

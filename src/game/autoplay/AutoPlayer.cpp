@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/data/CreatureTable.h"
 #include "game/ui/ExpShow.h"
 
 namespace pe {
@@ -199,13 +200,13 @@ Vec2 AutoPlayer::ChooseHeading(Object* me) {
         for (const auto& c : enemies->children()) {
             if (!c->activeInHierarchy()) continue;
             int kind = -1;
-            if (c->CompareTag("Enemy_Little"))
+            if (c->CompareTag(kTagEnemyLittle))
                 kind = 0;
-            else if (c->CompareTag("Enemy_Equal"))
+            else if (c->CompareTag(kTagEnemyEqual))
                 kind = 1;
-            else if (c->CompareTag("Enemy_Larger"))
+            else if (c->CompareTag(kTagEnemyLarger))
                 kind = 2;
-            else if (c->CompareTag("Enemy_AD"))
+            else if (c->CompareTag(kTagEnemyAD))
                 kind = 3;
             if (kind < 0) continue;
             const Vec2 p = Planar(c->position());

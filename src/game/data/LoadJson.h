@@ -10,9 +10,11 @@ namespace pe {
 
 class LoadJson {
   public:
-    /// The catalogue tree from the resource "Json/Test"; nothing when its top
-    /// level has no elements. A missing resource raises MissingReferenceError,
-    /// invalid JSON the reader's parse error.
+    /// The catalogue tree from the resource "Json/Test", with every value the
+    /// game reads inside its bounds (CatalogueCheck). A file that is not a
+    /// catalogue (invalid JSON, an empty or non-array top level) is passed over
+    /// with one error line for the next root's file, normally the game's own;
+    /// nothing when no file serves.
     static pe::JsonValue ResourcesLoadJson();
     /// One record from <data folder>/Resources/<speiesJsonUrl>; nothing when the
     /// setting is empty, the file is missing or empty.

@@ -9,21 +9,10 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/engine.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/EnemySpecies.h"
 
 namespace pe {
-
-/// Size tags read by the player's contact logic.
-inline constexpr const char* kTagEnemyLittle = "Enemy_Little";
-inline constexpr const char* kTagEnemyEqual = "Enemy_Equal";
-inline constexpr const char* kTagEnemyLarger = "Enemy_Larger";
-inline constexpr const char* kTagEnemyAD = "Enemy_AD";
-
-/// The tag type and label of one species at one saved level.
-struct EnemyTagRule {
-    int type = -1;      ///< 0 Little, 1 Equal, 2 Larger, 3 AD, -1 no tag.
-    const char* label;  ///< "LV.n", or nullptr to keep the start value.
-};
 
 class EnemyController : public Behaviour<EnemyController> {
     PE_COMPONENT(EnemyController)
@@ -61,19 +50,14 @@ class EnemyController : public Behaviour<EnemyController> {
 
     /// Reads the saved level and sets the label and the size tag.
     void SetObjectTag();
-    /// Sets the size tag of type 0..3; other values set none.
-    void SetTag(int type);
+    /// Sets the scene tag of a size tag; SizeTag::None sets none.
+    void SetTag(SizeTag tag);
     /// One-second timer tick: a new heading when the countdown runs out.
     void Timer();
     /// Turns (over 0.5 s) to a heading drawn from directionArr.
     void RandomDirection();
     /// What a contact with an object of this tag does ("Wall", "Player").
     void HandleContact(const std::string& otherTag);
-
-    /// The tag type and label of a species at a saved level.
-    static EnemyTagRule TagRule(int species, int level);
-    /// The scene tag of a tag type, or nullptr for none.
-    static const char* TagName(int type);
 
   private:
     Coroutine Wait();

@@ -4,11 +4,35 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/enemies/EnemyLinks.h"
+#include "engine/util/random.h"
+#include "game/data/CreatureTable.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
+#include "game/data/SpeciesTypes.h"
+#include "game/player/PlayerPool.h"
+#include "game/pools/InstancePool.h"
 
 namespace pe {
 
-namespace L = enemy_links;
+namespace {
+
+// The enemy entries of the saved level's catalogue record, read at each use.
+// Without a catalogue (its loading said why) or a record for the level there
+// are none; nothing more to report.
+JsonValue EnemyEntries() {
+    const JsonValue& data = GameUtil::GetInstance().speiesData;
+    const int level = DataSave::getInstance().GetCurrentLevel();
+    if (!data.HasValue() || !data.IsArray() || level < 0 || level >= data.Count()) {
+        static const JsonValue none = JsonValue::FromRaw(JsonTree::array());
+        return none;
+    }
+    return data[level]["enemyDataArr"];
+}
+Object* EnemyTemplate(int species) {
+    return SpeciesTypes::_instance->GetTemplateByEnemyType(static_cast<Species>(species)).Get();
+}
+
+}  // namespace
 
 void EnemyPool::Awake() {
     instance = this;
@@ -18,7 +42,7 @@ void EnemyPool::Start() {
     enemyList.clear();
     enemyType.clear();
     EnemyTypeDeal();
-    Log::Info("物种数据" + L::EnemyEntryDensityText(0));
+    if (EnemyEntries().Count() > 0) Log::Info("物种数据" + EnemyEntries()[0]["enemyDensity"].AsText());
 }
 
 EnemyDistances EnemyPool::DistancesForLevel(int level) {
@@ -45,7 +69,7 @@ EnemyDistances EnemyPool::DistancesForLevel(int level) {
 }
 
 void EnemyPool::SureInside_OutSide() {
-    const EnemyDistances d = DistancesForLevel(L::SavedLevel());
+    const EnemyDistances d = DistancesForLevel(DataSave::getInstance().GetCurrentLevel());
     distanceWithPlayer_Inside = d.inside;
     distanceWithPlayer_Outside = d.outside;
     limitDiatance = d.limit;
@@ -55,9 +79,9 @@ void EnemyPool::EnemyTypeDeal() {
     SureInside_OutSide();
     // The entry count is read again before every step, as the catalogue is
     // read at each use.
-    for (int i = 0; i < L::EnemyEntryCount(); ++i) {
-        const int species = L::EnemyEntrySpecies(i);
-        const int density = L::EnemyEntryDensity(i);
+    for (int i = 0; i < EnemyEntries().Count(); ++i) {
+        const int species = EnemyEntries()[i].GetInt("enemyIndex");
+        const int density = EnemyEntries()[i].GetInt("enemyDensity");
         CreateAllEnemy(species, 2 * density);
         enemyType.insert_or_assign(i, EnemyTypeData(static_cast<Species>(species), density));
     }
@@ -67,28 +91,28 @@ void EnemyPool::EnemyTypeDeal() {
 }
 
 void EnemyPool::CreateAllEnemy(int enemySpecies, int initNum) {
-    Object* tmpl = L::EnemyTemplate(enemySpecies);
+    Object* tmpl = EnemyTemplate(enemySpecies);
     CreateEnemyPool(tmpl, initNum);
     for (int n = 0; GetPoolLength(tmpl) / 2 > n; ++n)
         DistributeEnemy_In(static_cast<float>(distanceWithPlayer_Inside), enemySpecies);
 }
 
 void EnemyPool::CreateEnemyPool(Object* tmpl, int size) {
-    L::WarmPool(tmpl, size, gameObject(), false);
+    InstancePool::Instance->WarmPoolNonStatic(tmpl, size, gameObject(), false);
 }
 
 Object* EnemyPool::GetEnemy(Object* tmpl, const Vec3& pos, const Quat& rotation) {
-    return L::CreateObject(tmpl, gameObject(), pos, rotation);
+    return InstancePool::Instance->CreateObjectNonStatic(tmpl, gameObject(), pos, rotation);
 }
 
 void EnemyPool::ReleaseEnemy(Object* enemy) {
-    L::ReleaseObject(enemy);
+    InstancePool::Instance->ReleaseObjectNonStatic(enemy);
 }
 int EnemyPool::GetPoolLength(Object* tmpl) {
-    return L::TemplatePoolLength(tmpl);
+    return InstancePool::Instance->GetTemplatePoolLength(tmpl);
 }
 int EnemyPool::GetUsedPoolLength(Object* tmpl) {
-    return L::UsedPoolLength(tmpl);
+    return InstancePool::Instance->GetinstanceLookUpLength(tmpl);
 }
 
 std::optional<Vec2> EnemyPool::QuadrantPoint(int& counter, const Vec3& centre, const Vec2& u,
@@ -113,12 +137,13 @@ std::optional<Vec2> EnemyPool::QuadrantPoint(int& counter, const Vec3& centre, c
 
 void EnemyPool::PlaceEnemy(int species, float R, float M) {
     ++createAreaIndex;  // a rejected point uses up its quadrant all the same
-    playerPos = L::CurrentPlayer()->position();
-    const Vec2 u = L::InsideUnitCircle() * R;
+    playerPos = PlayerPool::CurrentPlayer().position();
+    const Vec2 u = Engine::Get().random().InsideUnitCircle() * R;
     const std::optional<Vec2> xz = QuadrantPoint(createAreaIndex, playerPos, u, M);
     if (!xz) return;
-    Object* enemy = GetEnemy(L::EnemyTemplate(species), Vec3(xz->x, enemyPosY, xz->y), Quat(1, 0, 0, 0));
-    if (species != 0) enemy->SetLocalScale(Vec3(GetSpeciesScale(species)));
+    Object* enemy = GetEnemy(EnemyTemplate(species), Vec3(xz->x, enemyPosY, xz->y), Quat(1, 0, 0, 0));
+    if (static_cast<EnemySpecies>(species) != EnemySpecies::营养小球)
+        enemy->SetLocalScale(Vec3(GetSpeciesScale(species)));
     enemyList.push_back(enemy);
 }
 
@@ -134,63 +159,19 @@ void EnemyPool::DistributeEnemy_Out() {
             quota = kind.maxNum;
         }
     ++enemyTypeIndex;
-    if (L::SavedLevel() <= 18 && enemyTypeIndex >= L::EnemyEntryCount()) enemyTypeIndex = 0;
-    if (GetUsedPoolLength(L::EnemyTemplate(species)) >= quota) return;
+    if (DataSave::getInstance().GetCurrentLevel() <= 18 && enemyTypeIndex >= EnemyEntries().Count())
+        enemyTypeIndex = 0;
+    if (GetUsedPoolLength(EnemyTemplate(species)) >= quota) return;
     PlaceEnemy(species, static_cast<float>(distanceWithPlayer_Outside),
                static_cast<float>(distanceWithPlayer_Inside));
 }
 
-float EnemyPool::SpeciesScale(int species, int level, const std::array<float, 10>& heTun) {
-    switch (species) {
-        case 3:
-            return 1.4f;
-        case 4:
-            return 1.45f;
-        case 5:
-            return 2.5f;
-        case 6:
-            return 1.5f;
-        case 7:
-            return level == 7 ? 1.8f : 2.3f;
-        case 8:
-            return 3.2f;
-        case 9:
-            return 4.0f;
-        case 11:
-            return 0.6f;
-        case 12:
-            return 0.45f;
-        case 13:
-            return 2.3f;
-        case 14:
-            return 3.6f;
-        case 15:
-            return 0.7f;
-        case 16:
-            return 1.5f;
-        case 17:
-            return 1.7f;
-        case 18:
-            return 0.7f;
-        case 19:
-            return 0.9f;
-        case 20:
-            return 0.5f;
-        case 21:
-            return 0.3f;
-        case 22:
-            return At(heTun, level - 9);  // defined for levels 9 to 18 only
-        default:
-            return 1.0f;
-    }
-}
-
 float EnemyPool::GetSpeciesScale(int type) {
-    return SpeciesScale(type, L::SavedLevel(), heTunScale);
+    return CreatureTable::EnemyScale(type, DataSave::getInstance().GetCurrentLevel(), heTunScale);
 }
 
 void EnemyPool::JudgeIsOutRange() {
-    const Vec3 player = L::CurrentPlayer()->position();
+    const Vec3 player = PlayerPool::CurrentPlayer().position();
     const float limit = static_cast<float>(distanceWithPlayer_Outside);
     // One pass that tests every enemy once, keeping the order of the rest.
     std::vector<Object*> farAway;
@@ -214,7 +195,7 @@ void EnemyPool::JudgeIsDie(Object* enemy) {
 }
 
 void EnemyPool::RealeseAllSpace() {
-    L::ForgetAllPools();
+    InstancePool::Instance->RealeaseAllSpace();
     for (auto& child : gameObject()->children()) Destroy(child.get());
     enemyList.clear();
     enemyType.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/EnemyTypeData.h"
 
 namespace pe {
@@ -43,7 +44,7 @@ class EnemyPool : public Behaviour<EnemyPool> {
     /// World height of every enemy.
     float enemyPosY = 76.19362f;
     /// Pufferfish scale for saved levels 9 to 18.
-    std::array<float, 10> heTunScale{1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3, 3.5f};
+    std::array<float, 10> heTunScale = CreatureTable::kPufferScale;
     /// Squid scale table; kept for the designers, not applied (the squid keeps 1).
     std::array<float, 9> youYuScale{0.7f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 5};
 
@@ -78,8 +79,6 @@ class EnemyPool : public Behaviour<EnemyPool> {
     // Rules as pure functions.
     /// The placement distances of a saved level.
     static EnemyDistances DistancesForLevel(int level);
-    /// The uniform scale of an enemy species at a saved level.
-    static float SpeciesScale(int species, int level, const std::array<float, 10>& heTun);
     /// The planar (x, z) point of one quadrant placement. `counter` has already
     /// been advanced for this attempt (1..4 pick the quadrants +x+z, +x-z, -x-z,
     /// -x+z; 4 and any other value set it back to 0). `u` is the disc point

@@ -13,12 +13,6 @@ namespace pe {
 
 namespace {
 
-bool GateOpen() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
-}
-
 void RequestAnimation(AnimationState s) {
     AnimationScript_Player::instance->ChangeAnimationState(s);
 }
@@ -69,7 +63,7 @@ void Joystick::EndDrag() {
 }
 
 void Joystick::FixedUpdate() {
-    if (!GateOpen()) return;
+    if (!UIManager::InPlay()) return;
     if (!controller || controller->IsBeingDestroyed())
         controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
     const Vec3 k = rocker->localPosition();

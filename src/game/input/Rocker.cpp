@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/data/GameUtil.h"
@@ -21,19 +22,6 @@ PlayerController* FindFirstPlayerController() {
     for (const auto& root : Engine::Get().activeScene().roots())
         if (auto* pc = root->GetComponentInChildren<PlayerController>()) return pc;
     return nullptr;
-}
-
-std::string VectorText(const Vec3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
-}
-
-// Steering waits for the start of play and stops while dead or evolving.
-bool GateOpen() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
 }
 
 void RequestAnimation(AnimationState s) {
@@ -54,7 +42,7 @@ void Rocker::Start() {
 }
 
 void Rocker::FixedUpdate() {
-    if (!GateOpen()) return;
+    if (!UIManager::InPlay()) return;
     const Vec2 pointer = Input::mousePosition();
     const Vec3 p(pointer.x, pointer.y, 0);
     Object* knob = rocker->gameObject();

@@ -13,7 +13,7 @@ void Game::Start() {
 
 void Game::ShowMap() {
     DataSave& save = DataSave::getInstance();
-    const bool secondMap = save.GetIntVal(save.currentLev) > 8;
+    const bool secondMap = save.GetCurrentLevel() > 8;
     map_1->SetActive(!secondMap);
     map_2->SetActive(secondMap);
 }

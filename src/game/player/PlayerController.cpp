@@ -8,11 +8,13 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
@@ -20,22 +22,6 @@
 #include "game/ui/UIManager.h"
 
 namespace pe {
-
-namespace {
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string VectorText(const Vec3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
-}
-
-}  // namespace
 
 PlayerController::PlayerController() = default;
 PlayerController::PlayerController(const PlayerController&) = default;
@@ -50,13 +36,8 @@ void PlayerController::OnEnable() {
     playerHP = 3;
     flickerTimes = 6;
     ApplySkinMaterial(isInvincible ? 1 : 0);
-    playerName = LevelLabel(DataSave::getInstance().GetCurrentLevel());
+    playerName = CreatureTable::LevelLabel(DataSave::getInstance().GetCurrentLevel());
     UIManager::_instance->UpdateSpeiesBtnInfo();
-}
-
-std::string PlayerController::LevelLabel(int level) {
-    const int shown = level <= 8 ? (level % 10) + 1 : ((level + 1) % 10) + 1;
-    return "LV." + std::to_string(shown);
 }
 
 void PlayerController::ApplySkinMaterial(int index) {

@@ -156,8 +156,6 @@ class PlayerController : public Behaviour<PlayerController> {
     };
     /// The table row of an enemy copy name; nullptr for unlisted names.
     static const ExpAward* FindExpAward(const std::string& enemyName);
-    /// The level label of a saved level ("LV.1" ...).
-    static std::string LevelLabel(int level);
 
   private:
     /// Pushes the creature back along world z and blocks steering for a second.

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/enemies/EnemyPool.h"
@@ -44,13 +45,6 @@ bool IsSwallowedWhole(std::string_view name) {
     return name == "YingYangEnemy(Clone)" || name == "YingYangEnemy_1(Clone)" || name == "Shrimp(Clone)";
 }
 
-// Contacts count only in play: started, not dead, not evolving.
-bool InPlay() {
-    if (!GameUtil::GetInstance().isCanStartGame) return false;
-    const UIManager& ui = *UIManager::_instance;
-    return !ui.isDie && !ui.isUpLevel;
-}
-
 // The eat chain's sounds, by position in the chain.
 const std::string* const kChainSounds[6] = {&GameUtil::DELETE_1NAME, &GameUtil::DELETE_2NAME,
                                             &GameUtil::DELETE_3NAME, &GameUtil::DELETE_4NAME,
@@ -78,15 +72,15 @@ const PlayerController::ExpAward* PlayerController::FindExpAward(const std::stri
 }
 
 void PlayerController::OnCollisionEnter(const Collision& collision) {
-    if (!InPlay()) return;
+    if (!UIManager::InPlay()) return;
     Object* other = collision.other.Get();
-    if (other->CompareTag("Enemy_Equal")) {
+    if (other->CompareTag(kTagEnemyEqual)) {
         Log::Info("碰到敌人" + other->name());
         if (isInvincible) return;
         Log::Info("弹开");
         Bounce();
         Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
-    } else if (other->CompareTag("Enemy_Larger") && !isInvincible) {
+    } else if (other->CompareTag(kTagEnemyLarger) && !isInvincible) {
         Log::Info("碰到更大的敌人" + other->name());
         Bounce();
         Invoke("ResetRun", 1.0f, [this] { ResetRun(); });
@@ -102,9 +96,9 @@ void PlayerController::Bounce() {
 }
 
 void PlayerController::OnTriggerEnter(Collider* other) {
-    if (!isCanEatEnemy || !InPlay() || !isMoving) return;
+    if (!isCanEatEnemy || !UIManager::InPlay() || !isMoving) return;
     Object* enemy = other->gameObject();
-    if (enemy->CompareTag("Enemy_Little")) {
+    if (enemy->CompareTag(kTagEnemyLittle)) {
         isCanEatEnemy = false;
         Log::Info("碰到敌人" + enemy->name());
         if (IsSwallowedWhole(enemy->name())) {
@@ -126,14 +120,14 @@ void PlayerController::OnTriggerEnter(Collider* other) {
             enemyDieIsLarger = true;
             ShowBubble(enemy->position(), true);
         }
-    } else if (enemy->CompareTag("Enemy_Equal") || enemy->CompareTag("Enemy_Larger")) {
+    } else if (enemy->CompareTag(kTagEnemyEqual) || enemy->CompareTag(kTagEnemyLarger)) {
         if (!isInvincible) return;
         isCanEatEnemy = false;
         AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Attack);
         willKillEnemy = enemy;
         enemyDieIsLarger = true;
         // The attack clip's strike calls KillAttackEnemy.
-    } else if (enemy->CompareTag("Enemy_AD")) {
+    } else if (enemy->CompareTag(kTagEnemyAD)) {
         Log::Info("遇到鱿鱼或者河豚了");
         UIManager::_instance->PauseGame();
     }

@@ -1,6 +1,10 @@
 // Health, protection time and invincibility of the player creature.
 #include "game/player/PlayerController.h"
 
+#include "engine/render/camera.h"
+#include "engine/ui/gui.h"
+#include "game/data/GameUtil.h"
+#include "game/effects/Glinting.h"
 #include "game/ui/UIManager.h"
 
 namespace pe {
@@ -60,14 +64,49 @@ void PlayerController::CancleInvincible() {
 
 Coroutine PlayerController::Recover() {
     co_await WaitForSeconds(0.5f);
-    // The glow flicker on the skin is stopped here once that effect exists.
+    Object* o = gameObject();
+    if (o->childCount() == 0) throw MissingReferenceError("the creature has no skin child");
+    auto* glow = o->GetChild(0)->GetComponent<Glinting>();
+    if (!glow) throw MissingReferenceError("the creature's skin has no Glinting");
+    glow->isPlayFlicker = false;
+    glow->StopGlinting();
 }
 
 void PlayerController::PlayRedLight() {}
 void PlayerController::PlayWhiteLight() {}
 void PlayerController::RecoverFormRed() {}
 
-// The level label and health bar above the creature are drawn here.
-void PlayerController::OnGUI() {}
+// The level label and, while shown, the health bar, above the creature and
+// following it on screen. GUI rectangles have their origin top-left.
+void PlayerController::OnGUI() {
+    const UIManager& ui = *UIManager::_instance;
+    if (ui.isDie || ui.isUpLevel || GameUtil::GetInstance().isStopGame) return;
+    if (!camera) camera = Camera::main();  // a GUI pass before the first frame
+    if (!camera) return;
+    const Vec3 p = gameObject()->position();
+    const Vec3 s = camera->WorldToScreenPoint(Vec3(p.x, p.y + playerHeight, p.z));
+    if (s.z <= 0) return;  // behind the camera
+    const float Y = static_cast<float>(Screen::height()) - s.y;
+    GUIStyle& style = GUI::skin().label;
+    const Vec2 size = style.CalcSize(GUIContent(blood_red));
+    const float w = size.x, h = size.y;
+    if (!ui.leveBg) throw MissingReferenceError("the interface has no level label background");
+    const float b = static_cast<float>(ui.leveBg->width());
+    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - 2 * h, 1.5f * b, h), ui.leveBg);
+    GUI::color = Color::black();
+    style.fontSize = 25;
+    style.fontStyle = FontStyle::Bold;
+    GUI::Label(Rect(s.x - w / 2.7f, Y - 2.1f * h, b, h), playerName);
+    if (playerHP < 1 || !isCanShowHP) return;
+    GUI::color = Color::yellow();
+    const TexturePtr* fill = playerHP == 3   ? &blood_red
+                             : playerHP == 2 ? &blood_red_1
+                             : playerHP == 1 ? &blood_red_2
+                                             : nullptr;
+    if (!fill) return;
+    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - h, w, h), blood_black);
+    const float fillWidth = *fill ? static_cast<float>((*fill)->width()) : 0;
+    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - h, fillWidth, h), *fill);
+}
 
 }  // namespace pe

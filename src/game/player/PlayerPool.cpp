@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/SpeciesTypes.h"
 #include "game/player/CamerFollow.h"
@@ -13,10 +14,6 @@ namespace pe {
 
 namespace {
 
-int SavedLevel() {
-    return DataSave::getInstance().GetCurrentLevel();
-}
-
 Camera& MainCamera() {
     Camera* c = Camera::main();
     if (!c) throw MissingReferenceError("the scene has no main camera");
@@ -24,6 +21,16 @@ Camera& MainCamera() {
 }
 
 }  // namespace
+
+PlayerPool& PlayerPool::Get() {
+    if (PlayerPool* p = instance.TryGet()) return *p;
+    throw MissingReferenceError("there is no player spawner (PlayerPool) in the scene");
+}
+
+Object& PlayerPool::CurrentPlayer() {
+    if (Object* p = Get().currentPlayer.TryGet()) return *p;
+    throw MissingReferenceError("the player spawner (PlayerPool) has no creature");
+}
 
 void PlayerPool::Awake() {
     instance = this;
@@ -34,7 +41,7 @@ void PlayerPool::OnEnable() {
 }
 
 void PlayerPool::Start() {
-    Log::Info("当前关卡" + std::to_string(SavedLevel()));
+    Log::Info("当前关卡" + std::to_string(DataSave::getInstance().GetCurrentLevel()));
 }
 
 void PlayerPool::Update() {
@@ -43,7 +50,7 @@ void PlayerPool::Update() {
 }
 
 void PlayerPool::CreatePlayer() {
-    const int level = SavedLevel();
+    const int level = DataSave::getInstance().GetCurrentLevel();
     Object* tmpl = SpeciesTypes::_instance->GetTemplateByPlayerType(static_cast<Species>(level)).Get();
     Object* player = GetPlayer(tmpl, beginPos, Quat(1, 0, 0, 0));
     currentPlayer = player;
@@ -78,15 +85,8 @@ Object* PlayerPool::GetPlayer(Object* tmpl, const Vec3& position, const Quat& ro
     return InstancePool::CreateObject(tmpl, gameObject(), position, rotation);
 }
 
-float PlayerPool::SpeciesScaleForLevel(int level) {
-    static constexpr float kScale[19] = {1,    1,    1.4f, 1.45f, 2.5f, 1.5f, 2.3f, 3.2f, 4.0f, 0.45f,
-                                         2.3f, 3.6f, 0.7f, 1.5f,  1.7f, 0.7f, 0.9f, 0.5f, 0.3f};
-    if (level < 2 || level > 18) return 1;
-    return kScale[level];
-}
-
 float PlayerPool::GetPlayerSpeciesScale() {
-    return SpeciesScaleForLevel(SavedLevel());
+    return CreatureTable::PlayerScale(DataSave::getInstance().GetCurrentLevel());
 }
 
 int PlayerPool::FovIndexForLevel(int level) {
@@ -114,7 +114,7 @@ int PlayerPool::FovIndexForLevel(int level) {
 }
 
 void PlayerPool::ChangeCameraFOV() {
-    targetFOV = fovValueArr[FovIndexForLevel(SavedLevel())];
+    targetFOV = fovValueArr[FovIndexForLevel(DataSave::getInstance().GetCurrentLevel())];
     const float from = MainCamera().fieldOfView;
     // The frame tick stops copying once the value reaches the target, so the
     // last step of the tween would never reach the camera: it is put there on completion.

@@ -14,6 +14,11 @@ class PlayerPool : public Behaviour<PlayerPool> {
   public:
     /// The spawner of the current scene; set when the component is created.
     inline static Ref<PlayerPool> instance;
+    /// The spawner of the current scene; raises the missing-reference error, saying so, when there is none.
+    static PlayerPool& Get();
+    /// The current player creature; raises the missing-reference error, naming what is missing (the
+    /// spawner or its creature), when there is none.
+    static Object& CurrentPlayer();
 
     /// The current player creature (a copy of a player template).
     Ref<Object> currentPlayer;
@@ -51,8 +56,6 @@ class PlayerPool : public Behaviour<PlayerPool> {
     /// Gives a copy back to the instance pool.
     void ReleasePlayer(Object* copy);
 
-    /// Scale of the creature of a level (levels outside 2..18 give 1).
-    static float SpeciesScaleForLevel(int level);
     /// Index into fovValueArr for a level.
     static int FovIndexForLevel(int level);
 };

@@ -11,7 +11,9 @@ void InstancePool::Awake() {
     templates_.clear();
     templateIndex_.clear();
     instanceLookUp_.clear();
-    GameUtil::GetInstance().speiesData = LoadJson::ResourcesLoadJson();
+    // Without a usable catalogue (the loader said why) the previous one stays.
+    if (pe::JsonValue tree = LoadJson::ResourcesLoadJson(); tree.HasValue())
+        GameUtil::GetInstance().speiesData = std::move(tree);
 }
 
 void InstancePool::Update() {

@@ -38,6 +38,15 @@ void PlayMusic(const std::string& name) {
 
 namespace L = ui_links;
 
+UIManager& UIManager::Get() {
+    if (UIManager* ui = _instance.TryGet()) return *ui;
+    throw MissingReferenceError("there is no interface controller (UIManager) in the scene");
+}
+
+bool UIManager::InPlay() {
+    return GameUtil::GetInstance().isCanStartGame && !Get().IsPlaySuspended();
+}
+
 SpritePtr UIManager::Entry(const std::vector<SpritePtr>& list, int index) {
     return At(list, index);
 }
@@ -148,13 +157,7 @@ void UIManager::Resurgence() {
 }
 
 void UIManager::OnResurgence() {
-    EnemyPool::instance->RealeseAllSpace();
-    PlayerController* old = PlayerController::instance.TryGet();
-    PlayerPool::instance->ClearPlayer();
-    if (!old) throw MissingReferenceError("no player controller to release the bubbles of");
-    old->RealeaseAllBubble();
-    PlayerPool::instance->CreatePlayer();
-    EnemyPool::instance->EnemyTypeDeal();
+    RebuildRun();
 }
 
 void UIManager::RestartGame() {
@@ -162,14 +165,18 @@ void UIManager::RestartGame() {
     DataSave::getInstance().ClearExpValue();
     UpdateExpValue();
     SureSpeiesEvolution();
+    RebuildRun();
+    Game::instance->ShowMap();
+}
+
+void UIManager::RebuildRun() {
     EnemyPool::instance->RealeseAllSpace();
     PlayerController* old = PlayerController::instance.TryGet();
-    PlayerPool::instance->ClearPlayer();
+    PlayerPool::Get().ClearPlayer();
     if (!old) throw MissingReferenceError("no player controller to release the bubbles of");
     old->RealeaseAllBubble();
-    PlayerPool::instance->CreatePlayer();
+    PlayerPool::Get().CreatePlayer();
     EnemyPool::instance->EnemyTypeDeal();
-    Game::instance->ShowMap();
 }
 
 void UIManager::ReturnStartScene() {

@@ -24,6 +24,11 @@ class UIManager : public Behaviour<UIManager> {
   public:
     /// The live interface controller; set when the component is created.
     inline static Ref<UIManager> _instance;
+    /// The live interface controller; raises the missing-reference error, saying so, when there is none.
+    static UIManager& Get();
+    /// True once a run has started and while play is not suspended: steering, contacts and eating
+    /// happen only then. Raises the missing-reference error without an interface controller.
+    static bool InPlay();
 
     // --- scene references and editor values, in declared order -----------------
     Ref<Object> StartPanel;
@@ -95,6 +100,8 @@ class UIManager : public Behaviour<UIManager> {
     bool isDie = false;
     /// An evolution is under way: a dialog or panel is up, or the new creature is growing in.
     bool isUpLevel = false;
+    /// True while the creature is dead or evolving (no steering, contacts or creature labels).
+    bool IsPlaySuspended() const { return isDie || isUpLevel; }
     bool isCanAddSpeed = false;
     float addSpeedCount = 0;
     float effectTime_DoubleEffect = 15;
@@ -172,6 +179,9 @@ class UIManager : public Behaviour<UIManager> {
     bool IsClosing(Closing panel) const { return closing_[static_cast<int>(panel)]; }
 
   private:
+    /// A fresh run at the saved level: the population goes, the creature is made again, the
+    /// population is dealt anew (a revival and a restart both end here).
+    void RebuildRun();
     /// Marks `panel` as closing; false when it already is (a second press of a
     /// close button during the shrink, which must not run the follow-up again).
     bool BeginClose(Closing panel);

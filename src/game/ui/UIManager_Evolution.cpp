@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/tween/tween.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
@@ -18,12 +19,6 @@ namespace pe {
 namespace {
 
 namespace L = ui_links;
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 /// The catalogue record of a level, or an empty value when the catalogue has
 /// none (the saved level is 19 after the last species).

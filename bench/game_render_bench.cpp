@@ -1,0 +1,58 @@
+// Rendered frames of the real game scene at the densest level, 1280 x 720 with
+// 4x MSAA in a hidden window (Xvfb + Mesa here), with the interface, the GUI
+// labels and the desktop host's advert layer drawn over it as a player sees it.
+// Skipped when no display can be opened.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "desktop/gl_frame.h"
+#include "desktop/overlay.h"
+#include "desktop/ui_renderer.h"
+#include "engine/core/log.h"
+#include "game_fixture.h"
+#include "host/desktop_host.h"
+
+namespace {
+
+/// With PE_BENCH_SCREENSHOTS=<directory> the last frame is saved there as a PNG.
+void BM_GameSceneFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const int samples = static_cast<int>(state.range(2));
+    pe::Log::SetStderr(false);
+    std::string why;
+    auto view = pe::desktop::OffscreenView::Create(width, height, &why, samples);
+    if (!view) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    pe::desktop::InstallInterfaceBackend();
+    std::unique_ptr<pe::desktop::OverlayPass> overlay = pe::desktop::CreateOverlayPass();
+    bench::GameSceneFixture f(1, std::make_unique<host::DesktopHost>(), width, height);
+    if (!f.hasPlayer) {
+        state.SkipWithError("the game scene made no player creature");
+        return;
+    }
+    for (auto _ : state) {
+        f.engine->Frame(1.0 / 60);
+        view->Render(*f.engine, overlay.get(), false);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = view->pipeline().scene().stats().drawCalls;
+    state.counters["live"] = f.live();
+    if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
+        view->pipeline().SavePng(std::string(dir) + "/game_" + std::to_string(width) + "x" +
+                                 std::to_string(height) + "_" + std::to_string(samples) + "x.png");
+    overlay.reset();
+}
+BENCHMARK(BM_GameSceneFrame)
+    ->Args({1280, 720, 4})
+    ->Args({720, 1280, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Bringing the Box2D world in line with the scene before each step (owners,
+// shapes, body kinds, teleports) and writing moving bodies back after it.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_records.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace pe {
+
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::OnPlane;
+using detail::Rotate;
+using detail::ToB2;
+using detail::WrapAngle;
+
+namespace {
+constexpr float kMinExtent = 1e-3f;  // below this a shape has no fixture (a creature scaled to zero)
+constexpr float kKeyTolerance = 1e-5f;
+}  // namespace
+
+void PhysicsWorld::ResolveOwner(ColliderRecord& c) {
+    Object* o = c.collider->gameObject();
+    c.epochSeen = ownershipEpoch_;
+    c.parentSeen = o->parent();
+    Object* owner = o;
+    for (Object* x = o; x; x = x->parent())
+        if (BodyRecord* b = FindBody(x); b && (b->rigidbody || b->controller)) {
+            owner = x;
+            break;
+        }
+    BodyRecord* next = BodyFor(owner);
+    BodyRecord* old = c.body;
+    if (next == old) return;
+    DropFixture(c);
+    if (old) --old->colliderCount;
+    c.body = next;
+    ++next->colliderCount;
+    c.versionSeen = ~0ull;
+    ReleaseBodyIfUnused(old);
+}
+
+void PhysicsWorld::SyncShape(ColliderRecord& link) {
+    Collider* c = link.collider;
+    BodyRecord& b = *link.body;
+    Object* o = c->gameObject();
+    const uint64_t v = o->transformVersion();
+    const uint64_t bv = b.owner->transformVersion();
+    if (link.fixture && link.fixture->IsSensor() != c->isTrigger) link.fixture->SetSensor(c->isTrigger);
+    if (v == link.versionSeen && bv == link.bodyVersionSeen) return;
+    link.versionSeen = v;
+    link.bodyVersionSeen = bv;
+
+    // The shape in the body's frame.
+    const PlaneShape s = c->planeShape();
+    const Vec2 bodyPos = OnPlane(b.owner->position());
+    const float bodyAngle = PlaneAngle(b.owner->rotation());
+    const Vec2 local = Rotate(s.center - bodyPos, -bodyAngle);
+    const float angle = WrapAngle(s.angle - bodyAngle);
+    bool degenerate = false;
+    switch (s.kind) {
+        case PlaneShape::Kind::None:
+            degenerate = true;
+            break;
+        case PlaneShape::Kind::Circle:
+            degenerate = s.radius < kMinExtent;
+            break;
+        case PlaneShape::Kind::Box:
+            degenerate = s.half.x < kMinExtent || s.half.y < kMinExtent;
+            break;
+        case PlaneShape::Kind::Capsule:
+            degenerate = s.radius < kMinExtent;
+            break;
+    }
+    const float key[8] = {degenerate ? -1.0f : static_cast<float>(s.kind),
+                          local.x,
+                          local.y,
+                          angle,
+                          s.radius,
+                          s.half.x,
+                          s.half.y,
+                          s.alongZ ? 1.0f : 0.0f};
+    bool same = true;
+    for (int i = 0; i < 8; ++i)
+        if (std::fabs(key[i] - link.key[i]) > kKeyTolerance) same = false;
+    if (same && (link.fixture || degenerate)) return;
+    std::copy(std::begin(key), std::end(key), link.key);
+    DropFixture(link);
+    if (degenerate) return;
+
+    b2FixtureDef def;
+    def.isSensor = c->isTrigger;
+    def.density = 1.0f;
+    def.friction = 0.0f;
+    def.restitution = 0.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
+    b2CircleShape circle;
+    b2PolygonShape poly;
+    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
+    if (s.kind == PlaneShape::Kind::Circle || thinCapsule) {
+        circle.m_p = ToB2(local);
+        circle.m_radius = s.radius + (thinCapsule ? s.half.x : 0.0f);
+        def.shape = &circle;
+    } else if (s.kind == PlaneShape::Kind::Box) {
+        poly.SetAsBox(std::max(s.half.x, b2_linearSlop), std::max(s.half.y, b2_linearSlop), ToB2(local),
+                      angle);
+        def.shape = &poly;
+    } else {
+        // A rounded bar: four points on each end cap.
+        b2Vec2 pts[8];
+        const float caps[4] = {-0.5f, -1.0f / 6, 1.0f / 6, 0.5f};
+        int k = 0;
+        for (int end = 0; end < 2; ++end)
+            for (float cap : caps) {
+                const float a = glm::pi<float>() * cap + (end ? glm::pi<float>() : 0.0f);
+                Vec2 q(std::cos(a) * s.radius + (end ? -s.half.x : s.half.x), std::sin(a) * s.radius);
+                if (s.alongZ) q = Vec2(-q.y, q.x);
+                pts[k++] = ToB2(local + Rotate(q, angle));
+            }
+        poly.Set(pts, 8);
+        def.shape = &poly;
+    }
+    link.fixture = b.body->CreateFixture(&def);
+    ApplyMass(b);
+}
+
+void PhysicsWorld::TeleportBody(BodyRecord& b) {
+    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), PlaneAngle(b.owner->rotation()));
+    b.syncedVersion = b.owner->transformVersion();
+}
+
+void PhysicsWorld::SyncBody(BodyRecord& b) {
+    b2BodyType want = b2_staticBody;
+    // A character mover's body stays static: only Move() places it, Box2D never
+    // integrates it, and it makes no island of its own each step (an island
+    // costs Box2D's step timers, a clock read each). Its contacts with dynamic
+    // bodies arise exactly as a kinematic body's would.
+    if (b.controller)
+        want = b2_staticBody;
+    else if (b.rigidbody)
+        want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (b.body->GetType() != want) {
+        b.body->SetType(want);
+        ApplyMass(b);
+        if (b.rigidbody && !b.controller)
+            b.body->SetLinearVelocity(b2Vec2(b.rigidbody->velocity_.x, b.rigidbody->velocity_.z));
+        else
+            b.body->SetLinearVelocity(b2Vec2(0, 0));
+    }
+    if (b.rigidbody && !b.controller) {
+        if (b.body->GetLinearDamping() != b.rigidbody->drag)
+            b.body->SetLinearDamping(std::max(b.rigidbody->drag, 0.0f));
+        if (want == b2_dynamicBody && std::fabs(b.body->GetMass() - b.rigidbody->mass) > 1e-6f) ApplyMass(b);
+    }
+    if (b.owner->transformVersion() != b.syncedVersion) TeleportBody(b);
+}
+
+void PhysicsWorld::Sync() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRecord& c = *colliders_[i];
+        if (c.epochSeen != ownershipEpoch_ || c.parentSeen != c.collider->gameObject()->parent() || !c.body)
+            ResolveOwner(c);
+    }
+    for (auto& c : colliders_) SyncShape(*c);
+    for (auto& b : bodies_) SyncBody(*b);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& rec : bodies_) {
+        BodyRecord& b = *rec;
+        if (!b.rigidbody || b.controller || b.body->GetType() == b2_staticBody) continue;
+        const b2Vec2 p = b.body->GetPosition();
+        const Vec3 cur = b.owner->position();
+        if (std::fabs(p.x - cur.x) > 1e-6f || std::fabs(p.y - cur.z) > 1e-6f)
+            b.owner->SetPosition(Vec3(p.x, cur.y, p.y));
+        b.syncedVersion = b.owner->transformVersion();
+    }
+}
+
+}  // namespace pe
