@@ -240,8 +240,8 @@ TEST_F(NativeAd, NewestAnsweredPanelIsTheOnlyOneShowing) {
     EXPECT_TRUE(Showing(b));
     EXPECT_EQ(log.sink().ErrorCount(), 0);
     size_t known = 0;
-    for (auto& [object, panel] : Native_Selfad::allAd)
-        if (panel.TryGet() == c) ++known;
+    for (auto& entry : Native_Selfad::allAd)
+        if (entry.second.TryGet() == c) ++known;
     EXPECT_EQ(known, 0u);
 }
 

@@ -9,11 +9,11 @@ namespace pe::content {
 void AddGameAdverts(UIManager& m) {
     Object* fail = m.FailPanel.Get();
     fail->AddComponent<InertEnable>()->isdelay = true;
-    // Right of the 860-unit dialog, in the room every screen shape leaves there.
+    // By the right edge, clear of the dialog in the middle on every screen shape.
     BuildNativeAdPanel(fail, "NativeAd",
                        {.posid = "fail_native",
                         .isDelay = true,
-                        .position = Vec2(-255, 0),
+                        .position = Vec2(-40, 0),
                         .size = Vec2(440, 220),
                         .anchor = Vec2(1, 0.5f)});
 }
