@@ -33,6 +33,14 @@ int main(int argc, char** argv) {
     auto options = app::ParseOptions(argc, argv, code);
     if (!options) return code;
     const app::Options& o = *options;
+    if (o.headless && !o.screenshots.empty()) {
+        // A screenshot asked for and never written would look like a success.
+        for (const auto& [file, seconds] : o.screenshots)
+            std::fprintf(stderr,
+                         "primordial: screenshot %s cannot be written: a headless run has no window\n",
+                         file.c_str());
+        return 2;
+    }
 
     pe::EngineSettings settings;
     settings.seed = o.seed;
@@ -62,7 +70,6 @@ int main(int argc, char** argv) {
     pe::AutoPlayer* autoplayer = o.autoplay ? pe::autoplay::Install(engine) : nullptr;
 
     if (o.headless) {
-        if (o.screenshots.size()) pe::Log::Info("screenshots need a window; skipped in a headless run");
         // An autoplay run ends when the chain is complete, or fails after four
         // hours of game time (or at the budget given).
         constexpr long kAutoplayCap = static_cast<long>(4 * 3600 / kHeadlessStep);
@@ -85,11 +92,10 @@ int main(int argc, char** argv) {
             pe::desktop::RequestScreenshot(path);
             return true;
         };
+    // --seconds and --frames are handed to the window, which counts its own
+    // clock: real time, or simulated time when a scenario runs.
     bool started = false;
-    long frames = 0;
-    const long budget = FrameBudget(o, -1);
     const int rc = app::RunInWindow(engine, o, [&](pe::Engine&) {
-        if (budget >= 0 && frames++ >= budget) return false;
         if (!scenario) return true;
         if (started) scenario->AfterFrame();
         started = true;

@@ -155,8 +155,14 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
     w.height = o.height;
     w.fullscreen = o.fullscreen;
     w.screenshots = o.screenshots;
-    // A scenario runs in simulated time, in a window as headless.
-    if (!o.scenario.empty()) w.fixedFrameSeconds = 1.0 / 60.0;
+    if (o.seconds) w.runSeconds = *o.seconds;
+    if (o.frames) w.runFrames = *o.frames;
+    // A scenario runs in simulated time, in a window as headless; it says
+    // itself when the window loses focus.
+    if (!o.scenario.empty()) {
+        w.fixedFrameSeconds = 1.0 / 60.0;
+        w.pauseInBackground = false;
+    }
     pe::desktop::InstallInterfaceBackend();
     pe::desktop::InstallAudio(engine);
     return pe::desktop::RunWindowed(engine, w, std::move(perFrame));

@@ -63,6 +63,13 @@ class SdlMixer : public Mixer {
     bool IsPlaying(int channel) const override {
         return channel >= 0 && channel < channels_ && Mix_Playing(channel);
     }
+    void SetPaused(bool paused) override {
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
+    void SetMasterVolume(float volume) override { Mix_MasterVolume(Volume(volume)); }
 
     int channels_ = 0;
 

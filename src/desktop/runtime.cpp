@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "desktop/gl_frame.h"
@@ -35,6 +36,18 @@ Key KeyOf(SDL_Keycode k) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_m:
+            return Key::M;
+        case SDLK_F11:
+            return Key::F11;
         default:
             return Key::Other;
     }
@@ -65,7 +78,8 @@ class WindowFrameRenderer : public FrameRenderer {
 /// left button, or the first finger on a touch screen.
 class EventPump {
   public:
-    EventPump(Engine& engine, GlContext& ctx) : engine_(engine), ctx_(ctx) {}
+    EventPump(Engine& engine, GlContext& ctx, bool pauseInBackground)
+        : engine_(engine), ctx_(ctx), pauseInBackground_(pauseInBackground) {}
 
     /// False once the window was asked to close.
     bool Pump() {
@@ -76,6 +90,7 @@ class EventPump {
                     return false;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    WindowEvent(e.window.event);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -106,7 +121,14 @@ class EventPump {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (!e.key.repeat) engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F11 ||
+                        ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                         (e.key.keysym.mod & KMOD_ALT))) {
+                        ToggleFullscreen();
+                        break;
+                    }
+                    engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
                     break;
                 case SDL_KEYUP:
                     engine_.input().KeyUp(KeyOf(e.key.keysym.sym));
@@ -118,7 +140,33 @@ class EventPump {
         return true;
     }
 
+    void ToggleFullscreen() {
+        SDL_Window* w = ctx_.window();
+        const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warning(std::string("desktop: fullscreen cannot be toggled: ") + SDL_GetError());
+    }
+
   private:
+    void WindowEvent(Uint8 event) {
+        if (!pauseInBackground_) return;
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                engine_.SetInForeground(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (!(SDL_GetWindowFlags(ctx_.window()) & SDL_WINDOW_MINIMIZED))
+                    engine_.SetInForeground(true);
+                break;
+            default:
+                break;
+        }
+    }
+
     /// Window coordinates (top-left origin, points) to drawable pixels with a bottom-left origin.
     Vec2 FromWindow(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -135,8 +183,16 @@ class EventPump {
     }
     Engine& engine_;
     GlContext& ctx_;
+    bool pauseInBackground_;
     int64_t finger_ = -1;
 };
+
+int DisplayRate(SDL_Window* w) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 }  // namespace
 
@@ -165,13 +221,18 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
     co.width = options.width;
     co.height = options.height;
     co.fullscreen = options.fullscreen;
-    co.vsync = options.vsync;
+    co.vsync = false;
     std::string why;
     auto ctx = GlContext::Create(co, &why);
     if (!ctx) {
         Log::Error("desktop: " + why);
         return 1;
     }
+    // The driver's vsync paces frames when the cap is the display's own rate;
+    // any other cap is kept by waiting.
+    const bool simulated = options.fixedFrameSeconds > 0;
+    if (options.vsync && options.fpsCap > 0 && options.fpsCap == DisplayRate(ctx->window()))
+        SDL_GL_SetSwapInterval(1);
     int exitCode = 0;
     {
         FramePipeline pipeline;
@@ -181,16 +242,25 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
         }
         std::unique_ptr<OverlayPass> overlay = CreateOverlayPass();
         WindowFrameRenderer renderer(engine, *ctx, pipeline, overlay.get());
-        EventPump pump(engine, *ctx);
+        EventPump pump(engine, *ctx, options.pauseInBackground);
         engine.SetFrameRenderer(&renderer);
 
         auto shots = options.screenshots;
         std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.second < b.second; });
         size_t nextShot = 0;
+        auto save = [&](const std::string& path) {
+            if (pipeline.SavePng(path)) {
+                Log::Info("screenshot written: " + path);
+                return;
+            }
+            Log::Error("screenshot not written: " + path + " (the file cannot be written)");
+            exitCode = 1;
+        };
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         double dt = 1.0 / 60;
+        long frames = 0;
         while (true) {
             if (!pump.Pump()) break;
             if (perFrame && !perFrame(engine)) break;
@@ -199,24 +269,45 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
             engine.SetScreenSize(std::max(1, w), std::max(1, h));
             engine.Frame(dt);
             elapsed += dt;
+            ++frames;
             if (renderer.TakeRendered()) {
-                for (const std::string& path : std::exchange(g_requestedShots, {}))
-                    if (pipeline.SavePng(path)) Log::Info("screenshot written: " + path);
-                while (nextShot < shots.size() && elapsed >= shots[nextShot].second) {
-                    if (pipeline.SavePng(shots[nextShot].first))
-                        Log::Info("screenshot written: " + shots[nextShot].first);
+                for (const std::string& path : std::exchange(g_requestedShots, {})) save(path);
+                // A little slack: frame times summed in floating point fall just short.
+                while (nextShot < shots.size() && elapsed >= shots[nextShot].second - 1e-9) {
+                    save(shots[nextShot].first);
                     ++nextShot;
                 }
             }
             ctx->Swap();
+            if (options.runFrames > 0 && frames >= options.runFrames) break;
+            if (options.runSeconds > 0 && elapsed >= options.runSeconds - 1e-9) break;
+            if (!simulated) {
+                // Keep to the cap; in the background a few frames a second are enough.
+                const int cap = engine.inForeground()
+                                    ? options.fpsCap
+                                    : std::min(options.fpsCap > 0 ? options.fpsCap : 10, 10);
+                if (cap > 0) {
+                    const double target = 1.0 / cap;
+                    double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+                    if (spent < target - 0.002) SDL_Delay(static_cast<Uint32>((target - spent) * 1000 - 1));
+                    while ((spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency) <
+                           target) {
+                    }
+                }
+            }
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
-                                               : static_cast<double>(now - last) / frequency;
+            dt = simulated ? options.fixedFrameSeconds : static_cast<double>(now - last) / frequency;
             last = now;
         }
         // Screenshots asked for after the last frame show that frame.
-        for (const std::string& path : std::exchange(g_requestedShots, {}))
-            if (pipeline.SavePng(path)) Log::Info("screenshot written: " + path);
+        for (const std::string& path : std::exchange(g_requestedShots, {})) save(path);
+        for (; nextShot < shots.size(); ++nextShot) {
+            char when[96];
+            std::snprintf(when, sizeof when, "the run ended at %.2f s, before %.2f s", elapsed,
+                          shots[nextShot].second);
+            Log::Error("screenshot not written: " + shots[nextShot].first + " (" + when + ")");
+            exitCode = 1;
+        }
         engine.SetFrameRenderer(nullptr);
         overlay.reset();
         ctx->MakeCurrent();

@@ -17,8 +17,21 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    /// Screenshots as (PNG file, seconds of real time since the window opened).
+    /// Screenshots as (PNG file, seconds since the window opened: real time, or
+    /// simulated time with a fixed frame step). One that is not written by the
+    /// end of the run (the run ended first, or the file cannot be written) is
+    /// an error: a line naming it, and RunWindowed returns 1.
     std::vector<std::pair<std::string, double>> screenshots;
+    /// Ends the run once this many seconds have passed (the same clock as the screenshots); 0: no end.
+    double runSeconds = 0;
+    /// Ends the run after this many frames; 0: no end.
+    long runFrames = 0;
+    /// Frames a second at most (0: as fast as the machine draws). At the
+    /// display's refresh rate the driver's vsync paces the frames.
+    int fpsCap = 60;
+    /// Pause the game while the window is in the background or minimised (as a
+    /// phone does with an app it sends away). Off when a scenario drives time.
+    bool pauseInBackground = true;
     bool vsync = true;
     int msaaSamples = 4;
     std::string title = "Primordial";
@@ -32,9 +45,11 @@ void RequestScreenshot(const std::string& path);
 /// Parses "FILE@SECONDS" into `out`; false when it is malformed.
 bool ParseScreenshotSpec(const std::string& text, std::pair<std::string, double>& out);
 
-/// Opens the window and runs frames until the window closes or `perFrame`
-/// (called before each frame; may be empty) returns false. Returns 0, or 1 when
-/// the window or OpenGL could not start (with a log line).
+/// Opens the window and runs frames until the window closes, the run's length
+/// is reached or `perFrame` (called before each frame; may be empty) returns
+/// false. Returns 0, or 1 when the window or OpenGL could not start or a
+/// screenshot asked for was not written (with a log line naming it).
+/// F11 and Alt+Enter toggle fullscreen.
 int RunWindowed(pe::Engine& engine, const WindowOptions& options, std::function<bool(pe::Engine&)> perFrame);
 
 }  // namespace pe::desktop

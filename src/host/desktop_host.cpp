@@ -201,6 +201,15 @@ void DesktopHost::Tick(float dt) {
     }
 }
 
+bool DesktopHost::CoversGame() {
+    if (!w_) return false;
+    auto shown = [](const pe::Ref<pe::Object>& r) {
+        const pe::Object* o = r.TryGet();
+        return o && o->activeSelf();
+    };
+    return videoPlaying_ || shown(w_->interstitial) || shown(w_->video) || shown(w_->page);
+}
+
 // --- player actions ------------------------------------------------------------------------
 
 void DesktopHost::CloseVideo() {

@@ -55,6 +55,8 @@ class DesktopHost : public pe::HostBridge {
                     const std::vector<pe::HostArg>& args) override;
     int32_t CallActivityInt(const std::string& method) override;
     void Tick(float realDeltaSeconds) override;
+    /// An interstitial, a rewarded video or a host page covers the game.
+    bool CoversGame() override;
 
     DesktopHostSettings& settings() { return settings_; }
     /// Every call so far (for the log and tests).

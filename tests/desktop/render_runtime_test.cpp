@@ -77,3 +77,30 @@ TEST(RuntimeTest, RunsFramesWritesScreenshotsAndStopsWhenAsked) {
     SDL_FreeSurface(s);
     std::filesystem::remove_all(file.parent_path());
 }
+
+// --seconds in a window is time, whatever the frame rate; a screenshot due
+// after the end is an error naming it, and the run reports failure.
+TEST(RuntimeTest, RunsForItsSecondsOfTimeAndFailsForAScreenshotNeverWritten) {
+    {
+        std::string why;
+        if (!desktop::OffscreenView::Create(8, 8, &why)) GTEST_SKIP() << "no display: " << why;
+    }
+    Engine engine;
+    ScopedLogCapture log;
+    Object::Create("Main Camera")->AddComponent<Camera>();
+    const auto dir = std::filesystem::temp_directory_path() / ("pe_late_" + std::to_string(::getpid()));
+    desktop::WindowOptions o;
+    o.width = 64;
+    o.height = 48;
+    o.fpsCap = 0;  // as fast as it draws: many frames shorter than 1/60 s
+    o.runSeconds = 0.4;
+    o.screenshots = {{(dir / "early.png").string(), 0.1}, {(dir / "late.png").string(), 3.0}};
+    const int rc = desktop::RunWindowed(engine, o, {});
+    EXPECT_EQ(rc, 1);
+    EXPECT_GE(engine.realTime(), 0.4 - 1e-6);
+    EXPECT_LT(engine.realTime(), 1.5);
+    EXPECT_TRUE(std::filesystem::exists(dir / "early.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
+    EXPECT_TRUE(log.Contains("screenshot not written: " + (dir / "late.png").string()));
+    std::filesystem::remove_all(dir);
+}

@@ -259,6 +259,7 @@ TEST_F(Ads, VideoReportsRunReceiversInOrderAndToast) {
             // The interface form clears the reward action but keeps the failure action.
             seen.clear();
             auto receiver = std::make_shared<Recorder>(&seen);
+            m->showVideo([&] { seen.push_back("reward"); }, [&] { seen.push_back("failure"); });
             m->showVideo(receiver, 7);
             hp->Report("ADManager", c.report);
             local.Frame(1.0 / 60);
@@ -268,18 +269,66 @@ TEST_F(Ads, VideoReportsRunReceiversInOrderAndToast) {
     }
 }
 
-TEST_F(Ads, RepeatedCompletionRunsTheRewardEachTime) {
+TEST_F(Ads, ARequestPaysAtMostOneReward) {
+    const std::string none = "ADManager: onVideoComplete with no rewarded video asked for; ignored";
+    struct Case {
+        const char* name;
+        std::vector<const char*> reports;  // "scene" switches the scene instead
+        int rewards;
+        int failures;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"three completions", {"onVideoComplete", "onVideoComplete", "onVideoComplete"}, 1, 0, {none, none}},
+        {"shown, then completed", {"onVideoShow", "onVideoComplete"}, 1, 0, {}},
+        {"closed early, then completed", {"onVideoClose", "onVideoComplete"}, 0, 1, {none}},
+        {"failed, then completed", {"onVideoFailed", "onVideoComplete"}, 0, 1, {none}},
+        {"completed, then closed",
+         {"onVideoComplete", "onVideoClose"},
+         1,
+         0,
+         {"ADManager: onVideoClose with no rewarded video asked for; ignored"}},
+        {"completed after its scene has gone",
+         {"scene", "onVideoComplete", "onVideoComplete"},
+         0,
+         0,
+         {"ADManager: onVideoComplete for a rewarded video asked for in a scene that has gone; ignored",
+          none}},
+    };
+    engine.RegisterScene("Other", [] {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& m = MakeStarted();
+        int rewards = 0, failures = 0;
+        m.showVideo([&] { ++rewards; }, [&] { ++failures; });
+        for (const char* r : c.reports) {
+            if (std::string(r) == "scene") {
+                engine.LoadScene("Other");
+            } else {
+                host->Report("ADManager", r);
+            }
+            Frame();
+        }
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_EQ(failures, c.failures);
+        std::vector<std::string> warnings;
+        for (const std::string& l : log.sink().Lines())
+            if (l.starts_with("ADManager: ")) warnings.push_back(l);
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(host->CountCalls("androidToast"),
+                  c.rewards + c.failures + (c.reports[0] == std::string("onVideoShow")));
+        log.sink().Clear();
+        host->ClearCalls();
+        pe::Destroy(object);
+        ADManager::_instance = {};
+        Frame();
+    }
+    // No request at all: nothing to pay.
     auto& m = MakeStarted();
-    int rewards = 0;
-    m.showVideo([&] { ++rewards; }, nullptr);
-    host->Report("ADManager", "onVideoComplete");
+    (void)m;
     host->Report("ADManager", "onVideoComplete");
     Frame();
-    EXPECT_EQ(rewards, 2);
-    EXPECT_EQ(host->CountCalls("androidToast"), 2);
-    host->Report("ADManager", "onVideoFailed");  // no failure action given: only the toast
-    Frame();
-    EXPECT_EQ(rewards, 2);
+    EXPECT_TRUE(log.Contains(none));
+    EXPECT_EQ(host->CountCalls("androidToast"), 0);
 }
 
 TEST_F(Ads, DroppedReceiverGetsNothing) {

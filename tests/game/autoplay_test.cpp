@@ -16,6 +16,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
+#include "host/desktop_host.h"
 #include "host/scripted_host.h"
 
 namespace {
@@ -31,7 +32,12 @@ struct ChainRun {
     double gameSeconds = 0;
 };
 
+enum class HostKind { Scripted, Desktop };
+
 struct ChainStart {
+    /// The scripted host answers advert mode 0 (no adverts); the desktop host
+    /// shows what a player meets by default: banners, interstitials, videos, toasts.
+    HostKind host = HostKind::Scripted;
     int level = 0;               ///< Saved level before the game scene opens.
     bool enemiesStill = false;   ///< The pause flag already set, as after touching a pufferfish.
     size_t stopAfterLevels = 0;  ///< Stop once this many levels are done (0: play on).
@@ -46,9 +52,16 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds, const ChainStart& start
     s.screenHeight = 720;
     ScopedLogCapture log;
     Engine engine(s);
-    auto host = std::make_unique<host::ScriptedHost>();
-    host->SetActivityAnswer("getGGtype", 0);
-    engine.SetHost(std::move(host));
+    if (start.host == HostKind::Desktop) {
+        host::DesktopHostSettings hs;
+        hs.adMode = 1;
+        hs.domestic = true;
+        engine.SetHost(std::make_unique<host::DesktopHost>(hs));
+    } else {
+        auto host = std::make_unique<host::ScriptedHost>();
+        host->SetActivityAnswer("getGGtype", 0);
+        engine.SetHost(std::move(host));
+    }
     engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
     content::RegisterGameScene(engine);
     content::RegisterStartScene(engine);
@@ -77,11 +90,18 @@ ChainRun PlayChain(uint64_t seed, double maxGameSeconds, const ChainStart& start
     return r;
 }
 
-class AutoplayChain : public ::testing::TestWithParam<uint64_t> {};
+struct ChainCase {
+    HostKind host;
+    uint64_t seed;
+};
+
+class AutoplayChain : public ::testing::TestWithParam<ChainCase> {};
 
 // Each seed is its own case so that they can run side by side.
 TEST_P(AutoplayChain, PlaysEveryLevelToTheCompletionPanel) {
-    const ChainRun r = PlayChain(GetParam(), 19 * 240.0);
+    ChainStart start;
+    start.host = GetParam().host;
+    const ChainRun r = PlayChain(GetParam().seed, 19 * 240.0, start);
     if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
     EXPECT_TRUE(r.finished) << "stopped after " << r.records.size() << " levels, " << r.gameSeconds << " s";
     EXPECT_EQ(r.scene, "StartScene");
@@ -96,7 +116,7 @@ TEST_P(AutoplayChain, PlaysEveryLevelToTheCompletionPanel) {
 TEST(AutoplayTest, FinishesASeaLevelWhileTheEnemiesStandStill) {
     for (int level : {9, 16}) {
         SCOPED_TRACE(level);
-        const ChainRun r = PlayChain(11, 400.0, {level, true, 1});
+        const ChainRun r = PlayChain(11, 400.0, {HostKind::Scripted, level, true, 1});
         if (!r.spawned) GTEST_SKIP() << "the game scene spawns no player creature in this build";
         ASSERT_EQ(r.records.size(), 1u) << "no evolution in " << r.gameSeconds << " s";
         EXPECT_EQ(r.records[0].level, level);
@@ -104,9 +124,16 @@ TEST(AutoplayTest, FinishesASeaLevelWhileTheEnemiesStandStill) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayChain, ::testing::Values(11u, 23u, 37u),
-                         [](const ::testing::TestParamInfo<uint64_t>& p) {
-                             return "seed" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, AutoplayChain,
+    ::testing::Values(ChainCase{HostKind::Scripted, 11}, ChainCase{HostKind::Scripted, 23},
+                      ChainCase{HostKind::Scripted, 37}, ChainCase{HostKind::Scripted, 2},
+                      ChainCase{HostKind::Desktop, 1}, ChainCase{HostKind::Desktop, 3},
+                      ChainCase{HostKind::Desktop, 11}, ChainCase{HostKind::Desktop, 29},
+                      ChainCase{HostKind::Desktop, 44}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) {
+        return std::string(info.param.host == HostKind::Desktop ? "desktopHost" : "scriptedHost") + "_seed" +
+               std::to_string(info.param.seed);
+    });
 
 }  // namespace

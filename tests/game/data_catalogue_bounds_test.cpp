@@ -216,3 +216,24 @@ TEST_F(CatalogueBounds, NoCatalogueAtAllGivesOneLineAndAnEmptyWorld) {
     EXPECT_FALSE(log.Contains("holds nothing"));
     EXPECT_FALSE(log.Contains("out of range"));
 }
+
+TEST_F(CatalogueBounds, AGameOnABadSavedLevelPlaysARepairedLevel) {
+    content::RegisterGameScene(engine);
+    for (int bad : {-1, INT32_MIN, 19 + 1, INT32_MAX}) {
+        SCOPED_TRACE(bad);
+        engine.settings().SetString("levelUnLock", "1110000000000000000");
+        engine.settings().SetInt("currentLev", bad);
+        DataSave::ResetInstance();
+        ScopedLogCapture log;
+        engine.LoadSceneNow("game");
+        engine.RunSeconds(3, 1.0 / 60);
+        EXPECT_EQ(log.Count("saved progress: \"currentLev\" holds " + std::to_string(bad) +
+                            ", outside 0 to 19; using 2"),
+                  1);
+        const int errors = log.sink().ErrorCount() - log.Count("resources: folder \"Sound\" not found");
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(DataSave::getInstance().GetCurrentLevel(), 2);
+        ASSERT_NE(EnemyPool::instance, nullptr);
+        EXPECT_GT(EnemyPool::instance->enemyList.size(), 10u);
+    }
+}

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/data/DataSave.h"
 
@@ -86,20 +89,104 @@ TEST_F(DataSaveTest, ClearAllDataKeepsTheUnlocks) {
     EXPECT_TRUE(save().GetLevelUnLockState(4));
 }
 
-TEST_F(DataSaveTest, OddStoredValuesFollowTheStoreRules) {
+TEST_F(DataSaveTest, AnIndexBeyondTheUnlockStringIsAnError) {
     EXPECT_THROW(save().GetLevelUnLockState(19), pe::IndexOutOfRangeError);
+}
 
-    // A short unlock string is used as it is.
-    store().SetString("levelUnLock", "11");
-    EXPECT_TRUE(save().GetLevelUnLockState(1));
-    EXPECT_THROW(save().GetLevelUnLockState(2), pe::IndexOutOfRangeError);
-    save().SetLevelUnLock(5);
-    EXPECT_EQ(store().GetString("levelUnLock"), "11");
+// Rows written behind the game's back (another program, a damaged disk, an
+// older build): each is repaired with one line, written back, and read
+// quietly from then on.
+TEST_F(DataSaveTest, BadSavedValuesAreRepairedOnceWithALine) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-badsave-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    const std::string path = dir + "/settings.sqlite";
+    struct Case {
+        const char* key;
+        const char* kindAndValue;  // SQL for the kind and value columns
+        std::string line;          // after "saved progress: \"<key>\" holds "
+        std::string read;          // what the game then reads
+    };
+    const std::string unlocked4 = "1111100000000000000";
+    const Case cases[] = {
+        {"currentLev", "1, -1", "-1, outside 0 to 19; using 4", "4"},
+        {"currentLev", "1, -2147483648", "-2147483648, outside 0 to 19; using 4", "4"},
+        {"currentLev", "1, 9223372036854775807", "9223372036854775807, outside 0 to 19; using 4", "4"},
+        {"currentLev", "1, 4294967301", "4294967301, outside 0 to 19; using 4", "4"},
+        {"currentLev", "2, 1e300", "1e+300, outside 0 to 19; using 4", "4"},
+        {"currentLev", "2, 7.0", "7, not stored as an integer; using 7", "7"},
+        {"currentLev", "2, 2.5", "2.5, not a whole number; using 4", "4"},
+        {"currentLev", "3, '12'", "the text \"12\", not a whole number; using 4", "4"},
+        {"currentLev", "1, NULL", "NULL, not a whole number; using 4", "4"},
+        {"currentLev", "1, x'00010203'", "a blob of 4 bytes, not a whole number; using 4", "4"},
+        {"currentLev", "9, 5", "5 of unknown kind 9, not a whole number; using 4", "4"},
+        {"getExpValue", "1, -5", "-5, outside 0 to 2147483647; using 0", "0"},
+        {"getExpValue", "1, 1099511627776", "1099511627776, outside 0 to 2147483647; using 0", "0"},
+        {"levelUnLock", "3, '11'", "the text \"11\", of 2 characters, not 19; using \"1100000000000000000\"",
+         "1100000000000000000"},
+        {"levelUnLock", "3, '11111000000000000000000000000000000000000000000000'",
+         "the text \"1111100000000000000000000000000000000000...\", of 50 characters, not 19; using \"" +
+             unlocked4 + "\"",
+         unlocked4},
+        {"levelUnLock", "1, 5", "5, not an unlock string; using \"1000000000000000000\"", kDefaultUnlock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.kindAndValue);
+        std::filesystem::remove_all(dir);
+        {
+            auto fresh = pe::SettingsStore::Open(path);
+            fresh->SetString("levelUnLock", unlocked4);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT OR REPLACE INTO settings (key, kind, value) VALUES ('") +
+                                c.key + "', " + c.kindAndValue + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
 
-    // A value of another kind under an integer key reads as 0 and is left alone.
-    store().SetString("currentLev", "12");
-    EXPECT_EQ(save().GetCurrentLevel(), 0);
-    EXPECT_EQ(store().GetString("currentLev"), "12");
+        engine.SetSettingsStore(pe::SettingsStore::Open(path));
+        DataSave::ResetInstance();
+        pe::ScopedLogCapture log;
+        const std::string key = c.key;
+        auto read = [&] {
+            return key == "levelUnLock" ? save().GetLevelState()
+                                        : std::to_string(key == "currentLev" ? save().GetCurrentLevel()
+                                                                             : save().GetExpValue());
+        };
+        EXPECT_EQ(read(), c.read);
+        EXPECT_EQ(log.sink().Lines(),
+                  std::vector<std::string>{"saved progress: \"" + key + "\" holds " + c.line});
+        EXPECT_EQ(read(), c.read);
+        EXPECT_EQ(log.sink().Lines().size(), 1u);  // repaired for good
+        engine.SetSettingsStore(pe::SettingsStore::Open(path));
+        EXPECT_EQ(read(), c.read);
+        EXPECT_EQ(log.sink().Lines().size(), 1u);  // also after a restart
+    }
+    engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DataSaveTest, ALevelUpReachesTheSaveInOneCommit) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-batch-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    const std::string path = dir + "/settings.sqlite";
+    engine.SetSettingsStore(pe::SettingsStore::Open(path));
+    save().SetCurrentLevel(3);
+    auto onDisk = [&] { return pe::SettingsStore::Open(path); };
+    {
+        auto transaction = save().Transaction();
+        save().SaveIntVal(save().currentLev, 4);
+        save().SetLevelUnLock(4);
+        // Nothing of it is in the file yet: a process killed now keeps level 3.
+        auto before = onDisk();
+        EXPECT_EQ(before->GetInt("currentLev"), 3);
+        EXPECT_FALSE(before->HasKey("levelUnLock"));
+        EXPECT_EQ(save().GetCurrentLevel(), 4);  // while the game reads what it wrote
+    }
+    auto after = onDisk();
+    EXPECT_EQ(after->GetInt("currentLev"), 4);
+    EXPECT_EQ(after->GetString("levelUnLock"), "1000100000000000000");
+    engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataSaveTest, ProgressSurvivesARestart) {

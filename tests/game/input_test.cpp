@@ -119,6 +119,54 @@ TEST_F(RockerTest, GateHoldsSteeringAndAHeldFingerResumesFromTheSamePress) {
     EXPECT_FLOAT_EQ(pc->angleOfLine, 0.0f);
 }
 
+TEST_F(RockerTest, AtAnyFrameRateEveryPressPlacesThePadAndEveryReleaseSendsItHome) {
+    for (double fps : {60.0, 144.0, 240.0}) {
+        SCOPED_TRACE(fps);
+        for (int i = 0; i < 8; ++i) {
+            const Vec2 press(100.0f + 10 * i, 150);
+            engine.input().PointerDown(press);
+            engine.Frame(1 / fps);
+            engine.input().PointerMove(press + Vec2(80, 0));
+            engine.Frame(1 / fps);
+            engine.RunFrames(2, 0.02);  // the tick of the press, then one held
+            EXPECT_EQ(rocker->beginPos, Vec3(press, 0)) << "press " << i;
+            EXPECT_TRUE(pc->isMoving);
+            engine.input().PointerUp(press + Vec2(80, 0));
+            engine.Frame(1 / fps);
+            engine.Frame(0.02);
+            EXPECT_EQ(knob()->localPosition(), Vec3(0)) << "release " << i;
+            EXPECT_EQ(pad()->localPosition(), Rocker::kHomeLocal) << "release " << i;
+            EXPECT_EQ(AnimationScript_Player::instance->currentState, AnimationState::Idle);
+            pc->isMoving = false;
+            engine.Frame(0.02);
+            EXPECT_FALSE(pc->isMoving) << "after release " << i;
+        }
+    }
+}
+
+TEST_F(RockerTest, WhilePlayIsHeldAReleaseSendsThePadHomeAndANewPressSteersOncePlayGoesOn) {
+    engine.input().PointerDown(Vec2(100, 100));
+    Tick();
+    engine.input().PointerMove(Vec2(160, 100));
+    Tick();
+    ui->isUpLevel = true;  // the level-up dialog opens under the finger
+    engine.input().PointerUp(Vec2(160, 100));
+    Tick();
+    EXPECT_EQ(knob()->localPosition(), Vec3(0));
+    EXPECT_EQ(pad()->localPosition(), Rocker::kHomeLocal);
+    EXPECT_EQ(AnimationScript_Player::instance->currentState, AnimationState::Idle);
+    engine.input().PointerDown(Vec2(120, 120));  // put down while the creature grows in
+    Tick();
+    const Vec3 start = pc->gameObject()->position();
+    engine.input().PointerMove(Vec2(200, 120));
+    Tick();
+    EXPECT_EQ(pc->gameObject()->position(), start);
+    ui->isUpLevel = false;
+    Tick();
+    EXPECT_EQ(rocker->beginPos, Vec3(120, 120, 0));
+    EXPECT_GT(pc->gameObject()->position().z, start.z);
+}
+
 TEST_F(RockerTest, ReplacedCreatureIsFetchedFromTheSpawner) {
     auto* pool = Object::Create("PlayerPool")->AddComponent<PlayerPool>();
     engine.Frame(0.001);

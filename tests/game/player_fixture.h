@@ -51,11 +51,14 @@ class PlayerScene : public ::testing::Test {
         camera->fieldOfView = 31;
 
         // The pool loads the catalogue when created (no resources here: it logs
-        // that); every level then lists one enemy kind with no quota.
+        // that); every level then lists one enemy kind with no quota, and
+        // needs more experience than any test gathers.
         Object::Create("InstancePool")->AddComponent<InstancePool>();
         std::string levels;
         for (int l = 0; l < 20; ++l)
-            levels += (l ? "," : "") + std::string(R"({"enemyDataArr":[{"enemyIndex":0,"enemyDensity":0}]})");
+            levels +=
+                (l ? "," : "") + std::string(R"({"upgradeExp":100000,"playerName":"Cell","playerDec":"",)"
+                                             R"("enemyDataArr":[{"enemyIndex":0,"enemyDensity":0}]})");
         GameUtil::GetInstance().speiesData = JsonValue::Parse("[" + levels + "]");
 
         // Every sound the creature plays, as short generated clips; three

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/scenes/game_scene.h"
+#include "content/ui/ui_art.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -208,7 +209,9 @@ TEST_F(EvolutionLoopTest, RestartFromTheFailurePanelRebuildsTheSameLevelWithNoEx
     Press("FailPanel/bg_1/RestartBtn");
     Run(0.9);
     EXPECT_TRUE(ui->FailPanel->activeSelf()) << "the panel stays up for the whole second";
-    EXPECT_EQ(ui->bg_1->localScale(), Vec3(1));
+    // The failure panel's own background shrinks away.
+    EXPECT_LT(ui->bg_1->localScale().x, 0.2f);
+    EXPECT_EQ(ui->bg->localScale(), Vec3(0));  // the map-change panel's is left alone
     Run(0.2);
     EXPECT_FALSE(ui->FailPanel->activeSelf());
     EXPECT_NE(Creature(), dead);
@@ -258,6 +261,56 @@ TEST_F(EvolutionLoopTest, ASecondPressDuringTheShrinkRunsNoSecondFollowUp) {
         EXPECT_FALSE(GameUtil::GetInstance().isStopGame) << round;
         EXPECT_TRUE(PlayerController::instance->isCanEatEnemy) << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EvolutionLoopTest, HomeAsksFirstAndStayingKeepsTheLevelGoing) {
+    Load(2);
+    Save().SetGetExpValue(40);
+    Press("GamePanel/HomeBtn");
+    EXPECT_TRUE(ui->homeDialog->activeSelf());
+    EXPECT_TRUE(GameUtil::GetInstance().isStopGame) << "the enemies wait meanwhile";
+    Run(0.4);
+    EXPECT_EQ(ui->homeDialogBg->localScale(), Vec3(1));
+    Press("HomeDialog/HomeDialogBg/HomeStayBtn");
+    Press("HomeDialog/HomeDialogBg/HomeStayBtn");  // a second press during the shrink: nothing more
+    Run(0.4);
+    EXPECT_FALSE(ui->homeDialog->activeSelf());
+    EXPECT_FALSE(GameUtil::GetInstance().isStopGame);
+    EXPECT_EQ(Save().GetExpValue(), 40);
+    EXPECT_EQ(engine.activeScene().name(), "game");
+}
+
+TEST_F(EvolutionLoopTest, FailurePanelWordsItsLineByTheProgressReached) {
+    Load(4);
+    struct Case {
+        float share;
+        const char* line;
+    };
+    for (const Case& c : {Case{0.01f, "Next you could become"}, Case{0.5f, "On the way to becoming"},
+                          Case{0.9f, "So close to becoming"}}) {
+        Save().ClearExpValue();
+        Save().SetGetExpValue(static_cast<int>(c.share * Need(4)));
+        ui->ShowFailPanel();
+        EXPECT_EQ(ui->failInfo->text, c.line) << c.share;
+        ui->FailPanel->SetActive(false);
+    }
+}
+
+TEST_F(EvolutionLoopTest, TheBarsRightEndShowsTheNextSpeciesInGrey) {
+    Load(0);
+    const auto& grey = content::ui_art::SpeciesPictures(true);
+    for (int level : {0, 7, 8, 17}) {
+        Save().SetCurrentLevel(level);
+        ui->SureSpeiesEvolution();
+        EXPECT_EQ(ui->rightSpeies->sprite, grey[static_cast<size_t>(level + 1)]) << level;
+    }
+    Save().SetCurrentLevel(18);
+    ui->SureSpeiesEvolution();
+    EXPECT_EQ(ui->rightSpeies->sprite, grey[19]) << "the crest of a completed chain";
 }
 
 }  // namespace

@@ -228,8 +228,10 @@ TEST_F(InterfaceFlowTest, FailurePanelShowsTheNextSpeciesAndARevivalClosedEarlyC
     ui->Resurgence();
     Run(1.1);  // the revival asks for the video once the shrink has run
     EXPECT_TRUE(log.Contains("==showVideo=="));
+    EXPECT_EQ(ui->bg_1->localScale(), Vec3(0));  // the panel's own background shrank
     host->Report("ADManager", "onVideoClose");
-    Run(0.5);
+    Run(1.1);
+    // Closed early: the panel grows back for another try.
     EXPECT_TRUE(ui->FailPanel->activeSelf());
     EXPECT_EQ(ui->bg_1->localScale(), Vec3(1));
     EXPECT_EQ(DataSave::getInstance().GetExpValue(), 77);

@@ -2,10 +2,13 @@
 
 #include "content/ads/game_adverts.h"
 #include "content/ui/ui_art.h"
+#include "engine/ui/events.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ads/SetLookAdActive.h"
 #include "game/ui/ExpPointFly.h"
 #include "game/ui/ExpShow.h"
+#include "game/ui/LookAdFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace pe::content {
@@ -218,14 +221,19 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     chargeImg->fillClockwise = false;
     chargeImg->raycastTarget = false;
     m.addSpeedBtn = chargeImg;
-    // Press and release drive the boost.
-    (void)ui;
+    // Holding the button boosts: press starts it, release ends it.
+    auto* hold = speed->AddComponent<EventTrigger>();
+    hold->AddListener(EventTriggerType::PointerDown, [ui](PointerEventData&) { ui->AddSpeed(); });
+    hold->AddListener(EventTriggerType::PointerUp, [ui](PointerEventData&) { ui->CancelAddSpeed(); });
 
-    // The flying advert button (shown later by the boosts).
-    Object* ad = CreateElement("lookAdImg", panel, Vec2(-330, -300), Vec2(170), kTopRight);
-    m.adSprArr = {A::IconShield(128), A::IconStar(128)};
-    Image* adImg = AddImage(ad, m.adSprArr[0], A::kGold);
+    // The flying advert button: it crosses the screen each time it is shown;
+    // tapped, it plays the rewarded video of its offer.
+    Object* ad = CreateElement("lookAdImg", panel, Vec2(-100, -330), Vec2(170), kTopRight);
+    m.adSprArr = {A::AdOfferInvincible(170), A::AdOfferDoubleExp(170)};
+    Image* adImg = AddImage(ad, m.adSprArr[0]);
     AddButton(ad, [ui] { ui->LookAdGetEffect(); });
+    ad->AddComponent<SetLookAdActive>();
+    ad->AddComponent<LookAdFlight>();
     m.lookAdImg = adImg;
     ad->SetActive(false);
 
@@ -251,7 +259,7 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     // Back to the start scene, upper right.
     Object* home = CreateElement("HomeBtn", panel, Vec2(-90, -78), Vec2(100), kTopRight);
     AddImage(home, Disc(100, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kPanelRim, 5, "homeBtn"));
-    AddButton(home, [ui] { ui->ReturnStartScene(); });
+    AddButton(home, [ui] { ui->ShowHomeDialog(); });
     Object* homeIcon = CreateElement("Icon", home, Vec2(0), Vec2(64));
     AddImage(homeIcon, A::IconHome(96), A::kTextLight)->raycastTarget = false;
 }
@@ -321,8 +329,8 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
     // Failure panel: restart, or revive by watching a video.
     {
         Dialog d = MakeDialog(canvas, "FailPanel", "bg_1", Vec2(860, 660), "Eaten!", kRedTop);
-        Label(d.bg, "Info", "So close to becoming", Vec2(0, 170), Vec2(700, 60), 34, A::kTextLight,
-              TextAnchor::MiddleCenter, FontStyle::Normal);
+        m.failInfo = Label(d.bg, "Info", UIManager::FailWording(0), Vec2(0, 170), Vec2(700, 60), 34,
+                           A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Normal);
         m.speies = FramedPicture(d.bg, "speies", Vec2(0, 20), 220);
         CaptionButton(d.bg, "ReviveBtn", "Revive", Vec2(-190, -220), Vec2(330, 100), kGoldTop, kGoldBottom,
                       A::IconPlay(96), [ui] { ui->Resurgence(); });
@@ -330,6 +338,18 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
                       A::IconRestart(96), [ui] { ui->CloseFailePanel(); });
         m.FailPanel = d.panel;
         m.bg_1 = d.bg;
+    }
+    // Asked before leaving for the start scene: the level's experience is lost.
+    {
+        Dialog d = MakeDialog(canvas, "HomeDialog", "HomeDialogBg", Vec2(760, 460), "Leave?", kRedTop);
+        Label(d.bg, "HomeDialogText", "Back to the start?\nThe experience of this level will be lost.",
+              Vec2(0, 40), Vec2(660, 150), 34, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Normal);
+        CaptionButton(d.bg, "HomeStayBtn", "Stay", Vec2(-165, -140), Vec2(290, 96), kGreenTop, kGreenBottom,
+                      nullptr, [ui] { ui->CloseHomeDialog(); });
+        CaptionButton(d.bg, "HomeLeaveBtn", "Leave", Vec2(165, -140), Vec2(290, 96), kRedTop, kRedBottom,
+                      A::IconHome(96), [ui] { ui->ReturnStartScene(); });
+        m.homeDialog = d.panel;
+        m.homeDialogBg = d.bg;
     }
     // Species information dialog.
     {
@@ -400,6 +420,14 @@ GameInterface BuildGameInterface(UIManager* uim) {
     m.StartPanel = start;
     m.startGameBtn = startBtn;
 
+    // Injury flash: a red vignette at the screen's edges, transparent at rest,
+    // beneath the play interface so the bar and buttons stay readable.
+    Object* injure = FullScreen("injureImg", out.canvas);
+    Image* injureImg = AddImage(injure, A::Vignette(128), Color(0.95f, 0.08f, 0.06f, 0));
+    injureImg->raycastTarget = false;
+    injure->SetActive(false);
+    m.injureImg = injureImg;
+
     Object* panel = FullScreen("GamePanel", out.canvas);
     out.gamePanel = panel;
     m.GamePanel = panel;
@@ -409,20 +437,18 @@ GameInterface BuildGameInterface(UIManager* uim) {
     out.expParent = FullScreen("ExpParent", panel);
     m.expParent = out.expParent;
 
-    // Injury overlay: a red vignette, transparent at rest.
-    Object* injure = FullScreen("injureImg", out.canvas);
-    Image* injureImg = AddImage(injure, A::Vignette(128), Color(0.9f, 0.05f, 0.05f, 0));
-    injureImg->raycastTarget = false;
-    injure->SetActive(false);
-    m.injureImg = injureImg;
-
     BuildExpressions(m, out.canvas);
     BuildDialogs(m, out.canvas, ui);
     AddGameAdverts(m);
 
     m.leveBg = A::LevelLabelBackground();
     m.speiesSprArr_Light = A::SpeciesPictures(false);
-    m.speiesSprArr_Gary = A::SpeciesPictures(true);
+    // The right end of the experience bar shows, in grey, what the creature
+    // grows into: entry L is the species of level L + 1, the crest of a
+    // completed chain at the last level.
+    const auto& grey = A::SpeciesPictures(true);
+    m.speiesSprArr_Gary.assign(grey.begin() + 1, grey.end());
+    m.speiesSprArr_Gary.push_back(grey.back());
     out.expPointTemplate = BuildExpPointTemplate();
     out.gainLabelTemplate = BuildExpShowTemplate();
     m.expPointTemplate = out.expPointTemplate;

@@ -433,15 +433,92 @@ SpritePtr IconInfo(int size) {
     });
 }
 
+namespace {
+
+// Draws `top` over `base` (both the same size), `top` tinted by `tint`.
+void Over(Texture& base, const Texture& top, const Color& tint, int dx = 0, int dy = 0) {
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x) {
+            const Color t = top.GetPixel(x, y) * tint;
+            if (t.a <= 0) continue;
+            const Color b = base.GetPixel(x + dx, y + dy);
+            const float a = t.a + b.a * (1 - t.a);
+            const Color c =
+                a > 0 ? (Color(t.r, t.g, t.b) * t.a + Color(b.r, b.g, b.b) * (b.a * (1 - t.a))) * (1 / a)
+                      : Color::clear();
+            base.SetPixel(x + dx, y + dy, c.WithAlpha(a));
+        }
+}
+
+// A round badge: a glowing halo, a shaded disc with a rim, an emblem and a play mark.
+SpritePtr OfferBadge(int size, const std::string& name, const Color& top, const Color& bottom,
+                     const TexturePtr& emblem, const Color& emblemTint) {
+    auto t = Texture::Create(size, size, name);
+    Over(*t, *Glow(size)->texture, top.WithAlpha(0.7f));
+    const int d = static_cast<int>(size * 0.78f), off = (size - d) / 2;
+    const float r = d * 0.5f;
+    Style st{top, bottom, Color(1, 0.95f, 0.7f, 1), std::max(3.0f, d * 0.05f)};
+    auto disc = Paint(
+        d, d, name, [r](float x, float y) { return std::sqrt(x * x + y * y) - r; }, st);
+    Over(*t, *disc, Color::white(), off, off);
+    Over(*t, *emblem, emblemTint, (size - emblem->width()) / 2, (size - emblem->height()) / 2);
+    // The play mark at the lower right: a video to watch.
+    const int pd = static_cast<int>(size * 0.3f);
+    const float pr = pd * 0.5f;
+    auto mark = Paint(
+        pd, pd, "play", [pr](float x, float y) { return std::sqrt(x * x + y * y) - pr; },
+        Style{Color(0.98f, 0.3f, 0.25f, 1), Color(0.75f, 0.1f, 0.12f, 1), Color::white(), 2.5f});
+    Over(*mark, *IconPlay(pd)->texture, Color::white());
+    Over(*t, *mark, Color::white(), size - pd - size / 14, size - pd - size / 14);
+    return Sprite::Create(t, name);
+}
+
+}  // namespace
+
+SpritePtr AdOfferInvincible(int size) {
+    return Cached("AdOfferInvincible" + std::to_string(size), [=] {
+        return OfferBadge(size, "ad_invincible", Color(0.45f, 0.9f, 1, 1), Color(0.1f, 0.38f, 0.8f, 1),
+                          IconShield(static_cast<int>(size * 0.62f))->texture, Color(1, 0.92f, 0.55f, 1));
+    });
+}
+
+SpritePtr AdOfferDoubleExp(int size) {
+    return Cached("AdOfferDoubleExp" + std::to_string(size), [=] {
+        // A star with "x2" written across its lower half.
+        const int e = static_cast<int>(size * 0.6f);
+        auto emblem = Texture::Create(e, e, "x2");
+        Over(*emblem, *IconStar(e)->texture, Color(1, 0.98f, 0.85f, 1));
+        auto x2 = Make(e, e, "x2",
+                       Strokes({{{0.3f, 0.56f}, {0.46f, 0.78f}},
+                                {{0.46f, 0.56f}, {0.3f, 0.78f}},
+                                {{0.53f, 0.6f},
+                                 {0.58f, 0.54f},
+                                 {0.66f, 0.53f},
+                                 {0.72f, 0.58f},
+                                 {0.7f, 0.65f},
+                                 {0.54f, 0.8f},
+                                 {0.74f, 0.8f}}},
+                               e, e, e * 0.045f),
+                       White());
+        Over(*emblem, *x2->texture, Color(0.75f, 0.25f, 0.02f, 1));
+        return OfferBadge(size, "ad_doubleexp", Color(1.0f, 0.82f, 0.3f, 1), Color(0.92f, 0.42f, 0.06f, 1),
+                          emblem, Color::white());
+    });
+}
+
 SpritePtr Vignette(int size) {
     return Cached("Vignette" + std::to_string(size), [=] {
+        // A soft band along the edges only: the middle, where the creature is,
+        // stays clear, and even the corners stay see-through.
         auto t = Texture::CreateLazy(size, size, "vignette", [size](Texture& tex) {
+            constexpr float kBand = 0.17f, kPeak = 0.62f;
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x) {
-                    const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-                    const float r = std::sqrt(dx * dx + dy * dy) / 1.2f;
-                    const float a = std::clamp((r - 0.35f) / 0.55f, 0.0f, 1.0f);
-                    tex.SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+                    const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+                    const float du = std::min(u, 1 - u) / kBand, dv = std::min(v, 1 - v) / kBand;
+                    const float a = std::clamp(1 - du, 0.0f, 1.0f), b = std::clamp(1 - dv, 0.0f, 1.0f);
+                    const float edge = std::min(1.0f, std::sqrt(a * a + b * b));
+                    tex.SetPixel(x, y, Color(1, 1, 1, kPeak * edge * edge));
                 }
         });
         return Sprite::Create(t, "vignette");

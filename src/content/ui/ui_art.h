@@ -53,6 +53,11 @@ struct HealthBar {
 const HealthBar& HealthBarTextures();
 /// The background of the level labels above creatures ("LV.3").
 TexturePtr LevelLabelBackground();
+/// The flying advert button's two offers: a cyan badge with a shield
+/// (invincibility) and a gold badge with a star and "x2" (double experience),
+/// each with a small play mark (a rewarded video).
+SpritePtr AdOfferInvincible(int size);
+SpritePtr AdOfferDoubleExp(int size);
 /// A red-ready vignette: clear in the middle, opaque white towards the edges.
 SpritePtr Vignette(int size);
 /// The sprite made by `make` under `key`, made once per process.

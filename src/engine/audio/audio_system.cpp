@@ -24,6 +24,7 @@ void NullMixer::SetVolume(int channel, float volume) {
 }
 
 void NullMixer::Update(float dt) {
+    if (paused_) return;
     time_ += dt;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
@@ -62,6 +63,23 @@ void AudioSystem::Update() {
 void AudioSystem::SetMixer(std::unique_ptr<Mixer> mixer) {
     for (int c = 0; c < nextChannel_; ++c) mixer_->Stop(c);
     mixer_ = mixer ? std::move(mixer) : std::make_unique<NullMixer>();
+    mixer_->SetPaused(paused_);
+    ApplyMaster();
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    paused_ = paused;
+    mixer_->SetPaused(paused);
+}
+
+void AudioSystem::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMaster();
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyMaster();
 }
 
 int AudioSystem::AllocateChannel() {

@@ -24,6 +24,15 @@ class AudioSystem {
     /// The null mixer when it is the one in use (tests read its record), else nullptr.
     NullMixer* nullMixer() { return dynamic_cast<NullMixer*>(mixer_.get()); }
 
+    /// Holds every sound while the game is paused; resumes them after.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    /// The player's volume, 0 to 1, and mute; together they scale every sound.
+    void SetVolume(float volume);
+    void SetMuted(bool muted);
+    float volume() const { return volume_; }
+    bool muted() const { return muted_; }
+
     /// A fresh channel for a sound source.
     int AllocateChannel();
     void ReleaseChannel(int channel);
@@ -43,6 +52,9 @@ class AudioSystem {
     std::vector<int> freeChannels_;
     std::map<std::string, std::map<std::string, AudioClipPtr>> registered_;
     std::map<std::string, AudioClipPtr> fileCache_;
+    bool paused_ = false, muted_ = false;
+    float volume_ = 1;
+    void ApplyMaster() { mixer_->SetMasterVolume(muted_ ? 0.0f : volume_); }
 };
 
 }  // namespace pe

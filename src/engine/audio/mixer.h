@@ -24,6 +24,10 @@ class Mixer {
     virtual void Update(float /*realSeconds*/) {}
     /// The channel's source is gone.
     virtual void Release(int channel) { Stop(channel); }
+    /// Every channel holds (true) or goes on where it was (false).
+    virtual void SetPaused(bool /*paused*/) {}
+    /// Scales every channel's volume (0 silent, 1 as the sources ask).
+    virtual void SetMasterVolume(float /*volume*/) {}
 };
 
 class NullMixer : public Mixer {
@@ -41,6 +45,10 @@ class NullMixer : public Mixer {
     void SetVolume(int channel, float volume) override;
     bool IsPlaying(int channel) const override { return voices_.count(channel) > 0; }
     void Update(float realSeconds) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
+    void SetMasterVolume(float volume) override { masterVolume_ = volume; }
+    bool paused() const { return paused_; }
+    float masterVolume() const { return masterVolume_; }
 
     /// Everything started, oldest first.
     const std::vector<Played>& played() const { return played_; }
@@ -60,6 +68,8 @@ class NullMixer : public Mixer {
     std::map<int, Voice> voices_;
     std::vector<Played> played_;
     double time_ = 0;
+    bool paused_ = false;
+    float masterVolume_ = 1;
 };
 
 }  // namespace pe

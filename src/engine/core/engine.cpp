@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -162,39 +163,53 @@ void Engine::RunStarts() {
 void Engine::Frame(double realSeconds) {
     Engine* outer = g_current;
     g_current = this;
+    if (!frameStartHooks_.empty()) {
+        auto hooks = std::move(frameStartHooks_);
+        frameStartHooks_.clear();
+        for (auto& hook : hooks) {
+            bool keep = false;
+            GuardContext("a frame-start hook", [&] { keep = hook(); });
+            if (keep) frameStartHooks_.push_back(std::move(hook));
+        }
+    }
+    UpdatePause();
     realTime_ += realSeconds;
     unscaledDeltaTime_ = static_cast<float>(std::min(realSeconds, settings_.maxFrameSeconds));
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    deltaTime_ = paused_ ? 0 : unscaledDeltaTime_ * timeScale_;
     gameTime_ += deltaTime_;
     ++frameCount_;
 
-    // Meshes drawn for one frame are recorded from here to the render step.
-    render_->BeginFrame();
+    // Meshes drawn for one frame are recorded from here to the render step; a
+    // paused game draws again what it drew last.
+    if (!paused_) render_->BeginFrame();
 
-    // 2. host reports
-    host_->Tick(unscaledDeltaTime_);
+    // 2. host reports (the host's own clock stands still in the background)
+    host_->Tick(foreground_ ? unscaledDeltaTime_ : 0.0f);
     for (auto& report : host_->reports().TakeAll()) DeliverReport(report);
     web_->Deliver();
+    UpdatePause();
 
     // 3. input and interface pointer events
-    input_->BeginFrame();
-    ui_->DispatchPointer(*input_);
+    input_->BeginFrame(!paused_);
+    ui_->DispatchPointer(*input_, paused_ ? UISystem::kHostOverlayOrder : INT_MIN);
 
-    // 4. first frames
-    RunStarts();
+    if (!paused_) {
+        // 4. first frames
+        RunStarts();
 
-    // 5. physics ticks
-    PhysicsTicks();
+        // 5. physics ticks
+        PhysicsTicks();
 
-    // 6. frame ticks
-    Dispatch("Update", [](Component* c) { c->Update(); });
+        // 6. frame ticks
+        Dispatch("Update", [](Component* c) { c->Update(); });
 
-    // 7. delayed calls and coroutines
-    scheduler_->RunDueCalls(gameTime_);
-    scheduler_->ResumeDue(gameTime_, realTime_);
+        // 7. delayed calls and coroutines
+        scheduler_->RunDueCalls(gameTime_);
+        scheduler_->ResumeDue(gameTime_, realTime_);
 
-    // 8. tweens
-    tweens_->Advance(deltaTime_, unscaledDeltaTime_);
+        // 8. tweens
+        tweens_->Advance(deltaTime_, unscaledDeltaTime_);
+    }
 
     // 9. render: the GUI pass runs headless too (it is game logic that draws)
     gui_->BeginPass();
@@ -208,9 +223,34 @@ void Engine::Frame(double realSeconds) {
     audio_->Update();
     if (frameRenderer_) frameRenderer_->RenderFrame();
 
-    // 10. end of frame
+    // 10. end of frame; writes the settings store could not take are retried
     EndOfFrame();
+    settingsStore_->Tick();
     g_current = outer;
+}
+
+void Engine::SetInForeground(bool foreground) {
+    if (foreground == foreground_) return;
+    foreground_ = foreground;
+    Log::Info(foreground ? "the window is back in the foreground" : "the window went to the background");
+    UpdatePause();
+}
+
+void Engine::UpdatePause() {
+    const bool covered = host_->CoversGame();
+    const bool pause = !foreground_ || covered;
+    if (pause == paused_) return;
+    paused_ = pause;
+    if (paused_) {
+        Log::Info(covered && foreground_ ? "game paused: the host shows a full-screen advert"
+                                         : "game paused: the window is in the background");
+        // The finger leaves the game: a press in progress ends for it.
+        input_->CancelForGame();
+        ui_->CancelPress();
+    } else {
+        Log::Info("game resumed");
+    }
+    audio_->SetPaused(paused_);
 }
 
 void Engine::PhysicsTicks() {
@@ -221,6 +261,7 @@ void Engine::PhysicsTicks() {
     while (accumulator_ >= step - 1e-9) {
         accumulator_ -= step;
         inFixed_ = true;
+        input_->BeginPhysicsTick();
         Dispatch("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         physics_->Step(static_cast<float>(step));
         physics_->DeliverContacts();
@@ -444,6 +485,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     DestroyPending();
     tweens_->Advance(0, 0);  // lets tweens notice their dead targets
     active_ = std::move(next);
+    ++sceneLoads_;
     for (auto& r : std::vector(active_->roots_)) {
         RegisterLive(r.get());
         r->activeInHierarchy_ = false;

@@ -14,6 +14,12 @@
 //   8. tweens advance
 //   9. render: the frame renderer (3D, interface, GUI pass, host overlay)
 //  10. end of frame: destroyed objects go away; a requested scene switch happens
+//
+// While the game is paused (the window is in the background, or the host shows
+// a full-screen advert over it, as a phone pauses the game's activity) a frame
+// runs only steps 2, 3 (the host's overlay alone takes the pointer), 9 and 10:
+// game time stands still, no game hook but the GUI pass runs, sound pauses, and
+// the game is given no input until it resumes.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -92,6 +98,9 @@ class Engine {
     /// Builds and activates the named scene now (start-up and tests).
     void LoadSceneNow(const std::string& name);
     Scene& activeScene() { return *active_; }
+    /// Scenes switched to so far: a different count means the active scene
+    /// was replaced (and what its objects left behind must not run).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     /// Persistent objects (kept across scene loads).
     Scene& persistentScene() { return *persistent_; }
     /// The scene objects are created in right now (the building one during a build).
@@ -106,6 +115,20 @@ class Engine {
     int64_t frameCount() const { return frameCount_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    /// True while the physics ticks of step 5 run (input readers see the tick's view).
+    bool inPhysicsTick() const { return inFixed_; }
+
+    /// Runs `hook` at the start of every frame, paused or not, before anything
+    /// else of the frame: for drivers that act as a person outside the game
+    /// (the autoplay driver closing an advert). Kept until it returns false.
+    void AddFrameStartHook(std::function<bool()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+
+    // Pausing.
+    /// The window went to the background (false) or came back (true).
+    void SetInForeground(bool foreground);
+    bool inForeground() const { return foreground_; }
+    /// The game is paused now (background, or under the host's full-screen advert).
+    bool paused() const { return paused_; }
 
     // Subsystems.
     Input& input() { return *input_; }
@@ -193,6 +216,7 @@ class Engine {
     void ActivateTree(Object* root);
     void BuildScene(const std::string& name, Scene& into, size_t step);
     void StepAsyncLoad();
+    void UpdatePause();
 
     EngineSettings settings_;
     Engine* previous_ = nullptr;
@@ -200,7 +224,10 @@ class Engine {
     double realTime_ = 0, gameTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     int64_t frameCount_ = 0;
+    uint64_t sceneLoads_ = 0;
     bool inFixed_ = false;
+    bool foreground_ = true, paused_ = false;
+    std::vector<std::function<bool()>> frameStartHooks_;
 
     std::unique_ptr<Scene> active_, persistent_, building_;
     Scene* buildTarget_ = nullptr;

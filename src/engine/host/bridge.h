@@ -59,6 +59,10 @@ class HostBridge {
     virtual int32_t CallActivityInt(const std::string& method) = 0;
     /// Called once per frame on the main thread (overlays, countdowns).
     virtual void Tick(float /*realDeltaSeconds*/) {}
+    /// True while the host shows something over the whole game (a full-screen
+    /// advert): the game is paused and given no input meanwhile, as a phone
+    /// pauses the game's activity under the advert's.
+    virtual bool CoversGame() { return false; }
     /// The queue the host posts reports into.
     HostReportQueue& reports() { return reports_; }
 

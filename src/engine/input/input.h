@@ -1,29 +1,45 @@
-// Input for one frame: the primary pointer (mouse or first touch) and keys.
-// Positions are pixels with the origin at the bottom-left of the window.
-// Backends and tests feed events; the engine latches them at the frame start.
+// Input for one frame: the primary pointer (mouse or first touch), keys and a
+// steering stick (arrow keys, WASD or a gamepad's left stick). Positions are
+// pixels with the origin at the bottom-left of the window. Backends and tests
+// feed events; the engine latches them at the frame start.
+//
+// Two views of the pointer's edges. A frame reader (Update, the interface)
+// sees what went down or up since the last frame. A physics-tick reader
+// (FixedUpdate) sees what went down or up since the last physics tick, one edge
+// a tick in the order they happened: an edge in a frame without a tick waits
+// for the next tick, and a press and release between two ticks reach two ticks
+// (down, then up). So a reader that polls in the physics tick meets every
+// press and every release at any frame rate.
 #pragma once
+#include <deque>
 #include <set>
+#include <vector>
 
 #include "engine/core/math.h"
 
 namespace pe {
 
-enum class Key { Space, Escape, Enter, Left, Right, Up, Down, Other };
+enum class Key { Space, Escape, Enter, Left, Right, Up, Down, W, A, S, D, M, F11, Other };
 
 class Input {
   public:
-    // Read by game code (static facade over the current engine).
-    /// The pointer went down this frame.
+    // Read by game code (static facade over the current engine). Inside a
+    // physics tick the pointer's edges, hold and position are the tick's view.
+    /// The pointer went down this frame (this tick).
     static bool GetMouseButtonDown(int button = 0);
     /// The pointer is held.
     static bool GetMouseButton(int button = 0);
-    /// The pointer went up this frame.
+    /// The pointer went up this frame (this tick).
     static bool GetMouseButtonUp(int button = 0);
     /// Pointer position in pixels, origin bottom-left.
     static Vec2 mousePosition();
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool GetKey(Key key);
+    /// The steering stick: x right, y up, length at most 1 (zero at rest).
+    /// Arrow keys and WASD give the eight directions at full length; a gamepad's
+    /// left stick gives its own length outside a small dead zone.
+    static Vec2 steering();
 
     // Fed by backends, scenarios and tests (between frames).
     void PointerDown(Vec2 pixels);
@@ -31,10 +47,20 @@ class Input {
     void PointerUp(Vec2 pixels);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    /// The gamepad's left stick, each axis in [-1, 1], y up (zero when none is connected).
+    void SetStick(Vec2 axes);
 
     // Engine side.
-    /// Latches queued events into this frame's state.
-    void BeginFrame();
+    /// Latches queued events into this frame's state. With `forGame` false (the
+    /// game is paused) the edges are not handed to the physics-tick view.
+    void BeginFrame(bool forGame = true);
+    /// Takes the next pointer edge for the physics tick about to run.
+    void BeginPhysicsTick();
+    /// The game loses the pointer (paused under an advert, sent to the
+    /// background): a held press ends for the physics-tick view, and presses
+    /// are ignored there until the next one that goes down.
+    void CancelForGame();
+
     bool pointerDown() const { return down_; }
     bool pointerHeld() const { return held_; }
     bool pointerUp() const { return up_; }
@@ -42,16 +68,40 @@ class Input {
     bool keyDown(Key k) const { return keysDown_.count(k) > 0; }
     bool keyUp(Key k) const { return keysUp_.count(k) > 0; }
     bool keyHeld(Key k) const { return keysHeld_.count(k) > 0; }
+    Vec2 steeringAxes() const;
+
+    // The physics-tick view.
+    bool tickPointerDown() const { return tickDown_; }
+    bool tickPointerHeld() const { return tickHeld_; }
+    bool tickPointerUp() const { return tickUp_; }
+    Vec2 tickPointerPosition() const { return tickPosition_; }
+    bool tickKeyDown(Key k) const { return tickKeysDown_.count(k) > 0; }
+    bool tickKeyUp(Key k) const { return tickKeysUp_.count(k) > 0; }
+
+    /// Pointer edges waiting for a physics tick (more than this and the oldest go).
+    static constexpr size_t kMaxQueuedEdges = 16;
 
   private:
+    struct Edge {
+        bool down;
+        Vec2 position;
+    };
     // Pending (since the last frame).
     bool pendingDown_ = false, pendingUp_ = false, pendingHeld_ = false;
     std::set<Key> pendingKeysDown_, pendingKeysUp_;
+    std::vector<Edge> pendingEdges_;
     // This frame.
     bool down_ = false, held_ = false, up_ = false;
     Vec2 position_{0};
     Vec2 pendingPosition_{0};
     std::set<Key> keysDown_, keysUp_, keysHeld_;
+    Vec2 stick_{0};
+    // The physics-tick view: edges not yet seen by a tick, and the current tick's.
+    std::deque<Edge> tickEdges_;
+    std::set<Key> tickKeysPending_, tickKeysUpPending_;
+    bool tickDown_ = false, tickHeld_ = false, tickUp_ = false;
+    Vec2 tickPosition_{0};
+    std::set<Key> tickKeysDown_, tickKeysUp_;
 };
 
 }  // namespace pe

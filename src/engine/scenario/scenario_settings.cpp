@@ -23,6 +23,9 @@ bool DescribeSetting(Engine& engine, const std::string& key, std::string& out) {
         case SettingsStore::Kind::String:
             s << '"' << store.GetString(key) << '"';
             break;
+        case SettingsStore::Kind::Other:
+            s << "(" << store.Inspect(key).Describe() << ")";
+            break;
     }
     out = s.str();
     return true;

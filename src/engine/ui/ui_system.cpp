@@ -104,10 +104,11 @@ void UISystem::BuildDrawList(DrawList& out, int minOrder, int maxOrder) {
     }
 }
 
-std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen) {
+std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen, int minOrder) {
     std::vector<Graphic*> hits, graphics;
     const auto canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if ((*it)->sortingOrder < minOrder) continue;
         graphics.clear();
         CollectGraphics((*it)->gameObject(), graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
@@ -119,19 +120,31 @@ std::vector<Graphic*> UISystem::RaycastAll(Vec2 screen) {
     return hits;
 }
 
-Object* UISystem::Raycast(Vec2 screen) {
-    auto hits = RaycastAll(screen);
+Object* UISystem::Raycast(Vec2 screen, int minOrder) {
+    auto hits = RaycastAll(screen, minOrder);
     return hits.empty() ? nullptr : hits.front()->gameObject();
 }
 
-void UISystem::DispatchPointer(const Input& input) {
+void UISystem::CancelPress() {
+    if (!pressed_) return;
+    Execute<IPointerUpHandler>(pressHandler_.TryGet(), "OnPointerUp", [&](auto& h) { h.OnPointerUp(data_); });
+    if (data_.dragging)
+        Execute<IEndDragHandler>(dragHandler_.TryGet(), "OnEndDrag", [&](auto& h) { h.OnEndDrag(data_); });
+    pressed_ = false;
+    data_.dragging = false;
+    pressHandler_.Reset();
+    clickHandler_.Reset();
+    dragHandler_.Reset();
+}
+
+void UISystem::DispatchPointer(const Input& input, int minOrder) {
     LayOut();
     if (canvases_.empty() && !pressed_ && !hovered_) return;
     const Vec2 pos = input.pointerPosition();
     data_.position = pos;
     data_.delta = pos - lastPosition_;
     lastPosition_ = pos;
-    Object* hit = Raycast(pos);
+    Object* hit = Raycast(pos, minOrder);
     data_.pointerEnter = Ref<Object>(hit);
 
     // Enter and exit along the parent chains of the old and new elements.

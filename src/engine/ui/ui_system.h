@@ -33,8 +33,12 @@ class UISystem {
   public:
     UISystem();
     ~UISystem();
-    /// Sends this frame's pointer events to the topmost element under the pointer.
-    void DispatchPointer(const Input& input);
+    /// Sends this frame's pointer events to the topmost element under the
+    /// pointer, among the canvases of sorting order `minOrder` and above.
+    void DispatchPointer(const Input& input, int minOrder = INT_MIN);
+    /// Ends a press in progress without a click: its element gets the pointer's
+    /// up and, when it was dragged, the end of the drag.
+    void CancelPress();
 
     /// Lays every canvas out over the current screen size.
     void LayOut();
@@ -44,9 +48,9 @@ class UISystem {
     /// Canvases from this sorting order up are the host's overlay, above every game canvas.
     static constexpr int kHostOverlayOrder = 30000;
     /// The raycast-target graphics under a screen point, topmost first.
-    std::vector<Graphic*> RaycastAll(Vec2 screen);
+    std::vector<Graphic*> RaycastAll(Vec2 screen, int minOrder = INT_MIN);
     /// The topmost element hit, or nullptr.
-    Object* Raycast(Vec2 screen);
+    Object* Raycast(Vec2 screen, int minOrder = INT_MIN);
     /// True when the pointer (at the given point) is over an interface element.
     bool IsPointerOverUI(Vec2 screen) { return Raycast(screen) != nullptr; }
     /// Active canvases in drawing order (lowest first).

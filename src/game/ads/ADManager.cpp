@@ -246,9 +246,35 @@ void ADManager::showFullScreenVideo() {
     CallHost("FullScreenVideo");
 }
 
+void ADManager::BeginVideoRequest() {
+    videoPending_ = true;
+    videoScene_ = pe::Engine::Get().sceneLoads();
+}
+
+void ADManager::EndVideoRequest() {
+    videoPending_ = false;
+    action = nullptr;
+    falsecb = nullptr;
+    adcallback.reset();
+}
+
+bool ADManager::VideoPending(const char* report) {
+    if (videoPending_) return true;
+    Log::Warning(std::string("ADManager: ") + report + " with no rewarded video asked for; ignored");
+    return false;
+}
+
+bool ADManager::VideoSceneLives(const char* report) const {
+    if (videoScene_ == pe::Engine::Get().sceneLoads()) return true;
+    Log::Warning(std::string("ADManager: ") + report +
+                 " for a rewarded video asked for in a scene that has gone; ignored");
+    return false;
+}
+
 void ADManager::showVideo(AdAction action1, AdAction failure) {
     action = std::move(action1);
     falsecb = std::move(failure);
+    BeginVideoRequest();
     if (ggtype == 0) {
         onVideoComplete();
         return;
@@ -262,6 +288,7 @@ void ADManager::showVideo(std::shared_ptr<ADCallback> adc, int index) {
     Log::Info("==showVideo==");
     adcallback = adc;
     ADIndex = index;
+    BeginVideoRequest();
     if (ggtype == 0) {
         Log::Info("==ggtype=0=");
         onVideoComplete();
@@ -371,30 +398,55 @@ void ADManager::onVideoComplete() {
         return;
     }
     Log::Info("==onVideoComplete==");
-    if (action) {
-        action();
-    } else if (auto cb = adcallback.lock()) {
-        cb->onVideoComplete(ADIndex);
+    if (!VideoPending("onVideoComplete")) return;
+    const bool sceneLives = VideoSceneLives("onVideoComplete");
+    // The request is over before the reward runs: a reward that asks for
+    // another video starts a request of its own.
+    AdAction reward = std::move(action);
+    std::shared_ptr<ADCallback> cb = adcallback.lock();
+    const int index = ADIndex;
+    EndVideoRequest();
+    if (!sceneLives) return;
+    if (reward) {
+        reward();
+    } else if (cb) {
+        cb->onVideoComplete(index);
     }
     Toast("成功获得奖励", "Reward for success");
 }
 
 void ADManager::onVideoFailed() {
     Log::Info("==onVideoFailed==");
-    if (auto cb = adcallback.lock()) cb->onVideoFailed(ADIndex);
-    if (falsecb) falsecb();
+    if (!VideoPending("onVideoFailed")) return;
+    const bool sceneLives = VideoSceneLives("onVideoFailed");
+    AdAction failure = std::move(falsecb);
+    std::shared_ptr<ADCallback> cb = adcallback.lock();
+    const int index = ADIndex;
+    EndVideoRequest();
+    if (!sceneLives) return;
+    if (cb) cb->onVideoFailed(index);
+    if (failure) failure();
     Toast("暂时无广告", "No advertising for the time being");
 }
 
 void ADManager::onVideoClose() {
     Log::Info("==onVideoClose==");
-    if (auto cb = adcallback.lock()) cb->onVideoClose(ADIndex);
-    if (falsecb) falsecb();
+    if (!VideoPending("onVideoClose")) return;
+    const bool sceneLives = VideoSceneLives("onVideoClose");
+    AdAction failure = std::move(falsecb);
+    std::shared_ptr<ADCallback> cb = adcallback.lock();
+    const int index = ADIndex;
+    EndVideoRequest();
+    if (!sceneLives) return;
+    if (cb) cb->onVideoClose(index);
+    if (failure) failure();
     Toast("未观看完整视频无法获得奖励", "No reward for not watching full video");
 }
 
 void ADManager::onVideoShow() {
     Log::Info("==onVideoShow==");
+    // The video goes on: the request stays open for its outcome.
+    if (!VideoPending("onVideoShow") || !VideoSceneLives("onVideoShow")) return;
     if (auto cb = adcallback.lock()) cb->onVideoShow(ADIndex);
     Toast("观看完整视频可获得奖励", "Watch the full video for a reward");
 }

@@ -109,7 +109,10 @@ class ADManager : public pe::Behaviour<ADManager> {
     void showInsertId(const std::string& id);
     void showInsertCloseSize(int size);
     void showFullScreenVideo();
-    /// Rewarded video: `action1` runs on completion, `falsecb` (may be empty) on failure or early close.
+    /// Rewarded video: `action1` runs on completion, `falsecb` (may be empty) on
+    /// failure or early close. A request ends with its first completion,
+    /// failure or close report: it pays at most one reward, and nothing runs
+    /// once the scene that asked for it has gone.
     void showVideo(AdAction action1, AdAction falsecb);
     /// Rewarded video whose four events go to `adc` with `index`.
     void showVideo(std::shared_ptr<ADCallback> adc, int index);
@@ -156,6 +159,18 @@ class ADManager : public pe::Behaviour<ADManager> {
     /// The toast text of the build's flavour.
     void Toast(const char* domestic, const char* overseas);
     void FindTestPanel();
+    /// True when a rewarded video request waits for its outcome; otherwise
+    /// logs that the report is ignored.
+    bool VideoPending(const char* report);
+    /// True when the scene that asked for the pending video is still the
+    /// active one; otherwise logs that the report is ignored.
+    bool VideoSceneLives(const char* report) const;
+    /// Forgets the pending request and its receivers.
+    void EndVideoRequest();
+    void BeginVideoRequest();
+
+    bool videoPending_ = false;
+    uint64_t videoScene_ = 0;  ///< Engine::sceneLoads() when the video was asked for.
 };
 
 /// The advert manager's market of the flavour name ("domestic" or "overseas").

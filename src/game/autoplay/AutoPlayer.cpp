@@ -15,8 +15,13 @@ namespace pe {
 
 namespace {
 
-/// Screen pixels of an interface element's pivot (world position of an element).
+/// Screen pixels of the middle of an interface element (where a finger presses
+/// it); the pivot of an object without a rectangle.
 Vec2 ScreenOf(Object* o) {
+    if (RectTransform* rt = o->rectTransform()) {
+        const Rect r = rt->GetWorldRect();
+        return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
     const Vec3 p = o->position();
     return Vec2(p.x, p.y);
 }
@@ -144,8 +149,6 @@ bool AutoPlayer::ClickWhenOpen(const char* panel, const char* background, const 
     }
     if (!grown) return true;
     if (panelSeenAt_ < 0) panelSeenAt_ = now;
-    if (panelSeenAt_ == std::numeric_limits<double>::infinity())
-        return true;  // clicked; waiting for it to close
     if (now - panelSeenAt_ < options.reactionSeconds) return true;
     if (hand_ == Hand::Steering) {
         ReleaseSteer();
@@ -153,7 +156,9 @@ bool AutoPlayer::ClickWhenOpen(const char* panel, const char* background, const 
     }
     if (Object* b = bg->FindChild(button)) {
         Click(b);
-        panelSeenAt_ = std::numeric_limits<double>::infinity();
+        // Clicked; if the panel is still there a while later (something came
+        // over the button), click again.
+        panelSeenAt_ = now + 1.5;
     }
     return true;
 }
@@ -332,9 +337,67 @@ void AutoPlayer::Steer() {
     in.PointerMove(padCentre_ + steerOffset_);
 }
 
+bool AutoPlayer::LookAtHostLayer() {
+    Engine& e = Engine::Get();
+    Input& in = e.input();
+    const double now = e.realTime();
+    if (hostClickFrames_ >= 0) {
+        // A click in progress: down in one frame, up in the next.
+        if (hostClickFrames_++ == 0) {
+            in.PointerDown(hostClickAt_);
+        } else {
+            in.PointerUp(hostClickAt_);
+            hostClickFrames_ = -1;
+            hostPanelSince_ = now;  // the next look waits a reaction again
+        }
+        return true;
+    }
+    Object* layer = hostLayer_.TryGet();
+    if (!layer && now >= nextHostSearch_) {
+        layer = Find("HostOverlay");
+        hostLayer_ = layer;
+        nextHostSearch_ = now + 0.25;
+    }
+    if (!layer) return false;
+    Object* button = nullptr;
+    bool watching = false;
+    // The topmost first: a later sibling draws above an earlier one.
+    for (auto it = layer->children().rbegin(); it != layer->children().rend() && !button && !watching; ++it) {
+        Object* p = it->get();
+        if (!p->activeInHierarchy()) continue;
+        if (p->name() == "Interstitial" || p->name() == "Page") {
+            button = p->FindChild(p->name() == "Page" ? "Card/Back" : "Card/Close");
+        } else if (p->name() == "RewardedVideo") {
+            // Watched to the end for the reward; closed only when it never ends.
+            if (hostPanelSince_ >= 0 && now - hostPanelSince_ > 60)
+                button = p->FindChild("Close");
+            else
+                watching = true;
+        }
+    }
+    if (!button && !watching) {
+        hostPanelSince_ = -1;
+        return false;
+    }
+    if (hostPanelSince_ < 0) hostPanelSince_ = now;
+    // The game lost the finger under the advert; the hand lets go of the pad or
+    // the button it was on.
+    if (hand_ == Hand::Steering) ReleaseSteer();
+    if (hand_ == Hand::Clicking) {
+        in.PointerUp(clickAt_);
+        hand_ = Hand::Free;
+    }
+    if (button && now - hostPanelSince_ >= options.reactionSeconds) {
+        hostClickAt_ = ScreenOf(button);
+        hostClickFrames_ = 0;
+    }
+    return true;
+}
+
 void AutoPlayer::Update() {
     Engine& e = Engine::Get();
     Input& in = e.input();
+    if (hostClickFrames_ >= 0) return;
     if (hand_ == Hand::Clicking) {
         if (clickFrames_ == 0)
             in.PointerDown(clickAt_);
@@ -393,11 +456,17 @@ void AutoPlayer::Update() {
 namespace autoplay {
 
 AutoPlayer* Install(Engine& engine, const Options& options) {
-    (void)engine;
     Object* o = Object::Create("AutoPlayer");
     DontDestroyOnLoad(o);
     auto* p = o->AddComponent<AutoPlayer>();
     p->options = options;
+    Ref<AutoPlayer> driver = p;
+    engine.AddFrameStartHook([driver] {
+        AutoPlayer* d = driver.TryGet();
+        if (!d) return false;
+        d->LookAtHostLayer();
+        return true;
+    });
     return p;
 }
 

@@ -8,6 +8,13 @@
 // have grown in, and the start button of the start scene. It prints one line
 // per level reached: level, seconds of game time, eats and bumps.
 //
+// What the host lays over the game it treats as a person does: it closes an
+// interstitial and a host page with their buttons, watches a rewarded video to
+// its end (closing it only when it never ends) and lets toasts fade. The game
+// is paused under those, so this part looks at the screen at the start of
+// every frame, outside the game's own hooks. A click that a panel did not
+// answer (an advert came over it) is tried again.
+//
 // It lives on a persistent object so that it follows the player through scene
 // changes. Entry point: pe::autoplay::Install(engine, options).
 #pragma once
@@ -52,6 +59,9 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     bool finished = false;
 
     void Update() override;
+    /// At the start of every frame, paused or not: deals with the host's layer.
+    /// True while the hand is busy with it.
+    bool LookAtHostLayer();
 
   private:
     enum class Hand { Free, Steering, Clicking };
@@ -101,7 +111,12 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
         double nextSearch = -1;
     };
     std::unordered_map<const char*, Sight> sights_;  /// by the name literal
-    std::minstd_rand rng_{7};  ///< The driver's own dice: the game's random stream stays untouched.
+    Ref<Object> hostLayer_;
+    double nextHostSearch_ = 0;
+    double hostPanelSince_ = -1;  ///< Real time the current host panel was first seen.
+    Vec2 hostClickAt_{0};
+    int hostClickFrames_ = -1;  ///< Frames into a click on the host's layer (-1: none).
+    std::minstd_rand rng_{7};   ///< The driver's own dice: the game's random stream stays untouched.
 };
 
 namespace autoplay {

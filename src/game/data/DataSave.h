@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/store/settings_store.h"
+
 namespace pe {
 
 class DataSave {
@@ -19,7 +21,10 @@ class DataSave {
     void SaveIntVal(const std::string& key, int value);
     void SaveFloatVal(const std::string& key, float value);
     void SaveStringVal(const std::string& key, const std::string& value);
-    /// The stored integer; a missing key is first created holding 0.
+    /// The stored integer; a missing key is first created holding 0. A stored
+    /// value that is not a whole number, or outside the bounds of its key
+    /// ("currentLev" 0 to 19, "getExpValue" 0 and up), is repaired with one
+    /// warning: the level becomes the highest unlocked one, anything else 0.
     int GetIntVal(const std::string& key);
     /// The stored float; a missing key is first created holding 0.
     float GetfloatVal(const std::string& key);
@@ -35,7 +40,10 @@ class DataSave {
     void SetLevelUnLock(int index);
     int GetCurrentLevel();
     int GetExpValue();
-    /// The stored unlock string, or `levelUnLockState` while none is stored.
+    /// The stored unlock string, or `levelUnLockState` while none is stored. A
+    /// stored string of another length is padded with '0' or cut to one
+    /// character per level, and a value of another kind replaced by the
+    /// default, each with one warning.
     std::string GetLevelState();
     /// True when the level at `index` is unlocked; IndexOutOfRangeError beyond the string.
     bool GetLevelUnLockState(int index);
@@ -43,6 +51,9 @@ class DataSave {
     void ClearExpValue();
     /// Level and experience back to 0; the unlock string stays.
     void ClearAllData();
+    /// Groups the writes made while it lives into one commit (all or none
+    /// survive a killed process).
+    [[nodiscard]] pe::SettingsStore::Batch Transaction();
 
     const std::string currentLev = "currentLev";    ///< Key of the current level.
     const std::string getExpValue = "getExpValue";  ///< Key of the experience gathered.
@@ -53,6 +64,8 @@ class DataSave {
 
   private:
     DataSave() = default;
+    /// The highest level whose species is unlocked (0 when none is).
+    int HighestUnlockedLevel();
     static std::unique_ptr<DataSave> _instance;
 };
 

@@ -42,7 +42,10 @@ void Rocker::Start() {
 }
 
 void Rocker::FixedUpdate() {
-    if (!UIManager::InPlay()) return;
+    // While play is held (before the start, in death, while evolving) nothing
+    // is steered; presses and releases are still followed, so that a release
+    // brings the pad home and a finger put down meanwhile steers once play goes on.
+    const bool open = UIManager::InPlay();
     const Vec2 pointer = Input::mousePosition();
     const Vec3 p(pointer.x, pointer.y, 0);
     Object* knob = rocker->gameObject();
@@ -58,7 +61,7 @@ void Rocker::FixedUpdate() {
         rockerBg->SetActive(true);
         rockerBg->SetPosition(beginPos);
     } else if (Input::GetMouseButton(0)) {
-        if (!isCanMoveRocker) return;
+        if (!open || !isCanMoveRocker) return;
         const Vec3 d = p - beginPos;
         const float len = glm::length(d);
         const Vec3 dir = len > 1e-5f ? d / len : Vec3(0);
@@ -69,11 +72,15 @@ void Rocker::FixedUpdate() {
         controller->Move(ScreenToWorldDirection(dir));
         RequestAnimation(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
-        RequestAnimation(AnimationState::Idle);
-        beginPos = Vec3(0);
-        knob->SetLocalPosition(Vec3(0));
-        rockerBg->SetLocalPosition(kHomeLocal);
+        Release();
     }
+}
+
+void Rocker::Release() {
+    if (AnimationScript_Player::instance) RequestAnimation(AnimationState::Idle);
+    beginPos = Vec3(0);
+    rocker->gameObject()->SetLocalPosition(Vec3(0));
+    rockerBg->SetLocalPosition(kHomeLocal);
 }
 
 }  // namespace pe

@@ -37,6 +37,8 @@ class Rocker : public Behaviour<Rocker> {
     Rocker(const Rocker&);
     void Start() override;
     void FixedUpdate() override;
+    /// The release: idle animation, knob centred, pad at its home place.
+    void Release();
 
     /// The world direction for a screen offset: (-dy, 0, dx).
     static Vec3 ScreenToWorldDirection(const Vec3& screenOffset) {

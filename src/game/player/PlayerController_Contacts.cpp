@@ -122,6 +122,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
         }
     } else if (enemy->CompareTag(kTagEnemyEqual) || enemy->CompareTag(kTagEnemyLarger)) {
         if (!isInvincible) return;
+        Log::Info("无敌攻击" + enemy->name());
         isCanEatEnemy = false;
         AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Attack);
         willKillEnemy = enemy;
@@ -129,7 +130,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
         // The attack clip's strike calls KillAttackEnemy.
     } else if (enemy->CompareTag(kTagEnemyAD)) {
         Log::Info("遇到鱿鱼或者河豚了");
-        UIManager::_instance->PauseGame();
+        UIManager::_instance->PauseGameForAd();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "game/ads/ADManager.h"
 #include "game/data/DataSave.h"
@@ -96,6 +97,17 @@ void UIManager::PauseGame() {
     L::ShowInsertB();
 }
 
+void UIManager::PauseGameForAd() {
+    PauseGame();
+    CancelInvoke("EndAdPause");
+    Invoke("EndAdPause", kAdPauseSeconds, [this] {
+        // The species dialog keeps its own pause until it is closed.
+        if (speiesInfoDialog && speiesInfoDialog->activeSelf()) return;
+        GameUtil::GetInstance().isStopGame = false;
+        Log::Info("广告暂停结束");
+    });
+}
+
 void UIManager::ResumGame() {
     GameUtil::GetInstance().isStopGame = false;
     L::ShowInsert();
@@ -117,9 +129,28 @@ void UIManager::Injured() {
         });
 }
 
+const char* UIManager::FailWording(float progress) {
+    if (progress >= 0.7f) return "So close to becoming";
+    if (progress >= 0.3f) return "On the way to becoming";
+    return "Next you could become";
+}
+
 void UIManager::ShowFailPanel() {
     L::ShowInsert();
     L::PlayEffect(GameUtil::FAILED_NAME);
+    // Worded by the progress reached in the level, before the panel shows (its
+    // translation reads the text when it appears).
+    if (failInfo) {
+        DataSave& save = DataSave::getInstance();
+        const JsonValue& data = GameUtil::GetInstance().speiesData;
+        const int level = save.GetCurrentLevel();
+        float progress = 0;
+        if (data.HasValue() && level >= 0 && level < data.Count() && data[level].Has("upgradeExp")) {
+            const int need = data[level].GetInt("upgradeExp");
+            progress = need > 0 ? static_cast<float>(save.GetExpValue()) / static_cast<float>(need) : 0;
+        }
+        failInfo->text = FailWording(progress);
+    }
     FailPanel->SetActive(true);
     speies->sprite = Entry(speiesSprArr_Light, DataSave::getInstance().GetCurrentLevel() + 1);
     PlayerController::instance->isCanEatEnemy = false;
@@ -132,9 +163,8 @@ void UIManager::CloseFailePanel() {
     L::ShowInsert();
     L::PlayEffect(GameUtil::BTN_NAME);
     DataSave::getInstance().ClearExpValue();
-    // The shrink runs on the map-change panel's background; the failure panel
-    // stays as it is until the shrink completes.
-    DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
+    KillTweens(bg_1.Get());  // a grow-in still running would fight the shrink
+    DOScale(bg_1.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
         EndClose(Closing::FailPanel);
         FailPanel->SetActive(false);
         RestartGame();
@@ -144,15 +174,21 @@ void UIManager::CloseFailePanel() {
 void UIManager::Resurgence() {
     if (!BeginClose(Closing::FailPanel)) return;
     L::PlayEffect(GameUtil::BTN_NAME);
-    DOScale(bg.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
-        // The panel stays usable: a video closed early leaves it up for another try.
+    KillTweens(bg_1.Get());
+    DOScale(bg_1.Get(), Vec3(0), 1.0f).SetOwner(this).OnComplete([this] {
         EndClose(Closing::FailPanel);
         Ref<UIManager> self = this;
-        L::ShowVideo([self] {
-            UIManager* ui = self.Get();
-            ui->FailPanel->SetActive(false);
-            ui->OnResurgence();
-        });
+        ADManager::_instance->showVideo(
+            [self] {
+                UIManager* ui = self.Get();
+                ui->FailPanel->SetActive(false);
+                ui->OnResurgence();
+            },
+            // A video that fails or is closed early brings the panel back for another try.
+            [self] {
+                if (UIManager* ui = self.TryGet(); ui && ui->FailPanel->activeSelf())
+                    DOScale(ui->bg_1.Get(), Vec3(1), 1.0f).SetOwner(ui);
+            });
     });
 }
 
@@ -177,6 +213,27 @@ void UIManager::RebuildRun() {
     old->RealeaseAllBubble();
     PlayerPool::Get().CreatePlayer();
     EnemyPool::instance->EnemyTypeDeal();
+}
+
+void UIManager::ShowHomeDialog() {
+    if (homeDialog->activeSelf()) return;
+    L::PlayEffect(GameUtil::BTN_NAME);
+    homeDialog->SetActive(true);
+    GameUtil::GetInstance().isStopGame = true;  // the enemies wait while the player decides
+    KillTweens(homeDialogBg.Get());
+    DOScale(homeDialogBg.Get(), Vec3(1), 0.3f).SetOwner(this);
+}
+
+void UIManager::CloseHomeDialog() {
+    if (!BeginClose(Closing::HomeDialog)) return;
+    L::PlayEffect(GameUtil::BTN_NAME);
+    KillTweens(homeDialogBg.Get());
+    DOScale(homeDialogBg.Get(), Vec3(0), 0.3f).SetOwner(this).OnComplete([this] {
+        EndClose(Closing::HomeDialog);
+        homeDialog->SetActive(false);
+        // The species dialog keeps its own pause until it is closed.
+        if (!speiesInfoDialog->activeSelf()) GameUtil::GetInstance().isStopGame = false;
+    });
 }
 
 void UIManager::ReturnStartScene() {

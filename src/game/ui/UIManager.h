@@ -19,6 +19,8 @@
 
 namespace pe {
 
+class PlayerController;
+
 class UIManager : public Behaviour<UIManager> {
     PE_COMPONENT(UIManager)
   public:
@@ -85,6 +87,8 @@ class UIManager : public Behaviour<UIManager> {
     Ref<Object> FailPanel;
     Ref<Image> speies;
     Ref<Object> bg_1;
+    /// The failure panel's line above the species picture, worded by the progress reached.
+    Ref<Text> failInfo;
     /// The flying reward-advert button and the two boost indicators.
     Ref<Image> lookAdImg;
     Ref<Object> doubleExp;
@@ -92,6 +96,9 @@ class UIManager : public Behaviour<UIManager> {
     Ref<Object> invincible;
     Ref<Text> invincibleTxt;
     std::vector<SpritePtr> adSprArr;
+    /// The small dialog that asks before going back to the start scene, and its background.
+    Ref<Object> homeDialog;
+    Ref<Object> homeDialogBg;
     /// Background image of the level labels drawn above creatures in the GUI pass.
     std::shared_ptr<Texture> leveBg;
 
@@ -120,15 +127,29 @@ class UIManager : public Behaviour<UIManager> {
     /// Pauses the enemies (the "Enemy_AD" contact; the species dialog).
     void PauseGame();
     void ResumGame();
+    /// Pauses the enemies for an advert creature ("Enemy_AD"): the pause asks
+    /// for an interstitial and ends by itself kAdPauseSeconds of game time
+    /// later. Game time stands still while a host advert covers the game, so
+    /// the enemies move again that long after the advert has been closed, or
+    /// that long after the contact when no advert came (cooldown, no adverts).
+    void PauseGameForAd();
+    /// Game seconds an advert creature's pause lasts once nothing covers the game.
+    static constexpr float kAdPauseSeconds = 1.5f;
     /// Screen flash for a hit that leaves the creature alive.
     void Injured();
     /// Opens the failure panel (a killing hit).
     void ShowFailPanel();
+    /// The failure panel's line for a progress (experience gathered over needed, 0..1).
+    static const char* FailWording(float progress);
     void CloseFailePanel();
     void Resurgence();
     void OnResurgence();
     void RestartGame();
     void ReturnStartScene();
+    /// The Home button: asks first, since leaving drops the level's experience.
+    void ShowHomeDialog();
+    /// "Stay" on that dialog: it shrinks away and play goes on.
+    void CloseHomeDialog();
 
     // --- experience bar, level-up and evolution dialogs ---------------------
     void UpdateExpValue();
@@ -174,11 +195,26 @@ class UIManager : public Behaviour<UIManager> {
     static SpritePtr Entry(const std::vector<SpritePtr>& list, int index);
 
     /// Panels whose closing shrink is running.
-    enum class Closing { LevelUpDialog, UpLevelPanel, CompelePanel, SpeiesInfoDialog, FailPanel, Count };
+    enum class Closing {
+        LevelUpDialog,
+        UpLevelPanel,
+        CompelePanel,
+        SpeiesInfoDialog,
+        FailPanel,
+        HomeDialog,
+        Count
+    };
     /// True while `panel` is shrinking away after a button press.
     bool IsClosing(Closing panel) const { return closing_[static_cast<int>(panel)]; }
 
   private:
+    /// The rewards of the flying advert button.
+    void GrantInvincible();
+    void GrantDoubleExp();
+    /// Ends a running speed boost: speed and trail back on the creature that was sped up.
+    void EndSpeedBoost();
+    /// The creature whose speed the running boost multiplied.
+    Ref<PlayerController> boostedPlayer_;
     /// A fresh run at the saved level: the population goes, the creature is made again, the
     /// population is dealt anew (a revival and a restart both end here).
     void RebuildRun();

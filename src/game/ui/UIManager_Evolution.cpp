@@ -75,8 +75,13 @@ void UIManager::LevelUpCheck() {
     if (!record.HasValue()) return;
     if (e < record.GetInt("upgradeExp")) return;
     isUpLevel = true;
-    save.SaveIntVal(save.currentLev, level + 1);
-    save.SetLevelUnLock(level + 1);
+    {
+        // The new level and its unlock reach the save together: a process
+        // killed between them must not leave a level its unlock disagrees with.
+        auto transaction = save.Transaction();
+        save.SaveIntVal(save.currentLev, level + 1);
+        save.SetLevelUnLock(level + 1);
+    }
     PlayerPool& pool = *PlayerPool::instance;
     pool.beginPos = pool.currentPlayer->position();
     if (level == 18)
