@@ -4,5 +4,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DPRIMORDIAL_TESTS=OFF -DPRIMORDIAL_BENCH=OFF
+"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DPRIMORDIAL_TESTS=OFF -DPRIMORDIAL_BENCH=OFF -DPRIMORDIAL_WERROR=OFF
 exec "$root/build/release/primordial" "$@"

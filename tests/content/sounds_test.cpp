@@ -64,13 +64,14 @@ struct ClipCase {
 };
 
 const ClipCase kClips[] = {
-    {"btn", 0.03, 0.3, false},         {"btn_1", 0.03, 0.3, false},     {"eat", 0.1, 0.6, false},
-    {"eatYingYang", 0.08, 0.5, false}, {"LevelUp", 0.8, 3.0, false},    {"map_1BG", 30, 60, true},
-    {"map_2BG", 30, 60, true},         {"PengZhuang", 0.2, 1.0, false}, {"QiPao", 0.2, 1.5, false},
-    {"Failed", 0.8, 3.0, false},       {"SpeiesInfo", 0.6, 3.0, false}, {"cool", 0.2, 1.5, false},
-    {"good", 0.2, 1.5, false},         {"great_1", 0.2, 1.5, false},    {"great_2", 0.2, 1.5, false},
-    {"delete_1", 0.1, 0.8, false},     {"delete_2", 0.1, 0.8, false},   {"delete_3", 0.1, 0.8, false},
-    {"delete_4", 0.1, 0.8, false},     {"delete_5", 0.1, 0.8, false},   {"delete_6", 0.1, 0.8, false},
+    {"btn", 0.03, 0.3, false},         {"btn_1", 0.03, 0.3, false},   {"eat", 0.1, 0.6, false},
+    {"eatYingYang", 0.08, 0.5, false}, {"LevelUp", 0.8, 3.0, false},  {"map_1BG", 30, 60, true},
+    {"map_2BG", 30, 60, true},         {"startBG", 20, 60, true},     {"PengZhuang", 0.2, 1.0, false},
+    {"QiPao", 0.2, 1.5, false},        {"Failed", 0.8, 3.0, false},   {"SpeiesInfo", 0.6, 3.0, false},
+    {"cool", 0.2, 1.5, false},         {"good", 0.2, 1.5, false},     {"great_1", 0.2, 1.5, false},
+    {"great_2", 0.2, 1.5, false},      {"delete_1", 0.1, 0.8, false}, {"delete_2", 0.1, 0.8, false},
+    {"delete_3", 0.1, 0.8, false},     {"delete_4", 0.1, 0.8, false}, {"delete_5", 0.1, 0.8, false},
+    {"delete_6", 0.1, 0.8, false},
 };
 
 std::string SoundPath(const std::string& name) {
@@ -103,7 +104,7 @@ TEST(SoundClips, EveryClipIsAudibleUnclippedAndOfPlausibleLength) {
 }
 
 TEST(SoundClips, MusicLoopsJoinSeamlessly) {
-    for (const char* name : {"map_1BG", "map_2BG"}) {
+    for (const char* name : {"map_1BG", "map_2BG", "startBG"}) {
         SCOPED_TRACE(name);
         const Wav w = ReadWav(SoundPath(name));
         ASSERT_GT(w.samples.size(), 1000u);

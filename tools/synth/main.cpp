@@ -336,6 +336,57 @@ Buffer MapTwoMusic() {
     return LoopReverb(wet, 0.55f, 0.9f);
 }
 
+/// The title loop of the start scene: a warm, hopeful sway in 3/4 with a bell
+/// melody over rolling arpeggios, brighter than the maps' music.
+Buffer StartMusic() {
+    const double beat = 0.6;  // 100 bpm
+    const double bar = beat * 3;
+    const int bars = 16;
+    const int L = Samples(bar * bars);  // 28.8 s
+    Rng rng(gSeed + 300);
+    Buffer loop(L, 0.0f);
+    // C, A minor, F, G: two bars each, twice round.
+    const std::vector<std::vector<int>> chords = {
+        {48, 55, 60, 64, 67}, {45, 52, 57, 60, 64}, {41, 48, 53, 57, 60}, {43, 50, 55, 59, 62}};
+    for (int b = 0; b < bars; ++b) {
+        const auto& ch = chords[(b / 2) % 4];
+        const int barStart = Samples(b * bar);
+        if (b % 2 == 0) {
+            // A soft pad holds the chord for its two bars.
+            for (size_t k = 1; k < 4; ++k)
+                MixWrapped(loop, Additive(Midi(ch[k]), 2 * bar + 1.2, 5, 2.0, 6, 0.9, 2 * bar - 0.9, 1.2),
+                           barStart, 0.08f, L);
+            MixWrapped(loop, Additive(Midi(ch[0] - 12), 2 * bar + 0.8, 3, 2.2, 0, 0.3, 2 * bar - 0.6, 0.8),
+                       barStart, 0.2f, L);
+        }
+        // A rolling arpeggio: six eighths a bar, up and back down.
+        const int pattern[6] = {1, 2, 3, 4, 3, 2};
+        for (int e = 0; e < 6; ++e) {
+            Buffer pluck = Pluck(Midi(ch[pattern[e]]), 1.1, 0.35, rng);
+            Biquad soft = Biquad::LowPass(2600, 0.7);
+            for (float& v : pluck) v = soft.Process(v);
+            MixWrapped(loop, pluck, barStart + Samples(e * beat / 2), e == 0 ? 0.2f : 0.13f, L);
+        }
+    }
+    // The bell melody: one phrase over each chord pair, resting on chord notes.
+    const int melody[16][3] = {{76, 79, 0}, {77, 76, 74}, {72, 76, 0}, {74, 72, 71},
+                               {72, 77, 0}, {76, 74, 72}, {74, 79, 0}, {77, 76, 74},
+                               {79, 84, 0}, {83, 81, 79}, {81, 76, 0}, {77, 79, 81},
+                               {77, 81, 0}, {79, 77, 76}, {74, 79, 0}, {76, 74, 0}};
+    // A bar of two notes holds the first for two beats.
+    for (int b = 0; b < bars; ++b) {
+        const bool two = melody[b][2] == 0;
+        for (int n = 0; n < (two ? 2 : 3); ++n) {
+            const int onset = two && n == 1 ? 2 : n;
+            const double len = two && n == 0 ? beat * 2 : beat;
+            Buffer bell = Bell(Midi(melody[b][n]), len + 1.4, 2.0, 1.6, 0.004, 0.7);
+            MixWrapped(loop, bell, Samples(b * bar + onset * beat), 0.16f, L);
+        }
+    }
+    Buffer wet = LoopEcho(loop, beat * 1.5, 0.3f, 0.25f);
+    return LoopReverb(wet, 0.4f, 0.8f);
+}
+
 struct Clip {
     const char* name;
     std::function<Buffer()> make;
@@ -351,6 +402,7 @@ std::vector<Clip> Clips() {
         {"LevelUp", LevelUp, false},
         {"map_1BG", MapOneMusic, true},
         {"map_2BG", MapTwoMusic, true},
+        {"startBG", StartMusic, true},
         {"PengZhuang", Bump, false},
         {"QiPao", Bubbles, false},
         {"Failed", Failed, false},

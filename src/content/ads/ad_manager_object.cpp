@@ -39,8 +39,11 @@ void BuildLogo(pe::Object* logo) {
     pe::ui::AddImage(core,
                      pe::art::Disc(90, pe::Color(0.1f, 0.45f, 0.42f, 1), pe::Color::clear(), 0, "logo_core"))
         ->raycastTarget = false;
-    pe::Object* title = pe::ui::CreateElement("Title", logo, {0, -140}, {1400, 160});
-    pe::ui::AddText(title, "PRIMORDIAL", 120, kPale, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+    // The logo shows in domestic builds only: the Chinese name over the Latin one.
+    pe::Object* title = pe::ui::CreateElement("Title", logo, {0, -130}, {1400, 160});
+    pe::ui::AddText(title, "吞噬进化", 120, kPale, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+    pe::Object* latin = pe::ui::CreateElement("Latin", logo, {0, -250}, {1400, 80});
+    pe::ui::AddText(latin, "PRIMORDIAL", 54, kGlow, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
 }
 
 // The test panel: the start logo and one placeholder per advert kind. The

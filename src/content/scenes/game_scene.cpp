@@ -4,6 +4,7 @@
 #include "content/scenes/maps.h"
 #include "content/templates/creature_templates.h"
 #include "content/ui/game_interface.h"
+#include "content/ui/localisation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,7 @@ constexpr Vec3 kSpawn{295.0f, 75.1977f, 275.0f};
 void BuildGameScene() {
     // The advert bridge survives scene changes: a later copy removes itself.
     pe::CreateADManager();
+    EnsureLanguageManager();
 
     // The pool first: creating it loads the species catalogue.
     Object* poolObj = Object::Create("InstancePool");
@@ -71,6 +73,7 @@ void BuildGameScene() {
 
     auto* uim = Object::Create("UIManager")->AddComponent<UIManager>();
     GameInterface ui = BuildGameInterface(uim);
+    TranslateBranch(ui.canvas);
     Object::Create("BubbleParent");
 
     // Three sources: the music, and two channels of effects.

@@ -26,7 +26,7 @@ constexpr float kBarWidth = 1100, kBarHeight = 64;
 
 // The bar: a rimmed track with a horizontal fill that starts empty.
 Image* BuildBar(Object* canvas, Text*& percent) {
-    Object* track = CreateElement("loadingBg", canvas, Vec2(0, -250), Vec2(kBarWidth, kBarHeight));
+    Object* track = CreateElement("loadingBg", canvas, Vec2(0, -110), Vec2(kBarWidth, kBarHeight));
     AddImage(track, F::BarTrack(static_cast<int>(kBarWidth), static_cast<int>(kBarHeight)))->raycastTarget =
         false;
     Object* fill = CreateElement("slider", track, Vec2(0), Vec2(kBarWidth - 20, kBarHeight - 20));
@@ -39,7 +39,7 @@ Image* BuildBar(Object* canvas, Text*& percent) {
     img->raycastTarget = false;
     Object* label = CreateElement("loadingValue", track, Vec2(0, 0), Vec2(300, kBarHeight));
     percent = AddText(label, "0%", 40, A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Bold);
-    Object* caption = CreateElement("LoadingText", canvas, Vec2(0, -170), Vec2(900, 70));
+    Object* caption = CreateElement("LoadingText", canvas, Vec2(0, -30), Vec2(900, 70));
     AddText(caption, "Loading...", 46, A::kPanelRim, TextAnchor::MiddleCenter, FontStyle::Bold);
     return img;
 }
@@ -47,7 +47,7 @@ Image* BuildBar(Object* canvas, Text*& percent) {
 // Domestic builds only: an age rating in the corner, and the health notice
 // (shown once per run, gone after two seconds).
 void BuildDomesticNotices(Object* canvas) {
-    Object* notice = CreateElement("HealthNotice", canvas, Vec2(0, 60), Vec2(1240, 150), Vec2(0.5f, 0));
+    Object* notice = CreateElement("HealthNotice", canvas, Vec2(0, -320), Vec2(1240, 150));
     AddImage(notice, A::Panel(1240, 150))->type = Image::Type::Sliced;
     Object* text = CreateElement("Text", notice, Vec2(0), Vec2(1180, 130));
     AddText(text,
@@ -79,18 +79,18 @@ void BuildLoadingScene() {
     back->rectTransform()->StretchToParent();
     AddImage(back, F::SeaBackdrop())->raycastTarget = false;
 
-    Object* crest = CreateElement("Crest", canvas, Vec2(0, 170), Vec2(260));
+    Object* crest = CreateElement("Crest", canvas, Vec2(0, 180), Vec2(300));
     AddImage(crest, A::Glow(128), Color(0.6f, 1, 0.95f, 0.5f))->raycastTarget = false;
-    Object* cell = CreateElement("Cell", crest, Vec2(0), Vec2(200));
+    Object* cell = CreateElement("Cell", crest, Vec2(0), Vec2(230));
     Image* cellImg = AddImage(cell, A::SpeciesPictures(false)[0]);
     cellImg->preserveAspect = true;
     cellImg->raycastTarget = false;
-    Object* title = CreateElement("Title", canvas, Vec2(0, 360), Vec2(1400, 170));
+    Object* title = CreateElement("Title", canvas, Vec2(0, 380), Vec2(1400, 170));
     AddText(title, "Primordial", 130, A::kGold, TextAnchor::MiddleCenter, FontStyle::Bold);
 
     Text* percent = nullptr;
     Image* bar = BuildBar(canvas, percent);
-    Object* tip = CreateElement("Tip", canvas, Vec2(0, -350), Vec2(1500, 60));
+    Object* tip = CreateElement("Tip", canvas, Vec2(0, -200), Vec2(1500, 60));
     AddText(tip, "Tip: eat quickly and you will earn praise!", 34, A::kTextLight, TextAnchor::MiddleCenter);
     BuildDomesticNotices(canvas);
 

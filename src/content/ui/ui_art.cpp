@@ -223,9 +223,9 @@ const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
                 img.width = bright->width();
                 img.height = bright->height();
                 img.rgba = bright->pixels();
-                Image grey = GreyPicture(img);
-                if (grey.width == t.width() && grey.height == t.height())
-                    t.MutablePixels() = std::move(grey.rgba);
+                Image toned = GreyPicture(img);
+                if (toned.width == t.width() && toned.height == t.height())
+                    t.MutablePixels() = std::move(toned.rgba);
             });
             sets[0].push_back(Sprite::Create(bright, name));
             sets[1].push_back(Sprite::Create(greyTex, name + "_grey"));

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -101,7 +102,7 @@ void UIManager::ShowLevelUpDialog() {
     const int level = save.GetCurrentLevel();
     speiesImg->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
-    if (record.HasValue()) speiesName_1->text = record.GetText("playerName");
+    if (record.HasValue()) speiesName_1->text = Translated(record.GetText("playerName"));
     save.ClearExpValue();
 }
 
@@ -167,8 +168,8 @@ void UIManager::ShowSpeiesInfo() {
     speiesSpr->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
     if (record.HasValue()) {
-        speiesName->text = record.GetText("playerName");
-        speiesDec->text = record.GetText("playerDec");
+        speiesName->text = Translated(record.GetText("playerName"));
+        speiesDec->text = Translated(record.GetText("playerDec"));
     }
     DOMoveX(levelInfo.Get(), 258, infoMoveTime).SetOwner(this).OnComplete([this] {
         StartCoroutine(HideLevelInfo());
@@ -192,8 +193,8 @@ void UIManager::ShowSpeiesInfoDialog() {
     speiesImg_1->sprite = Entry(speiesSprArr_Light, level);
     const JsonValue record = Record(level);
     if (record.HasValue()) {
-        speiesName_2->text = record.GetText("playerName");
-        speiesInfo->text = record.GetText("playerDec");
+        speiesName_2->text = Translated(record.GetText("playerName"));
+        speiesInfo->text = Translated(record.GetText("playerDec"));
     }
 }
 
