@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/configuration.h"
 #include "app/options.h"
-#include "app/scenes.h"
 #include "desktop/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/gl_render_target.h"
 #include "desktop/gl_renderer.h"
 #include "desktop/overlay.h"
 #include "engine/render/color.h"

@@ -51,18 +51,7 @@ Vec3 Hex(unsigned rgb) {
 // --- Geo ---------------------------------------------------------------------
 
 void Geo::Smooth() {
-    nrm.assign(pos.size(), Vec3(0));
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        const Vec3 n = glm::cross(pos[b] - pos[a], pos[c] - pos[a]);
-        nrm[a] += n;
-        nrm[b] += n;
-        nrm[c] += n;
-    }
-    for (auto& n : nrm) {
-        const float len = glm::length(n);
-        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
-    }
+    SmoothNormals(pos, idx, nrm);
 }
 
 void Geo::Paint(const ColorFn& fn) {

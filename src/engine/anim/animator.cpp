@@ -317,28 +317,53 @@ void SampleState(const AnimatorState& s, float time, const Skeleton& skel, Pose&
 
 }  // namespace
 
+const std::vector<SkinnedMeshRenderer*>& Animator::Driven() {
+    const uint64_t epoch = Object::hierarchyEpoch();
+    if (drivenEpoch_ != epoch) {
+        driven_ = gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>();
+        drivenEpoch_ = epoch;
+    }
+    return driven_;
+}
+
 void Animator::ApplyPose() {
     Object* o = gameObject();
     if (!o) return;
+    // The flash is cheap and read as a plain value: it is set now; the poses
+    // are sampled when first read.
+    static const Skeleton kNoBones;
+    thread_local Pose scratch;
+    ClipExtras extras, otherExtras;
+    SampleState(controller_->states()[state_], stateTime_, kNoBones, scratch, extras);
+    if (next_ >= 0) {
+        const float w = fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+        SampleState(controller_->states()[next_], nextTime_, kNoBones, scratch, otherExtras);
+        extras.flash = extras.flash + (otherExtras.flash - extras.flash) * w;
+    }
+    for (SkinnedMeshRenderer* r : Driven()) {
+        if (r->driver_.Raw() != this || !r->driver_.IsAlive()) r->driver_ = Ref<Animator>(this);
+        r->posePending_ = true;
+        r->flash = extras.flash;
+    }
+}
+
+void Animator::SamplePose(SkinnedMeshRenderer& r) {
+    if (!controller_ || state_ < 0) return;
     static const Skeleton kNoBones;
     thread_local Pose other;
-    for (SkinnedMeshRenderer* r : o->GetComponentsInChildren<SkinnedMeshRenderer>()) {
-        const Skeleton& skel = r->skeleton ? *r->skeleton : kNoBones;
-        Pose& pose = r->pose();
-        ClipExtras extras, otherExtras;
-        SampleState(controller_->states()[state_], stateTime_, skel, pose, extras);
-        if (next_ >= 0) {
-            const float w = fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
-            SampleState(controller_->states()[next_], nextTime_, skel, other, otherExtras);
-            for (size_t i = 0; i < pose.rotations.size(); ++i) {
-                pose.rotations[i] = glm::slerp(pose.rotations[i], other.rotations[i], w);
-                pose.offsets[i] = glm::mix(pose.offsets[i], other.offsets[i], w);
-            }
-            pose.rootOffset = glm::mix(pose.rootOffset, other.rootOffset, w);
-            pose.rootScale = glm::mix(pose.rootScale, other.rootScale, w);
-            extras.flash = extras.flash + (otherExtras.flash - extras.flash) * w;
+    const Skeleton& skel = r.skeleton ? *r.skeleton : kNoBones;
+    Pose& pose = r.pose_;
+    ClipExtras extras, otherExtras;
+    SampleState(controller_->states()[state_], stateTime_, skel, pose, extras);
+    if (next_ >= 0) {
+        const float w = fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+        SampleState(controller_->states()[next_], nextTime_, skel, other, otherExtras);
+        for (size_t i = 0; i < pose.rotations.size(); ++i) {
+            pose.rotations[i] = glm::slerp(pose.rotations[i], other.rotations[i], w);
+            pose.offsets[i] = glm::mix(pose.offsets[i], other.offsets[i], w);
         }
-        r->flash = extras.flash;
+        pose.rootOffset = glm::mix(pose.rootOffset, other.rootOffset, w);
+        pose.rootScale = glm::mix(pose.rootScale, other.rootScale, w);
     }
 }
 

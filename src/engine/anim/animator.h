@@ -148,6 +148,11 @@ class Animator : public Behaviour<Animator> {
 
     void Update() override;
 
+    /// Samples the current state (and the fade) into `r`'s pose. Each step leaves
+    /// its renderers' poses pending; a renderer samples when its pose is first
+    /// read (to draw, skin or bake it), so nothing samples when nothing draws.
+    void SamplePose(SkinnedMeshRenderer& r);
+
   private:
     int ParamIndex(int hash) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
@@ -156,6 +161,8 @@ class Animator : public Behaviour<Animator> {
     void AdvanceClip(int state, float& time, float dt, bool raiseEvents);
     void RaiseEvent(const std::string& name);
     void ApplyPose();
+    /// The skinned renderers this animator drives (active, on its object and below).
+    const std::vector<SkinnedMeshRenderer*>& Driven();
 
     AnimatorControllerPtr controller_;
     std::vector<bool> values_;  // per controller parameter
@@ -165,6 +172,8 @@ class Animator : public Behaviour<Animator> {
     float nextTime_ = 0;
     float fadeTime_ = 0, fadeDuration_ = 0;
     std::map<std::string, std::vector<std::function<void()>>> listeners_;
+    std::vector<SkinnedMeshRenderer*> driven_;
+    uint64_t drivenEpoch_ = 0;  // the hierarchy epoch `driven_` was gathered in (0: never)
 };
 
 }  // namespace pe

@@ -109,6 +109,7 @@ void Engine::RegisterLive(Object* o) {
         if (!c->registered_) {
             c->registered_ = true;
             live_.push_back(c.get());
+            if (!c->started_) unstarted_.push_back(c.get());
         }
     for (auto& ch : o->children_) RegisterLive(ch.get());
 }
@@ -119,6 +120,7 @@ void Engine::ComponentAttached(Component* c) {
     if (!c->registered_) {
         c->registered_ = true;
         live_.push_back(c);
+        if (!c->started_) unstarted_.push_back(c);
     }
     if (!o->activeInHierarchy_) return;
     if (!c->awoken_) {
@@ -140,21 +142,37 @@ void Engine::ComponentBecameInactive(Component* c, bool stopCoroutines) {
 
 template <class Hook>
 void Engine::Dispatch(std::string_view hookName, Hook&& hook) {
-    // Over a snapshot: components added meanwhile wait for the next pass,
-    // components deactivated or destroyed meanwhile are skipped.
-    const std::vector<Component*> snapshot = live_;
-    for (Component* c : snapshot) {
+    // Over the components live when the pass began: those added meanwhile are
+    // appended and wait for the next pass, those deactivated or destroyed
+    // meanwhile are skipped (the list only shrinks at the end of the frame).
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count && i < live_.size(); ++i) {
+        Component* c = live_[i];
         if (c->destroyed_ || !c->enabledCalled_ || !c->started_) continue;
         Guard(c, hookName, [&] { hook(c); });
     }
 }
 
 void Engine::RunStarts() {
-    const std::vector<Component*> snapshot = live_;
-    for (Component* c : snapshot) {
-        if (c->started_ || c->destroyed_ || !c->enabledCalled_) continue;
+    // Only components that have not started are looked at: those registered
+    // since the last pass and those still waiting to be enabled.
+    if (unstarted_.empty()) return;
+    const std::vector<Component*> due = std::move(unstarted_);
+    unstarted_.clear();
+    std::vector<Component*> waiting;
+    for (Component* c : due) {
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->enabledCalled_) {
+            waiting.push_back(c);
+            continue;
+        }
         c->started_ = true;
         Guard(c, "Start", [&] { c->Start(); });
+    }
+    // Those still waiting were registered before any registered meanwhile.
+    if (!waiting.empty()) {
+        waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
+        unstarted_ = std::move(waiting);
     }
 }
 
@@ -328,6 +346,7 @@ Object* Engine::FindLive(std::string_view path) const {
 
 void Engine::RequestDestroy(Object* o) {
     if (o->destroyRequested_) return;
+    Object::TouchHierarchy();
     auto mark = [](auto& self, Object* x) -> void {
         x->destroyRequested_ = true;
         for (auto& c : x->components_) c->destroyRequested_ = true;
@@ -339,6 +358,7 @@ void Engine::RequestDestroy(Object* o) {
 
 void Engine::RequestDestroy(Component* c) {
     if (c->destroyRequested_) return;
+    Object::TouchHierarchy();
     c->destroyRequested_ = true;
     pendingDestroyComponents_.push_back(Ref<Component>(c));
 }
@@ -398,6 +418,7 @@ void Engine::DestroyPending() {
         }
         if (liveDirty_) {
             std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+            std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
             liveDirty_ = false;
         }
         // Remove destroyed components from their objects, then free everything.
@@ -407,6 +428,7 @@ void Engine::DestroyPending() {
                 std::erase_if(list, [&](auto& p) { return p.get() == c; });
             }
         keepAlive.clear();
+        Object::TouchHierarchy();
     }
 }
 
@@ -495,6 +517,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
 }
 
 void Engine::ActivateTree(Object*) {
+    Object::TouchHierarchy();
     std::vector<Object*> activated;
     auto walk = [&](auto& self, Object* o, bool parentActive) -> void {
         o->activeInHierarchy_ = parentActive && o->activeSelf_;

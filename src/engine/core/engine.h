@@ -242,6 +242,7 @@ class Engine {
     std::unique_ptr<AsyncLoad> asyncLoad_;
 
     std::vector<Component*> live_;
+    std::vector<Component*> unstarted_;  // live components whose Start has not run, in registration order
     bool liveDirty_ = false;
     std::vector<Ref<Object>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

@@ -32,6 +32,7 @@ struct ActivationBatch {
 Object::~Object() = default;
 
 Object* Object::Create(std::string name, Object* parent) {
+    TouchHierarchy();
     std::shared_ptr<Object> o(new Object());
     o->name_ = std::move(name);
     Object* raw = o.get();
@@ -67,6 +68,7 @@ Object* Object::CreateTemplate(std::string name) {
 }
 
 void Object::Attach(std::shared_ptr<Component> c) {
+    TouchHierarchy();
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
@@ -81,6 +83,7 @@ void Object::SetActive(bool on) {
 }
 
 void Object::RefreshActive(bool parentActive) {
+    TouchHierarchy();
     // Work out the new state of the whole subtree first, then run the hooks.
     ActivationBatch batch;
     auto walk = [&](auto& self, Object* o, bool pa) -> void {
@@ -110,6 +113,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Object* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    TouchHierarchy();
     const Vec3 wp = position();
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
@@ -166,6 +170,7 @@ int Object::GetSiblingIndex() const {
 }
 
 void Object::SetSiblingIndex(int index) {
+    TouchHierarchy();
     auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list) return;
     auto self = shared_from_this();
@@ -377,6 +382,7 @@ struct CloneRun : detail::CloneContext {
 Object* Instantiate(const Ref<Object>& originalRef, Object* parent) {
     const Object* original = originalRef.Get();
     Engine& e = Engine::Get();
+    Object::TouchHierarchy();
     CloneRun run;
     std::shared_ptr<Object> copy = run.CopyTree(original, nullptr);
     detail::CloneContext* previous = detail::g_cloneContext;

@@ -95,6 +95,11 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec3 InverseTransformPoint(const Vec3& world) const;
     /// Increases whenever this object's or an ancestor's placement changes.
     uint64_t transformVersion() const;
+    /// Increases whenever any object is made, re-parented, activated, deactivated
+    /// or destroyed, or a component is added or destroyed: caches of what lies in
+    /// a subtree hold while it stays the same.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    static void TouchHierarchy() { ++hierarchyEpoch_; }
 
     // Interface placement (set for objects under a canvas).
     RectTransform* rectTransform() const { return rect_.get(); }
@@ -188,6 +193,7 @@ class Object : public std::enable_shared_from_this<Object> {
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
     std::shared_ptr<RectTransform> rect_;
+    static inline uint64_t hierarchyEpoch_ = 1;
 };
 
 template <class T>

@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/render_world.h"
@@ -28,19 +31,36 @@ float Camera::aspect() const {
 Mat4 Camera::viewMatrix() const {
     const Object* o = gameObject();
     if (!o) return Mat4(1);
-    // Camera space with +z forward, then z flipped for OpenGL's -z forward.
-    const Mat4 world = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
-    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+    const uint64_t v = o->transformVersion();
+    if (v != viewVersion_) {
+        // Camera space with +z forward, then z flipped for OpenGL's -z forward.
+        const Mat4 world = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
+        view_ = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+        viewVersion_ = v;
+        projectionKey_[0] = -1;  // the view-projection follows
+    }
+    return view_;
 }
 
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
     return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
 }
 
+const Mat4& Camera::ViewProjection() const {
+    const Mat4 view = viewMatrix();
+    const float a = aspect();
+    const float key[4] = {fieldOfView, nearClipPlane, farClipPlane, a};
+    if (!std::equal(std::begin(key), std::end(key), std::begin(projectionKey_))) {
+        viewProjection_ = projectionMatrix(a) * view;
+        std::copy(std::begin(key), std::end(key), std::begin(projectionKey_));
+    }
+    return viewProjection_;
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec4 view = viewMatrix() * Vec4(world, 1);
     const float distance = -view.z;
-    const Vec4 clip = projectionMatrix() * view;
+    const Vec4 clip = ViewProjection() * Vec4(world, 1);
     if (std::abs(clip.w) < 1e-12f) return Vec3(pixelWidth() * 0.5f, pixelHeight() * 0.5f, distance);
     const Vec2 ndc = Vec2(clip) / clip.w;
     return Vec3((ndc.x * 0.5f + 0.5f) * pixelWidth(), (ndc.y * 0.5f + 0.5f) * pixelHeight(), distance);

@@ -3,6 +3,8 @@
 // of the screen (the engine's screen size) and z the distance in world units
 // in front of the camera.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/render/color.h"
 
@@ -41,6 +43,14 @@ class Camera : public Behaviour<Camera> {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    // The view and the view-projection, kept while the camera's placement and
+    // its projection stay the same.
+    mutable Mat4 view_{1}, viewProjection_{1};
+    mutable uint64_t viewVersion_ = ~0ull;
+    mutable float projectionKey_[4] = {-1, -1, -1, -1};
+    const Mat4& ViewProjection() const;
 };
 
 }  // namespace pe

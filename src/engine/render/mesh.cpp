@@ -4,7 +4,8 @@
 
 namespace pe {
 
-void Mesh::RecalculateNormals() {
+void SmoothNormals(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
+                   std::vector<Vec3>& normals) {
     normals.assign(positions.size(), Vec3(0));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -17,6 +18,10 @@ void Mesh::RecalculateNormals() {
         const float len = glm::length(n);
         n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
     }
+}
+
+void Mesh::RecalculateNormals() {
+    SmoothNormals(positions, indices, normals);
     ++version;
 }
 

@@ -34,4 +34,9 @@ struct Mesh {
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
+/// Smooth (area-weighted) vertex normals of an indexed triangle list; a vertex on no
+/// triangle of any area gets +y.
+void SmoothNormals(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
+                   std::vector<Vec3>& normals);
+
 }  // namespace pe

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/anim/animator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,7 +180,14 @@ void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh
 SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
     : Renderer(other), sharedMesh(other.sharedMesh), skeleton(other.skeleton), pose_(other.pose_) {}
 
-void SkinnedMeshRenderer::EnsurePoseSize() {
+void SkinnedMeshRenderer::EnsurePose() const {
+    if (!posePending_) return;
+    posePending_ = false;
+    if (Animator* a = driver_.TryGet()) a->SamplePose(const_cast<SkinnedMeshRenderer&>(*this));
+    poseDirty_ = true;
+}
+
+void SkinnedMeshRenderer::EnsurePoseSize() const {
     const size_t n = skeleton ? skeleton->bones.size() : 0;
     if (pose_.rotations.size() != n || pose_.offsets.size() != n) {
         pose_.rotations.resize(n, Quat(1, 0, 0, 0));
@@ -187,12 +196,19 @@ void SkinnedMeshRenderer::EnsurePoseSize() {
 }
 
 Pose& SkinnedMeshRenderer::pose() {
+    EnsurePose();
     EnsurePoseSize();
     poseDirty_ = true;
     return pose_;
 }
 
+const Pose& SkinnedMeshRenderer::pose() const {
+    EnsurePose();
+    return pose_;
+}
+
 void SkinnedMeshRenderer::SetPose(const Pose& p) {
+    posePending_ = false;
     pose_ = p;
     EnsurePoseSize();
     poseDirty_ = true;
@@ -201,6 +217,7 @@ void SkinnedMeshRenderer::SetPose(const Pose& p) {
 const Mesh& SkinnedMeshRenderer::deformedMesh() {
     if (!deformed_) deformed_ = std::make_shared<Mesh>();
     if (!sharedMesh) return *deformed_;
+    EnsurePose();
     const bool meshChanged = skinnedFrom_ != sharedMesh.get() || skinnedFromVersion_ != sharedMesh->version;
     if (!poseDirty_ && !meshChanged) return *deformed_;
     EnsurePoseSize();

@@ -58,6 +58,8 @@ class MeshRenderer : public Renderer {
     MeshPtr meshForDrawing() override { return mesh; }
 };
 
+class Animator;
+
 class SkinnedMeshRenderer : public Renderer {
     PE_COMPONENT(SkinnedMeshRenderer)
   public:
@@ -74,7 +76,7 @@ class SkinnedMeshRenderer : public Renderer {
 
     /// The current pose for editing; marks the deformed mesh stale.
     Pose& pose();
-    const Pose& pose() const { return pose_; }
+    const Pose& pose() const;
     /// Replaces the current pose.
     void SetPose(const Pose& p);
 
@@ -86,9 +88,15 @@ class SkinnedMeshRenderer : public Renderer {
     void BakeMesh(Mesh& out);
 
   private:
-    void EnsurePoseSize();
-    Pose pose_;
-    bool poseDirty_ = true;
+    friend class Animator;
+    void EnsurePoseSize() const;
+    /// Samples the pose its animator left pending (see Animator).
+    void EnsurePose() const;
+    mutable Pose pose_;
+    // The animator whose last step this pose has not been sampled from yet.
+    Ref<Animator> driver_;
+    mutable bool posePending_ = false;
+    mutable bool poseDirty_ = true;
     uint64_t skinnedFromVersion_ = 0;
     const Mesh* skinnedFrom_ = nullptr;
     std::shared_ptr<Mesh> deformed_;

@@ -257,6 +257,7 @@ struct SettingsStore::Impl {
         return false;
     }
 
+    // Finalises the statements before closing the connection, which fails while any is open.
     void Close() {
         set = {};
         del = {};

@@ -24,7 +24,7 @@ template <class Handler>
 Object* FindHandler(Object* o) {
     for (; o; o = o->parent())
         for (auto& c : o->components())
-            if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && dynamic_cast<Handler*>(c.get()))
+            if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && detail::ComponentCast<Handler>(c.get()))
                 return o;
     return nullptr;
 }
@@ -35,7 +35,8 @@ void Execute(Object* o, std::string_view hook, F&& call) {
     const auto comps = o->components();
     for (auto& c : comps) {
         if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-        if (auto* h = dynamic_cast<Handler*>(c.get())) Engine::Get().Guard(c.get(), hook, [&] { call(*h); });
+        if (auto* h = detail::ComponentCast<Handler>(c.get()))
+            Engine::Get().Guard(c.get(), hook, [&] { call(*h); });
     }
 }
 
@@ -48,7 +49,8 @@ std::vector<Object*> Chain(Object* o) {
 void CollectGraphics(Object* o, std::vector<Graphic*>& out) {
     if (!o->activeInHierarchy() || o->IsBeingDestroyed()) return;
     for (auto& c : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsBeingDestroyed())
+        if (auto* g = detail::ComponentCast<Graphic>(c.get());
+            g && g->isActiveAndEnabled() && !g->IsBeingDestroyed())
             out.push_back(g);
     for (auto& ch : o->children()) CollectGraphics(ch.get(), out);
 }
@@ -138,13 +140,25 @@ void UISystem::CancelPress() {
 }
 
 void UISystem::DispatchPointer(const Input& input, int minOrder) {
-    LayOut();
     if (canvases_.empty() && !pressed_ && !hovered_) return;
     const Vec2 pos = input.pointerPosition();
     data_.position = pos;
     data_.delta = pos - lastPosition_;
     lastPosition_ = pos;
-    Object* hit = Raycast(pos, minOrder);
+    // A pointer that neither moved nor pressed or released over an interface
+    // whose objects stayed the same is over the same element as before: no
+    // layout and no ray cast then.
+    const bool still = data_.delta == Vec2(0) && !input.pointerDown() && !input.pointerUp() &&
+                       raycastEpoch_ == Object::hierarchyEpoch() && raycastMinOrder_ == minOrder;
+    Object* hit = nullptr;
+    if (still) {
+        hit = hovered_.TryGet();
+    } else {
+        LayOut();
+        hit = Raycast(pos, minOrder);
+        raycastEpoch_ = Object::hierarchyEpoch();
+        raycastMinOrder_ = minOrder;
+    }
     data_.pointerEnter = Ref<Object>(hit);
 
     // Enter and exit along the parent chains of the old and new elements.

@@ -71,6 +71,8 @@ class UISystem {
     bool pressed_ = false;
     Ref<Object> pressHandler_, clickHandler_, dragHandler_, hovered_;
     Vec2 lastPosition_{0};
+    uint64_t raycastEpoch_ = 0;  // the hierarchy epoch of the last ray cast
+    int raycastMinOrder_ = 0;
 };
 
 }  // namespace pe

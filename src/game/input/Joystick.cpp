@@ -11,14 +11,6 @@
 
 namespace pe {
 
-namespace {
-
-void RequestAnimation(AnimationState s) {
-    AnimationScript_Player::instance->ChangeAnimationState(s);
-}
-
-}  // namespace
-
 Joystick::Joystick() = default;
 Joystick::Joystick(const Joystick&) = default;
 
@@ -48,7 +40,7 @@ void Joystick::PointerDownAt(const Vec2& p) {
 }
 
 void Joystick::DragTo(const Vec2& p) {
-    RequestAnimation(AnimationState::Run);
+    AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
     const Vec2 d = p - pointDownPos;
     const float raw = glm::length(d);
     const Vec2 dir = raw > 1e-5f ? d / raw : Vec2(0);
@@ -57,7 +49,7 @@ void Joystick::DragTo(const Vec2& p) {
 }
 
 void Joystick::EndDrag() {
-    RequestAnimation(AnimationState::Idle);
+    AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Idle);
     rockerBg->SetPosition(Vec3(moveBackPos.x, moveBackPos.y, 0));
     rocker->SetLocalPosition(Vec3(0));
 }

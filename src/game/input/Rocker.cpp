@@ -24,10 +24,6 @@ PlayerController* FindFirstPlayerController() {
     return nullptr;
 }
 
-void RequestAnimation(AnimationState s) {
-    AnimationScript_Player::instance->ChangeAnimationState(s);
-}
-
 }  // namespace
 
 Rocker::Rocker() = default;
@@ -70,14 +66,15 @@ void Rocker::FixedUpdate() {
         if (!controller || controller->IsBeingDestroyed())
             controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
         controller->Move(ScreenToWorldDirection(dir));
-        RequestAnimation(AnimationState::Run);
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
         Release();
     }
 }
 
 void Rocker::Release() {
-    if (AnimationScript_Player::instance) RequestAnimation(AnimationState::Idle);
+    if (AnimationScript_Player::instance)
+        AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Idle);
     beginPos = Vec3(0);
     rocker->gameObject()->SetLocalPosition(Vec3(0));
     rockerBg->SetLocalPosition(kHomeLocal);

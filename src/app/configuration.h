@@ -1,4 +1,5 @@
-// Wiring of the executable: the engine's services, the scenes, the window.
+// The executable's configuration: the engine's services (save folder, log, resources,
+// settings store, clock, host) from the options, the scenes, and the window.
 #pragma once
 #include <functional>
 #include <string>

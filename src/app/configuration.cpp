@@ -1,4 +1,4 @@
-#include "app/scenes.h"
+#include "app/configuration.h"
 
 #include <cstdio>
 #include <filesystem>
