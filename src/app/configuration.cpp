@@ -1,6 +1,8 @@
 #include "app/configuration.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "content/ads/ad_demo_scene.h"
@@ -101,19 +103,19 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
 bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     namespace fs = std::filesystem;
     const std::string saveDir = o.saveDir.empty() ? pe::SettingsStore::DefaultSaveDir() : o.saveDir;
+    // A save folder that cannot be made or written does not stop the game: the
+    // log goes to standard error only and the store says what it can keep.
     std::error_code ec;
     fs::create_directories(saveDir, ec);
-    if (ec) {
+    if (ec)
         std::fprintf(stderr, "primordial: cannot create the save folder %s: %s\n", saveDir.c_str(),
                      ec.message().c_str());
-        return false;
-    }
     const std::string logFile =
         o.logFile.empty() ? (fs::path(saveDir) / "primordial.log").string() : o.logFile;
-    if (!pe::Log::OpenFile(logFile)) {
-        std::fprintf(stderr, "primordial: cannot write the log file %s\n", logFile.c_str());
-        return false;
-    }
+    if (!pe::Log::OpenFile(logFile))
+        std::fprintf(stderr,
+                     "primordial: cannot write the log file %s (%s); logging to standard error only\n",
+                     logFile.c_str(), std::strerror(errno));
     engine.SetSettingsStore(pe::SettingsStore::Open((fs::path(saveDir) / "settings.sqlite").string()));
 
     // Resources: the overlay first, then what the build generated beside the
@@ -130,10 +132,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     if (!ConfigureHost(engine, o)) return false;
     pe::desktop::InstallImageDecoder();
 
-    if (!o.date.empty() && !engine.clock().SetDate(o.date)) {
-        std::fprintf(stderr, "primordial: --date %s is not a valid date\n", o.date.c_str());
-        return false;
-    }
+    if (!o.date.empty()) engine.clock().SetDate(o.date);  // checked with the options
     return true;
 }
 

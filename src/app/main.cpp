@@ -2,6 +2,7 @@
 // first scene and runs the loop (in a window, or headless at a fixed step).
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/configuration.h"
 #include "app/options.h"
@@ -47,25 +48,28 @@ int main(int argc, char** argv) {
     settings.screenWidth = o.width;
     settings.screenHeight = o.height;
     pe::Engine engine(settings);
-    if (!app::ConfigureEngine(engine, o)) return 1;
 
+    // Everything the command line names is checked before anything is
+    // written (the save folder, the log file).
     app::RegisterScenes(engine);
     const std::string first = o.scene.empty() ? app::DefaultFirstScene() : o.scene;
     if (!engine.HasScene(first)) {
         std::fprintf(stderr, "primordial: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
-
-    std::unique_ptr<pe::ScenarioPlayer> scenario;
+    std::optional<pe::Scenario> parsed;
     if (!o.scenario.empty()) {
         std::string error;
-        auto parsed = pe::LoadScenario(o.scenario, error);
+        parsed = pe::LoadScenario(o.scenario, error);
         if (!parsed) {
             std::fprintf(stderr, "primordial: %s\n", error.c_str());
             return 2;
         }
-        scenario = std::make_unique<pe::ScenarioPlayer>(engine, std::move(*parsed), kHeadlessStep);
     }
+
+    if (!app::ConfigureEngine(engine, o)) return 1;
+    std::unique_ptr<pe::ScenarioPlayer> scenario;
+    if (parsed) scenario = std::make_unique<pe::ScenarioPlayer>(engine, std::move(*parsed), kHeadlessStep);
     engine.LoadSceneNow(first);
     pe::AutoPlayer* autoplayer = o.autoplay ? pe::autoplay::Install(engine) : nullptr;
 

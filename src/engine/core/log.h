@@ -1,5 +1,8 @@
 // The log: each line as the game wrote it, to standard error, an optional file
 // and any number of sinks (tests install a memory sink and read its lines).
+// A line longer than 4 KB is cut and marked "[cut: N bytes in all]". On
+// standard error and in the file, one line written many times in a row
+// appears once, followed by "(the line above repeated N more times)".
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -54,6 +57,8 @@ class Log {
     static bool OpenFile(const std::string& path);
     /// Standard error on or off (benchmarks and quiet tests turn it off).
     static void SetStderr(bool on);
+    /// Writes the count of a flood of repeats now and flushes the file.
+    static void Flush();
 };
 
 /// Installs a memory sink for the lifetime of the object.

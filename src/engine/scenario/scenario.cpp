@@ -58,6 +58,17 @@ bool Tokenize(std::string_view line, std::vector<std::string>& out, std::vector<
     return true;
 }
 
+// Longest wait or expectation a scenario can ask for: a day of game time.
+constexpr double kMaxSeconds = 86400;
+// Pointer positions beyond this are no place on any screen.
+constexpr double kMaxPixels = 1000000;
+
+// A word as given, in quotes, cut after a readable length.
+std::string Shown(const std::string& word) {
+    constexpr size_t kMax = 40;
+    return "\"" + (word.size() <= kMax ? word : word.substr(0, kMax) + "...") + "\"";
+}
+
 bool Number(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
@@ -102,13 +113,16 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
         const std::string& op = w[0];
         const size_t n = w.size();
         if (op == "wait") {
-            if (n != 2 || !Number(w[1], c.seconds) || c.seconds < 0)
-                return fail("wait takes a number of seconds");
+            if (n != 2) return fail("wait takes a number of seconds");
+            if (!Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxSeconds)
+                return fail("wait takes a number of seconds from 0 to 86400, got " + Shown(w[1]));
             c.op = ScenarioCommand::Op::Wait;
         } else if (op == "down" || op == "move" || op == "up") {
             double x, y;
             if (n != 3 || !Number(w[1], x) || !Number(w[2], y))
                 return fail(op + " takes pixel coordinates X Y");
+            if (std::fabs(x) > kMaxPixels || std::fabs(y) > kMaxPixels)
+                return fail(op + " takes pixel coordinates X Y from -1000000 to 1000000");
             c.op = op == "down"   ? ScenarioCommand::Op::Down
                    : op == "move" ? ScenarioCommand::Op::Move
                                   : ScenarioCommand::Op::Up;
@@ -131,8 +145,10 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
             c.method = w[2];
             if (n == 4) c.argument = w[3];
         } else if (op == "expect") {
-            if (n != 4 || w[2] != "within" || !Number(w[3], c.seconds) || c.seconds < 0)
-                return fail("expect takes \"TEXT\" within SECONDS");
+            if (n != 4 || w[2] != "within") return fail("expect takes \"TEXT\" within SECONDS");
+            if (!Number(w[3], c.seconds) || c.seconds < 0 || c.seconds > kMaxSeconds)
+                return fail("expect takes \"TEXT\" within SECONDS, from 0 to 86400 seconds, got " +
+                            Shown(w[3]));
             c.op = ScenarioCommand::Op::Expect;
             c.text = w[1];
         } else if (op == "screenshot") {
@@ -216,8 +232,10 @@ ScenarioPlayer::~ScenarioPlayer() {
     Log::RemoveSink(sink_);
 }
 
-int ScenarioPlayer::FramesFor(double seconds) const {
-    return static_cast<int>(std::ceil(seconds / step_ - 1e-9));
+int64_t ScenarioPlayer::FramesFor(double seconds) const {
+    // Seconds are bounded when parsed; the cap keeps a player built by hand sane too.
+    const double frames = std::ceil(seconds / step_ - 1e-9);
+    return frames > 1e12 ? int64_t(1e12) : frames < 0 ? 0 : static_cast<int64_t>(frames);
 }
 
 void ScenarioPlayer::Fail(const ScenarioCommand& c, const std::string& what) {

@@ -119,13 +119,13 @@ class ScenarioPlayer {
   private:
     void Fail(const ScenarioCommand& c, const std::string& what);
     bool SeenSinceCursor(const std::string& text);
-    int FramesFor(double seconds) const;
+    int64_t FramesFor(double seconds) const;
 
     Engine& engine_;
     Scenario scenario_;
     double step_;
     size_t pc_ = 0;
-    int framesLeft_ = -1;  ///< Frames the current command still waits (-1: not started).
+    int64_t framesLeft_ = -1;  ///< Frames the current command still waits (-1: not started).
     int phase_ = 0;
     Vec2 clickAt_{0};
     bool done_ = false;
