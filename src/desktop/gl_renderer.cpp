@@ -114,7 +114,8 @@ SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin) {
 SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin) {
     LitFeatures f;
     f.skin = skin;
-    f.texture = m.mainTexture && UploadTexture(m.mainTexture) != 0;
+    f.detail = m.mainTexture && m.detailTexture && UploadTexture(m.detailTexture, true) != 0;
+    f.texture = m.mainTexture && UploadTexture(m.mainTexture, f.detail) != 0;
     f.lit = m.isLit();
     f.specular = f.lit && m.HasProperty("_Glossiness") &&
                  m.GetFloat("_Glossiness") > 0.1f;  // below this the highlight cannot be seen
@@ -128,11 +129,12 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     p.id = BuildProgram(LitShaderSource(f));
     if (!p.id) return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.u = {loc("uModel"),       loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),
-           loc("uEmission"),    loc("uFlash"),      loc("uTexture"),      loc("uGloss"),
-           loc("uLightDir"),    loc("uLightColor"), loc("uAmbient"),      loc("uCameraPos"),
-           loc("uFogColor"),    loc("uFogParams"),  loc("uBones"),        loc("uBoneCount"),
-           loc("uNormalScale"), loc("uRimColor"),   loc("uSkyColor"),     loc("uGroundColor")};
+    p.u = {loc("uModel"),         loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),
+           loc("uEmission"),      loc("uFlash"),      loc("uTexture"),      loc("uGloss"),
+           loc("uLightDir"),      loc("uLightColor"), loc("uAmbient"),      loc("uCameraPos"),
+           loc("uFogColor"),      loc("uFogParams"),  loc("uBones"),        loc("uBoneCount"),
+           loc("uNormalScale"),   loc("uRimColor"),   loc("uSkyColor"),     loc("uGroundColor"),
+           loc("uDetailTexture"), loc("uDetail")};
     return &p;
 }
 
@@ -383,25 +385,28 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinA
     return &g;
 }
 
-GLuint SceneRenderer::UploadTexture(const TexturePtr& tex) {
+GLuint SceneRenderer::UploadTexture(const TexturePtr& tex, bool repeat) {
     // Rows arrive top first; the 3D pass samples with v measured from the top too.
     if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
         tex->pixels().size() < static_cast<size_t>(tex->width()) * tex->height() * 4)
         return 0;
     GpuTexture& g = textures_[tex.get()];
     const bool sameOwner = !g.owner.expired() && g.owner.lock().get() == tex.get();
-    if (sameOwner && g.version == tex->version() && g.id) return g.id;
+    if (sameOwner && g.version == tex->version() && g.id && g.repeat == repeat) return g.id;
     g.owner = tex;
     g.version = tex->version();
+    g.repeat = repeat;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  tex->pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return g.id;
 }
 
@@ -437,10 +442,23 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
             const Color e = m.effectiveEmission();
             glUniform3f(p.u.emission, e.r, e.g, e.b);
             glUniform1f(p.u.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.0f);
-            const GLuint tex = m.mainTexture ? UploadTexture(m.mainTexture) : 0;
+            const bool detail = m.mainTexture && m.detailTexture;
+            const GLuint tex = m.mainTexture ? UploadTexture(m.mainTexture, detail) : 0;
             if (tex) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, tex);
+            }
+            if (detail && p.u.detailTexture >= 0) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, UploadTexture(m.detailTexture, true));
+                glActiveTexture(GL_TEXTURE0);
+                glUniform1i(p.u.detailTexture, 1);
+                auto perUnit = [&](const char* name) {
+                    const float units = m.GetFloat(name);
+                    return units > 0 ? 1.0f / units : 0.0f;
+                };
+                glUniform3f(p.u.detail, perUnit("_MacroScale"), perUnit("_DetailScale"),
+                            m.GetFloat("_DetailStrength"));
             }
             last = &m;
             lastProgram = &p;
@@ -484,7 +502,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
-    cameraPos_ = cam->gameObject()->position();
+    cameraPos_ = cam->viewPosition();
     Vec4 planes[6];
     FrustumPlanes(viewProj, planes);
     const Vec3 forward = glm::normalize(cam->gameObject()->forward());

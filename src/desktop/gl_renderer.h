@@ -80,7 +80,7 @@ class SceneRenderer {
     struct Uniforms {
         GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor,
             ambient, cameraPos, fogColor, fogParams, bones, boneCount, normalScale, rimColor, skyColor,
-            groundColor;
+            groundColor, detailTexture, detail;
     };
     struct Program {
         GLuint id = 0;
@@ -90,7 +90,8 @@ class SceneRenderer {
     GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
     void DrawItems(std::vector<DrawItem>& items);
     void ApplyMaterialState(const Material& m);
-    GLuint UploadTexture(const TexturePtr& t);
+    /// `repeat`: wrapped and mipmapped, for textures sampled in world space.
+    GLuint UploadTexture(const TexturePtr& t, bool repeat = false);
     /// The program for a material (and skinning); nullptr when it does not build.
     /// `skin`: bones blended per vertex (0 for a rigid mesh).
     Program* ProgramFor(const Material& m, int skin);
@@ -133,6 +134,7 @@ class SceneRenderer {
         std::weak_ptr<const Texture> owner;
         uint64_t version = 0;
         GLuint id = 0;
+        bool repeat = false;
     };
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::shared_ptr<Material> defaultMaterial_;

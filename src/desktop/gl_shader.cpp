@@ -16,6 +16,9 @@ namespace {
 //   PE_LIT       the directional light, ambient and rim
 //   PE_SPECULAR  the glossy highlight (lit materials with some gloss)
 //   PE_FOG       0 none, 1 linear, 2 exponential, 3 exponential squared
+//   PE_DETAIL    ground textures: a second, larger and turned sample of the main texture
+//                breaks its repetition, a fine detail texture adds grain up close
+//                (both in world x, z, so the ground's tiles show no seams)
 //   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
 //   PE_PREMULTIPLY  colour times alpha on output
 const char* kLitVertex = R"(
@@ -112,6 +115,10 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef PE_DETAIL
+uniform sampler2D uDetailTexture;
+uniform vec3 uDetail;  // macro repeats per unit, detail repeats per unit, detail strength
+#endif
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -133,7 +140,16 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
 #ifdef PE_TEXTURE
+#ifdef PE_DETAIL
+    vec2 ground = vWorldPos.xz;
+    vec4 tile = texture(uTexture, vUv);
+    vec4 macro = texture(uTexture, mat2(0.8, 0.6, -0.6, 0.8) * ground * uDetail.x + vec2(0.37, 0.71));
+    base *= mix(tile, macro, 0.45);
+    vec3 fine = texture(uDetailTexture, ground * uDetail.y).rgb;
+    base.rgb *= 1.0 + uDetail.z * (fine - 0.5) * 2.0;
+#else
     base *= texture(uTexture, vUv);
+#endif
 #endif
     vec3 rgb = base.rgb;
 #ifdef PE_LIT
@@ -292,9 +308,11 @@ std::string LitFeatures::Name() const {
     std::string n = "lit";
     if (skin) n += "+skin";
     if (texture) n += "+texture";
+    if (texture && detail) n += "+detail";
     if (lit) n += "+light";
     if (lit && specular) n += "+specular";
     if (fog > 0) n += "+fog" + std::to_string(fog);
+    if (fog > 0 && backdrop) n += "+backdrop";
     if (premultiply) n += "+premultiply";
     return n;
 }
@@ -304,6 +322,7 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
     if (f.skin > 0)
         defines += "#define PE_SKIN " + std::to_string(f.skin <= 1 ? 1 : f.skin <= 2 ? 2 : 4) + "\n";
     if (f.texture) defines += "#define PE_TEXTURE 1\n";
+    if (f.texture && f.detail) defines += "#define PE_DETAIL 1\n";
     if (f.lit) defines += "#define PE_LIT 1\n";
     if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
     defines += "#define PE_FOG " + std::to_string(f.fog < 0 || f.fog > 3 ? 0 : f.fog) + "\n";
@@ -333,6 +352,8 @@ const std::vector<ShaderSource>& ShaderSources() {
         LitShaderSource({.texture = true, .fog = 3}),
         LitShaderSource({.lit = true, .specular = true}),
         LitShaderSource({.skin = 2, .texture = true, .lit = true, .fog = 1, .backdrop = true}),
+        LitShaderSource(
+            {.texture = true, .detail = true, .lit = true, .specular = true, .fog = 1, .backdrop = true}),
         LitShaderSource({.fog = 2, .backdrop = true}),
         BackdropShaderSource(),
         DecalShaderSource(0),

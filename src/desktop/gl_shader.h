@@ -25,6 +25,7 @@ constexpr int kMaxGpuBones = 32;
 struct LitFeatures {
     int skin = 0;              ///< bone palette skinning: bones blended per vertex (0 none, 1, 2 or 4)
     bool texture = false;      ///< the material's main texture
+    bool detail = false;       ///< ground texturing in world space with a detail texture (with `texture`)
     bool lit = false;          ///< the directional light, ambient and rim
     bool specular = false;     ///< the glossy highlight (with `lit`)
     int fog = 0;               ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
@@ -37,7 +38,7 @@ struct LitFeatures {
         const uint32_t bones = skin <= 0 ? 0u : skin == 1 ? 1u : skin == 2 ? 2u : 3u;
         return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
                (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6) |
-               (fog > 0 && backdrop ? 256u : 0u);
+               (fog > 0 && backdrop ? 256u : 0u) | (texture && detail ? 512u : 0u);
     }
 };
 

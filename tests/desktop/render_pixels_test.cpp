@@ -332,3 +332,38 @@ TEST_F(RenderPixelsTest, FogDrawsFarThingsTowardsTheBackdropWithoutASeam) {
         ExpectColor(view->Pixel(x, y), x == 1 ? s.fogColor : y > 32 ? top : bottom, 0.02f);
     engine.render().settings = RenderSettings{};
 }
+
+TEST_F(RenderPixelsTest, GroundDetailIsLaidInWorldSpace) {
+    camera->gameObject()->SetPosition(Vec3(0, 10, 0));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    // A plain white tile texture, and a detail of black and white halves one unit wide.
+    auto white = Texture::Create(4, 4, "white");
+    std::fill(white->MutablePixels().begin(), white->MutablePixels().end(), 255);
+    white->Apply();
+    auto stripes = Texture::Create(8, 8, "stripes");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int k = 0; k < 4; ++k)
+                stripes->MutablePixels()[(y * 8 + x) * 4 + k] = k == 3 || x < 4 ? 255 : 0;
+    stripes->Apply();
+    auto ground = Material::Create(Color(0.5f, 0.5f, 0.5f), "Unlit");
+    ground->mainTexture = white;
+    Add("Ground", MakePlane(20), ground, Vec3(0));
+    view->Render(engine);
+    const Color plain = view->Pixel(32, 32);
+    ExpectColor(plain, Color(0.5f, 0.5f, 0.5f));
+
+    ground->detailTexture = stripes;
+    ground->SetFloat("_MacroScale", 1000);
+    ground->SetFloat("_DetailScale", 2);  // two world units a repeat: one white, one black
+    ground->SetFloat("_DetailStrength", 0.5f);
+    view->Render(engine);
+    // Across the screen the detail alternates every world unit (about 8 pixels here).
+    float lo = 1, hi = 0;
+    for (int x = 4; x < 60; ++x) {
+        lo = std::min(lo, Luma(view->Pixel(x, 32)));
+        hi = std::max(hi, Luma(view->Pixel(x, 32)));
+    }
+    EXPECT_GT(hi, Luma(plain) + 0.15f);
+    EXPECT_LT(lo, Luma(plain) - 0.15f);
+}

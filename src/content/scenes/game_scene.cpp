@@ -13,6 +13,7 @@
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 #include "game/data/SpeciesTypes.h"
+#include "game/effects/CameraJuice.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/pools/InstancePool.h"
 #include "game/ui/AudioManager.h"
@@ -94,6 +95,8 @@ void BuildGameScene() {
     }
     (void)gainLabel;
     cameraObj->AddComponent<CamerFollow>();
+    // After the follower: the shake and step back are laid over where it put the camera.
+    cameraObj->AddComponent<CameraJuice>()->evolveBurst = BuildEvolveBurst();
     auto* game = Object::Create("Game")->AddComponent<Game>();
     game->map_1 = map1;
     game->map_2 = map2;

@@ -104,6 +104,16 @@ MaterialPtr Glowing(const Color& emission) {
     return m;
 }
 
+/// World-space ground texturing for a tiled floor (`kTile` units a tile): a second,
+/// larger copy of its texture breaks the repetition and `detail` adds grain up close.
+constexpr float kTile = 14.0f;
+void GroundDetail(Material& m, TexturePtr detail, float strength) {
+    m.detailTexture = std::move(detail);
+    m.SetFloat("_MacroScale", kTile * 2.7f);
+    m.SetFloat("_DetailScale", 2.3f);
+    m.SetFloat("_DetailStrength", strength);
+}
+
 /// Four solid walls tagged "Wall" on the sides of the arena square.
 void AddWalls(Object* map) {
     const float h = kArenaHalfSize, thick = 6.0f;
@@ -167,6 +177,30 @@ std::vector<Vec3> Scatter(int count, uint32_t seed, float clearRadius) {
     return out;
 }
 
+/// Specks drifting in the water between the floor and the camera: they move
+/// against the floor as the camera moves, which gives the scene its depth.
+void AddMotes(Object* map, const char* name, int count, uint32_t seed, const Vec4& colour, float alpha) {
+    Mesh motes;
+    uint32_t k = 0;
+    for (const Vec3& p : Scatter(count, seed, 0)) {
+        const float s = 0.04f + 0.07f * sk::Hash01(k, seed + 1);
+        const float y = kFloorY + 0.8f + 4.2f * sk::Hash01(k, seed + 2);
+        Mesh m =
+            sk::Lump(Vec3(s), 0, k, 2, [&](const Vec3&, float ht) { return colour * (0.85f + 0.15f * ht); });
+        sk::Transform(m, Vec3(p.x, y, p.z));
+        sk::Append(motes, m);
+        ++k;
+    }
+    auto mat = Material::Create(Color(1, 1, 1, alpha), "Unlit");
+    mat->EnableKeyword("_EMISSION");
+    mat->SetColor("_EmissionColor", Color(colour.x, colour.y, colour.z) * 0.4f);
+    mat->SetFloat("_SrcBlend", static_cast<float>(BlendMode::SrcAlpha));
+    mat->SetFloat("_DstBlend", static_cast<float>(BlendMode::One));
+    mat->SetFloat("_ZWrite", 0);
+    mat->SetRenderQueue(RenderQueue::Transparent);
+    AddMesh(map, name, std::move(motes), mat);
+}
+
 }  // namespace
 
 Object* BuildCellWorld() {
@@ -213,7 +247,7 @@ Object* BuildCellWorld() {
         return c;
     });
     Mesh floor = sk::TiledGround(
-        kGroundSize, 14.0f, 4,
+        kGroundSize, kTile, 4,
         [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
         [&](float x, float z, float) {
             const float n = sk::Fbm2(x * 0.02f, z * 0.02f, 3);
@@ -221,8 +255,17 @@ Object* BuildCellWorld() {
             const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
             return Mix(c, Rgb(0.45f, 0.20f, 0.28f), edge / 25);
         });
+    // Fine grain up close: tiny granules and pores in the gel.
+    static const TexturePtr agarDetail = sk::PaintTexture(256, "agar detail", [](float u, float v) {
+        const float grain = sk::TileNoise2(u * 32, v * 32, 32, 61);
+        const float pores = sk::TileNoise2(u * 12, v * 12, 12, 62);
+        float g = 0.5f + 0.35f * (grain - 0.5f) + 0.25f * (sk::TileFbm2(u * 6, v * 6, 6, 63, 3) - 0.5f);
+        g -= 0.25f * std::clamp((pores - 0.78f) * 6.0f, 0.0f, 1.0f);
+        return Vec4(g, g, g, 1);
+    });
     auto agarMat = VertexColoured(0.35f);
     agarMat->mainTexture = agarTex;
+    GroundDetail(*agarMat, agarDetail, 0.22f);
     AddMesh(map, "Agar", std::move(floor), agarMat);
 
     // Plasma blobs resting on the agar, and small organelles among them.
@@ -271,6 +314,7 @@ Object* BuildCellWorld() {
         ++m;
     }
     AddMesh(map, "Membrane", std::move(membrane), VertexColoured(0.5f));
+    AddMotes(map, "Plasma motes", 1400, 131, Rgb(1.0f, 0.85f, 0.75f), 0.35f);
     recording.Keep();
     AddWalls(map);
     return map;
@@ -313,7 +357,7 @@ Object* BuildSeaFloor() {
         return c;
     });
     Mesh floor = sk::TiledGround(
-        kGroundSize, 14.0f, 4,
+        kGroundSize, kTile, 4,
         [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
         [&](float x, float z, float) {
             Vec4 c =
@@ -323,8 +367,16 @@ Object* BuildSeaFloor() {
             const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
             return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
         });
+    // Grains and tiny ripples up close.
+    static const TexturePtr sandDetail = sk::PaintTexture(256, "sand detail", [](float u, float v) {
+        const float grain = sk::TileNoise2(u * 64, v * 64, 64, 71);
+        const float ripple = std::sin(6.2831853f * (v * 9 + 0.6f * sk::TileFbm2(u * 4, v * 4, 4, 72, 3)));
+        const float g = 0.5f + 0.3f * (grain - 0.5f) + 0.07f * ripple;
+        return Vec4(g, g, g, 1);
+    });
     auto sandMat = VertexColoured(0.1f);
     sandMat->mainTexture = sandTex;
+    GroundDetail(*sandMat, sandDetail, 0.25f);
     AddMesh(map, "Sand", std::move(floor), sandMat);
 
     // Rocks: grey-brown boulders, some in small clusters.
@@ -422,6 +474,7 @@ Object* BuildSeaFloor() {
         ++m;
     }
     AddMesh(map, "Cliffs", std::move(cliffs), VertexColoured(0.1f));
+    AddMotes(map, "Plankton", 1400, 151, Rgb(0.8f, 0.95f, 1.0f), 0.3f);
     recording.Keep();
     AddWalls(map);
     return map;

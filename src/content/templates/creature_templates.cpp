@@ -17,6 +17,8 @@
 #include "engine/ui/ui_builder.h"
 #include "game/data/CreatureTable.h"
 #include "game/effects/AfterImageEffects.h"
+#include "game/effects/BiteSquash.h"
+#include "game/effects/CrumbBurst.h"
 #include "game/effects/Glinting.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
@@ -292,6 +294,7 @@ std::vector<Object*> BuildPlayerTemplates() {
         pc->blood_red_2 = bar.oneThird;
         pc->blood_RedArr = {bar.full, bar.twoThirds, bar.oneThird};
         pc->indexLight = 1;  // the glow takes color_Red's warm hue
+        t->AddComponent<BiteSquash>();
         out.push_back(t);
     }
     return out;
@@ -312,6 +315,18 @@ Object* BuildBubbleTemplate() {
         MeshChild(t, "Bubble", Sphere(r, 6, Vec4(1)), mat,
                   Vec3(0.35f * std::cos(a), 0.2f + 0.15f * i, 0.35f * std::sin(a)));
     }
+    // Crumbs of the meal scattered by the bite.
+    auto crumb = Glow(Color(1.0f, 0.82f, 0.55f), 0.9f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = 0.785f * i + 0.3f;
+        MeshChild(t, "Crumb", Sphere(0.05f + 0.02f * (i % 3), 4, Vec4(1)), crumb,
+                  Vec3(0.3f * std::cos(a), 0.1f + 0.05f * (i % 2), 0.3f * std::sin(a)));
+    }
+    auto* burst = t->AddComponent<CrumbBurst>();
+    burst->life = 0.9f;
+    burst->spread = 2.6f;
+    burst->rise = 1.4f;
+    burst->fall = 2.5f;
     return t;
 }
 
@@ -326,6 +341,7 @@ Object* BuildDeathEffectTemplate() {
         MeshChild(burst, "Shard", Sphere(0.1f + 0.04f * (i % 2), 5, Vec4(1)), i % 2 ? red : pale,
                   Vec3(d * std::cos(a), 0.1f * (i % 4), d * std::sin(a)));
     }
+    burst->AddComponent<CrumbBurst>();
     return t;
 }
 
@@ -336,6 +352,26 @@ Object* BuildLevelUpParticleTemplate() {
     auto* p = t->AddComponent<LevelUpParticle>();
     p->cube = anchor;
     return t;
+}
+
+Object* BuildEvolveBurst() {
+    Object* o = Object::Create("EvolveBurst");
+    // A flash of light at the middle and a ring of sparks flying out and up.
+    MeshChild(o, "Flash", Sphere(1.1f, 10, Vec4(1)), Glow(Color(1.0f, 0.85f, 0.5f), 0.3f), Vec3(0, 0.2f, 0));
+    auto gold = Glow(Color(1.0f, 0.85f, 0.35f), 0.95f), white = Glow(Color(1.0f, 1.0f, 0.9f), 0.9f);
+    for (int i = 0; i < 20; ++i) {
+        const float a = 6.2831853f * i / 20, d = 0.6f + 0.2f * (i % 3);
+        MeshChild(o, "Spark", Sphere(0.09f + 0.03f * (i % 2), 5, Vec4(1)), i % 3 ? gold : white,
+                  Vec3(d * std::cos(a), 0.2f + 0.15f * (i % 4), d * std::sin(a)));
+    }
+    auto* burst = o->AddComponent<CrumbBurst>();
+    burst->squashesPlayer = false;
+    burst->life = 1.1f;
+    burst->spread = 5.0f;
+    burst->rise = 2.5f;
+    burst->fall = 3.0f;
+    o->SetActive(false);
+    return o;
 }
 
 }  // namespace pe::content

@@ -41,5 +41,8 @@ Object* BuildBubbleTemplate();
 Object* BuildDeathEffectTemplate();
 /// Glowing sparks circling their anchor (LevelUpParticle).
 Object* BuildLevelUpParticleTemplate();
+/// The burst of light and sparks where an evolved creature appears (a scene
+/// object, inactive until the camera's juice shows it).
+Object* BuildEvolveBurst();
 
 }  // namespace pe::content

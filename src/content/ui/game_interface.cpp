@@ -6,6 +6,7 @@
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/SetLookAdActive.h"
+#include "game/ui/ConfettiBurst.h"
 #include "game/ui/ExpPointFly.h"
 #include "game/ui/ExpShow.h"
 #include "game/ui/LookAdFlight.h"
@@ -83,6 +84,19 @@ Dialog MakeDialog(Object* canvas, const char* panelName, const char* bgName, Vec
     bgObj->SetLocalScale(Vec3(0));
     panel->SetActive(false);
     return {panel, bgObj};
+}
+
+/// Paper confetti that bursts from the middle of `panel` each time it opens.
+void AddConfetti(Object* panel) {
+    static const Color kPaper[] = {Color(1.0f, 0.82f, 0.25f), Color(0.35f, 0.85f, 1.0f),
+                                   Color(1.0f, 0.45f, 0.55f), Color(0.55f, 0.95f, 0.45f),
+                                   Color(0.85f, 0.6f, 1.0f),  Color(1.0f, 1.0f, 1.0f)};
+    Object* confetti = CreateElement("Confetti", panel, Vec2(0, 60), Vec2(10));
+    for (int i = 0; i < 90; ++i) {
+        Object* piece = CreateElement("Piece", confetti, Vec2(0), Vec2(18 + 7 * (i % 3), 30 + 10 * (i % 2)));
+        AddImage(piece, art::White(), kPaper[i % 6])->raycastTarget = false;
+    }
+    confetti->AddComponent<ConfettiBurst>();
 }
 
 /// A species picture on a soft glow, inside a round frame.
@@ -323,6 +337,7 @@ void BuildDialogs(UIManager& m, Object* canvas, const Ref<UIManager>& ui) {
               A::kTextLight, TextAnchor::MiddleCenter, FontStyle::Normal);
         CaptionButton(d.bg, "CompeleBtn", "Start Over", Vec2(0, -190), Vec2(380, 100), kGoldTop, kGoldBottom,
                       A::IconRestart(96), [ui] { ui->CloseUpLevelCompelePanel(); });
+        AddConfetti(d.panel);
         m.UpLevelCompelePanel = d.panel;
         m.compeleBg = d.bg;
     }

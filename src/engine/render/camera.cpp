@@ -28,15 +28,21 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+Vec3 Camera::viewPosition() const {
+    const Object* o = gameObject();
+    return o ? o->position() + viewOffset : viewOffset;
+}
+
 Mat4 Camera::viewMatrix() const {
     const Object* o = gameObject();
     if (!o) return Mat4(1);
     const uint64_t v = o->transformVersion();
-    if (v != viewVersion_) {
+    if (v != viewVersion_ || viewOffset != viewOffsetUsed_) {
         // Camera space with +z forward, then z flipped for OpenGL's -z forward.
-        const Mat4 world = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
+        const Mat4 world = glm::translate(Mat4(1), viewPosition()) * glm::mat4_cast(o->rotation());
         view_ = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
         viewVersion_ = v;
+        viewOffsetUsed_ = viewOffset;
         projectionKey_[0] = -1;  // the view-projection follows
     }
     return view_;

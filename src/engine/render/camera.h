@@ -18,6 +18,9 @@ class Camera : public Behaviour<Camera> {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1);
+    /// A world offset added to the view only, not to the camera's placement:
+    /// presentation moves (a shake, a step back) that whatever steers the camera never sees.
+    Vec3 viewOffset = Vec3(0);
     /// Cameras draw in ascending depth order; the main camera is drawn alone when there is one.
     float depth = 0;
 
@@ -35,6 +38,8 @@ class Camera : public Behaviour<Camera> {
     int pixelHeight() const;
     float aspect() const;
 
+    /// Where the view is taken from: the camera's position plus `viewOffset`.
+    Vec3 viewPosition() const;
     /// World to view (OpenGL convention: the camera looks along -z of view space).
     Mat4 viewMatrix() const;
     /// Perspective projection for the given aspect (width / height).
@@ -49,6 +54,7 @@ class Camera : public Behaviour<Camera> {
     // its projection stay the same.
     mutable Mat4 view_{1}, viewProjection_{1};
     mutable uint64_t viewVersion_ = ~0ull;
+    mutable Vec3 viewOffsetUsed_{0};
     mutable float projectionKey_[4] = {-1, -1, -1, -1};
     const Mat4& ViewProjection() const;
 };

@@ -6,6 +6,9 @@
 //   "_ZWrite"         1 writes depth, 0 does not
 //   "_Cull"           2 back faces culled (default), 0 two-sided, 1 front culled
 //   keyword "_ALPHAPREMULTIPLY_ON"  colour multiplied by alpha before blending
+//   `detailTexture` with "_MacroScale", "_DetailScale", "_DetailStrength"  ground
+//                     texturing: world units per repeat of a second, turned copy of the
+//                     main texture and of the fine detail, and how strong the detail is
 // Render queues above 2500 are transparent: drawn after the opaque ones, back to front.
 #pragma once
 #include <map>
@@ -95,6 +98,8 @@ class Material {
 
     /// Optional texture ("_MainTex"), multiplied into the colour by the mesh's coordinates.
     TexturePtr mainTexture;
+    /// Optional fine detail for ground materials (grey 0.5 is neutral); see the banner.
+    TexturePtr detailTexture;
 
     /// Whether the shader is lit (false for the unlit shaders).
     bool isLit() const { return shader_ == "Standard"; }
