@@ -9,7 +9,6 @@
 #include <string>
 
 #include "desktop/gl_frame.h"
-#include "desktop/overlay.h"
 #include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "game_fixture.h"
@@ -28,9 +27,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    pe::desktop::InstallInterfaceBackend();
-    std::unique_ptr<pe::desktop::OverlayPass> overlay = pe::desktop::CreateOverlayPass();
     bench::GameSceneFixture f(1, std::make_unique<host::DesktopHost>(), width, height);
+    pe::desktop::InstallInterfaceBackend(*f.engine);
+    std::unique_ptr<pe::OverlayPass> overlay = f.engine->CreateOverlayPass();
     if (!f.hasPlayer) {
         state.SkipWithError("the game scene made no player creature");
         return;

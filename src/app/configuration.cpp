@@ -130,7 +130,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     res.SetDataPath(exeDir.string());
 
     if (!ConfigureHost(engine, o)) return false;
-    pe::desktop::InstallImageDecoder();
+    pe::desktop::InstallImageDecoder(engine);
 
     if (!o.date.empty()) engine.clock().SetDate(o.date);  // checked with the options
     return true;
@@ -162,7 +162,7 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
         w.fixedFrameSeconds = 1.0 / 60.0;
         w.pauseInBackground = false;
     }
-    pe::desktop::InstallInterfaceBackend();
+    pe::desktop::InstallInterfaceBackend(engine);
     pe::desktop::InstallAudio(engine);
     return pe::desktop::RunWindowed(engine, w, std::move(perFrame));
 }

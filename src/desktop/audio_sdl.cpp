@@ -120,7 +120,7 @@ std::unique_ptr<Mixer> OpenSdlMixer() {
 bool InstallAudio(Engine& engine) {
     auto m = OpenSdlMixer();
     if (!m) return false;
-    engine.audio().SetMixer(std::move(m));
+    engine.SetMixer(std::move(m));
     return true;
 }
 

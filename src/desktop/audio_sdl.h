@@ -15,7 +15,7 @@ namespace pe::desktop {
 
 /// Opens the audio device; nullptr (with one log line) when there is none.
 std::unique_ptr<Mixer> OpenSdlMixer();
-/// Plays the engine's sound through SDL2_mixer; false (the null mixer stays) when no device opens.
+/// Installs an SDL2_mixer mixer on the engine; false (the null mixer stays) when no device opens.
 bool InstallAudio(Engine& engine);
 
 }  // namespace pe::desktop

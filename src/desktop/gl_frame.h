@@ -12,7 +12,7 @@
 
 #include "desktop/gl_render_target.h"
 #include "desktop/gl_renderer.h"
-#include "desktop/overlay.h"
+#include "engine/core/backends.h"
 #include "engine/render/color.h"
 
 struct SDL_Window;

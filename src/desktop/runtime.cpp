@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "desktop/gl_frame.h"
-#include "desktop/overlay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -240,7 +239,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
             Log::Error("desktop: the renderer cannot start on this OpenGL");
             return 1;
         }
-        std::unique_ptr<OverlayPass> overlay = CreateOverlayPass();
+        std::unique_ptr<OverlayPass> overlay = engine.CreateOverlayPass();
         WindowFrameRenderer renderer(engine, *ctx, pipeline, overlay.get());
         EventPump pump(engine, *ctx, options.pauseInBackground);
         engine.SetFrameRenderer(&renderer);

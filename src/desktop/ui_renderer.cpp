@@ -139,11 +139,6 @@ class Atlas {
     std::vector<Page> pages_;
 };
 
-std::shared_ptr<TtfFont>& FontSlot() {
-    static std::shared_ptr<TtfFont> f;
-    return f;
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -391,13 +386,8 @@ void UiRenderer::Draw(int w, int h) {
     DrawList(list, w, h);
 }
 
-std::shared_ptr<TtfFont> InterfaceFont() {
-    return FontSlot();
-}
-
-void InstallImageDecoder() {
-    if (Texture::HasDecoder()) return;
-    Texture::SetDecoder([](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
+ImageDecoder SdlImageDecoder() {
+    return [](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
         if (!s) return false;
@@ -413,16 +403,18 @@ void InstallImageDecoder() {
                         static_cast<size_t>(w) * 4);
         SDL_FreeSurface(c);
         return true;
-    });
+    };
 }
 
-void InstallInterfaceBackend(const std::string& fontPath) {
-    InstallImageDecoder();
-    if (!FontSlot()) {
-        FontSlot() = TtfFont::Open(FindFontFile(fontPath));
-        if (FontSlot()) fonts::SetMetrics(FontSlot());
-    }
-    RegisterOverlayPass([] { return std::make_unique<UiRenderer>(FontSlot()); });
+void InstallImageDecoder(Engine& engine) {
+    engine.SetImageDecoder(SdlImageDecoder());
+}
+
+void InstallInterfaceBackend(Engine& engine, const std::string& fontPath) {
+    InstallImageDecoder(engine);
+    std::shared_ptr<TtfFont> font = TtfFont::Open(FindFontFile(fontPath));
+    engine.SetFontMetrics(font);
+    engine.SetOverlayPass([font] { return std::make_unique<UiRenderer>(font); });
 }
 
 }  // namespace pe::desktop

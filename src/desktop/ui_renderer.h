@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/overlay.h"
+#include "engine/core/backends.h"
 #include "engine/ui/draw_list.h"
 
 namespace pe {
@@ -34,15 +34,13 @@ class UiRenderer : public OverlayPass {
     std::unique_ptr<Impl> impl_;
 };
 
-/// The font in use by the interface backend (nullptr before installation or when missing).
-std::shared_ptr<TtfFont> InterfaceFont();
-
-/// Registers the interface overlay with the runtime, installs the picture
-/// decoder (SDL2_image: PNG, JPEG, WebP) and the real font's text metrics.
-/// `fontPath` overrides the font lookup. Safe to call more than once.
-void InstallInterfaceBackend(const std::string& fontPath = "");
-
-/// Installs the SDL2_image picture decoder only (also usable headless).
-void InstallImageDecoder();
+/// The SDL2_image picture decoder (PNG, JPEG, WebP); usable headless.
+ImageDecoder SdlImageDecoder();
+/// Installs the SDL2_image picture decoder on the engine.
+void InstallImageDecoder(Engine& engine);
+/// Installs on the engine the picture decoder, the real font's text metrics and the interface
+/// pass drawn by the window's frame renderer. `fontPath` overrides the font lookup; without a
+/// font, texts are measured by the approximation and not drawn. Safe to call more than once.
+void InstallInterfaceBackend(Engine& engine, const std::string& fontPath = "");
 
 }  // namespace pe::desktop

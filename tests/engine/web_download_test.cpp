@@ -34,8 +34,8 @@ bool DecodeStandIn(const std::vector<uint8_t>& b, int& w, int& h, std::vector<ui
 
 class WebDownload : public ::testing::Test {
   protected:
-    WebDownload() : saved_(pe::Texture::GetDecoder()) {
-        pe::Texture::SetDecoder(DecodeStandIn);
+    WebDownload() {
+        engine.SetImageDecoder(DecodeStandIn);
         auto& s = server.server;
         s.Get("/cell.pic", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(Picture(3, 2, 200), "image/x-pic");
@@ -77,7 +77,6 @@ class WebDownload : public ::testing::Test {
         engine.web().limits().timeoutSeconds = 0.4;
         engine.web().limits().maxPictureSide = 64;
     }
-    ~WebDownload() override { pe::Texture::SetDecoder(saved_); }
 
     /// Runs frames until the operation is done (at most a few seconds of wall time).
     void FramesUntilDone(const std::shared_ptr<pe::PictureDownload>& op) {
@@ -93,7 +92,6 @@ class WebDownload : public ::testing::Test {
     pe::Engine engine;
 
   private:
-    pe::Texture::Decoder saved_;
 };
 
 TEST_F(WebDownload, PictureArrivesBetweenFramesDecoded) {
@@ -153,7 +151,7 @@ TEST_F(WebDownload, EachFailureIsOneLogLineAndNoTexture) {
 }
 
 TEST_F(WebDownload, NoDecoderIsAFailureNotACrash) {
-    pe::Texture::SetDecoder({});
+    engine.SetImageDecoder({});
     auto op = engine.web().DownloadPicture(server.Url("/cell.pic"));
     FramesUntilDone(op);
     EXPECT_EQ(op->texture(), nullptr);

@@ -230,7 +230,7 @@ TEST_F(LanguageTest, GuoneishowShowsItsNoticeOnlyInTheFirstSceneOfARun) {
 class LanguagePictureTest : public LanguageTest {
   protected:
     LanguagePictureTest() {
-        desktop::InstallImageDecoder();
+        desktop::InstallImageDecoder(engine);
         root = fs::temp_directory_path() / ("pe_i18n_" + std::to_string(::getpid()));
         fs::remove_all(root);
         Write("chinese/UI 2.0/2.0/title", 8, 4);
@@ -294,10 +294,10 @@ TEST_F(LanguagePictureTest, WithoutTheHostsLanguageAnswerNoPicturesLoadButTextsT
 TEST_F(LanguageTest, ALaterManagerRemovesItselfAndTheFirstStays) {
     MakeAds(true);
     LanguageManager& first = MakeManager();
-    LanguageManager& second = MakeManager();
+    Ref<LanguageManager> second = &MakeManager();
     Frame();
     EXPECT_EQ(LanguageManager::_instance.TryGet(), &first);
-    EXPECT_TRUE(second.IsBeingDestroyed() || !second.gameObject());
+    EXPECT_EQ(second.TryGet(), nullptr);  // removed itself (its object is gone)
     EXPECT_EQ(log.Count("====Awake===000="), 2);
 }
 

@@ -80,6 +80,9 @@ bool Engine::Exists() {
 void Engine::SetHost(std::unique_ptr<HostBridge> host) {
     host_ = host ? std::move(host) : std::make_unique<NullHostBridge>();
 }
+void Engine::SetMixer(std::unique_ptr<Mixer> mixer) {
+    audio_->SetMixer(std::move(mixer));
+}
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settingsStore_ = std::move(store);
 }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/backends.h"
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
@@ -49,14 +50,9 @@ class RenderWorld;
 class UISystem;
 class GuiSystem;
 class AudioSystem;
+class Mixer;
+class FontMetrics;
 class WebDownloads;
-
-/// Draws a frame; the desktop backend implements it, headless runs have none.
-class FrameRenderer {
-  public:
-    virtual ~FrameRenderer() = default;
-    virtual void RenderFrame() = 0;
-};
 
 struct EngineSettings {
     double fixedStep = 0.02;           ///< Physics step in seconds.
@@ -152,6 +148,22 @@ class Engine {
     void SetSettingsStore(std::unique_ptr<SettingsStore> store);
     /// Uses this renderer for step 9 (not owned; nullptr for none).
     void SetFrameRenderer(FrameRenderer* r) { frameRenderer_ = r; }
+    /// Plays sound through this mixer (the null mixer until one is set; nullptr puts it back).
+    void SetMixer(std::unique_ptr<Mixer> mixer);
+    /// Decodes pictures with this (an empty function for none).
+    void SetImageDecoder(ImageDecoder decoder) { imageDecoder_ = std::move(decoder); }
+    /// The installed picture decoder (empty when none).
+    const ImageDecoder& imageDecoder() const { return imageDecoder_; }
+    /// Measures text with these metrics (nullptr: the built-in approximation).
+    void SetFontMetrics(std::shared_ptr<FontMetrics> metrics) { fontMetrics_ = std::move(metrics); }
+    /// The installed text metrics, or nullptr for the built-in approximation.
+    FontMetrics* fontMetrics() const { return fontMetrics_.get(); }
+    /// The frame renderer makes the interface pass with this (an empty function for none).
+    void SetOverlayPass(OverlayFactory factory) { overlayFactory_ = std::move(factory); }
+    /// Makes the interface pass, or nullptr when none is installed. Needs the renderer's context.
+    std::unique_ptr<OverlayPass> CreateOverlayPass() const {
+        return overlayFactory_ ? overlayFactory_() : nullptr;
+    }
     int screenWidth() const { return settings_.screenWidth; }
     int screenHeight() const { return settings_.screenHeight; }
     void SetScreenSize(int w, int h) {
@@ -262,6 +274,9 @@ class Engine {
     std::unique_ptr<HostBridge> host_;
     std::unique_ptr<WebDownloads> web_;
     FrameRenderer* frameRenderer_ = nullptr;
+    ImageDecoder imageDecoder_;
+    std::shared_ptr<FontMetrics> fontMetrics_;
+    OverlayFactory overlayFactory_;
 };
 
 }  // namespace pe

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 namespace pe {
 
 namespace {
-std::shared_ptr<FontMetrics>& MetricsSlot() {
-    static std::shared_ptr<FontMetrics> m = std::make_shared<ApproximateFontMetrics>();
+// The approximation is stateless: one serves every run without installed metrics.
+ApproximateFontMetrics& Approximation() {
+    static ApproximateFontMetrics m;
     return m;
 }
 
@@ -39,10 +41,9 @@ float ApproximateFontMetrics::Advance(char32_t cp, float size, bool bold) {
 namespace fonts {
 
 FontMetrics& Metrics() {
-    return *MetricsSlot();
-}
-void SetMetrics(std::shared_ptr<FontMetrics> m) {
-    MetricsSlot() = m ? std::move(m) : std::make_shared<ApproximateFontMetrics>();
+    if (Engine::Exists())
+        if (FontMetrics* m = Engine::Get().fontMetrics()) return *m;
+    return Approximation();
 }
 
 std::u32string DecodeUtf8(std::string_view s) {

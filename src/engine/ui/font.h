@@ -30,9 +30,8 @@ class ApproximateFontMetrics : public FontMetrics {
 };
 
 namespace fonts {
-/// The metrics in use (the approximation until a backend installs its own).
+/// The metrics in use: the running engine's (Engine::SetFontMetrics), else the approximation.
 FontMetrics& Metrics();
-void SetMetrics(std::shared_ptr<FontMetrics> metrics);
 
 /// Decodes UTF-8; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);

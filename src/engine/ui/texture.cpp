@@ -5,16 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace pe {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-Texture::Decoder& DecoderSlot() {
-    static Texture::Decoder d;
-    return d;
-}
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -60,25 +57,22 @@ void Texture::RunPainter() const {
     if (paint) paint(const_cast<Texture&>(*this));
 }
 
-void Texture::SetDecoder(Decoder decoder) {
-    DecoderSlot() = std::move(decoder);
-}
 bool Texture::HasDecoder() {
-    return static_cast<bool>(DecoderSlot());
+    return Engine::Exists() && Engine::Get().imageDecoder();
 }
 Texture::Decoder Texture::GetDecoder() {
-    return DecoderSlot();
+    return Engine::Exists() ? Engine::Get().imageDecoder() : Decoder();
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string name) {
-    if (!DecoderSlot()) {
+    const Decoder& decoder = Engine::Exists() ? Engine::Get().imageDecoder() : Decoder();
+    if (!decoder) {
         Log::Warning("picture \"" + name + "\" not decoded: no picture decoder in this run");
         return nullptr;
     }
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!DecoderSlot()(bytes, w, h, rgba) || w <= 0 || h <= 0 ||
-        rgba.size() != static_cast<size_t>(w) * h * 4) {
+    if (!decoder(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) {
         Log::Warning("picture \"" + name + "\" could not be decoded");
         return nullptr;
     }

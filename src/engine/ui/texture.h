@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/backends.h"
 #include "engine/ui/ui_types.h"
 
 namespace pe {
@@ -36,12 +37,10 @@ class Texture {
     static std::shared_ptr<Texture> CreateLazy(int width, int height, std::string name, Painter paint);
 
     /// Turns encoded bytes into RGBA pixels; returns false when it cannot.
-    using Decoder = std::function<bool(const std::vector<uint8_t>& bytes, int& width, int& height,
-                                       std::vector<uint8_t>& rgba)>;
-    /// Installs the process-wide picture decoder (the desktop backend does).
-    static void SetDecoder(Decoder decoder);
+    using Decoder = ImageDecoder;
+    /// True when the running engine has a picture decoder (Engine::SetImageDecoder).
     static bool HasDecoder();
-    /// The installed decoder (empty when none); a copy, safe to call from a worker thread.
+    /// The running engine's decoder (empty when none); a copy, safe to call from a worker thread.
     static Decoder GetDecoder();
 
     int width() const { return width_; }
