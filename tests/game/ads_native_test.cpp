@@ -36,7 +36,7 @@ std::string Png(int w, int h, uint8_t red) {
 class NativeAd : public AdsFixture {
   protected:
     NativeAd() {
-        pe::desktop::InstallImageDecoder();
+        pe::desktop::InstallImageDecoder(engine);
         auto& s = server.server;
         auto serve = [&s](const char* path, std::string body) {
             s.Get(path, [body](const httplib::Request&, httplib::Response& r) {

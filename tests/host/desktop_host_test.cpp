@@ -156,7 +156,7 @@ TEST_F(Desktop, OverlaySurvivesSceneLoadsAndSitsOnTop) {
 }
 
 TEST_F(Desktop, NativeAdvertsNamePicturesServedOnLoopback) {
-    pe::desktop::InstallImageDecoder();
+    pe::desktop::InstallImageDecoder(engine);
     auto& m = MakeStarted(gnhw::EN);
     EXPECT_EQ(desk->pictureBase(), "");  // no server until the first request
     std::vector<std::string> answers;
