@@ -85,8 +85,14 @@ void BuildLoadingScene() {
     Image* cellImg = AddImage(cell, A::SpeciesPictures(false)[0]);
     cellImg->preserveAspect = true;
     cellImg->raycastTarget = false;
-    Object* title = CreateElement("Title", canvas, Vec2(0, 380), Vec2(1400, 170));
-    AddText(title, "Primordial", 130, A::kGold, TextAnchor::MiddleCenter, FontStyle::Bold);
+    Object* title = CreateElement("Title", canvas, Vec2(0, 380), Vec2(1100, 250));
+    if (SpritePtr picture = F::WordPicture("title")) {
+        Image* img = AddImage(title, picture);
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+    } else {
+        AddText(title, "Primordial", 130, A::kGold, TextAnchor::MiddleCenter, FontStyle::Bold);
+    }
 
     Text* percent = nullptr;
     Image* bar = BuildBar(canvas, percent);

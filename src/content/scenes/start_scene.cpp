@@ -111,8 +111,12 @@ Object* BuildStartPanel(StartScene& s, Object* canvas) {
     Picture(panel, "Glow", Vec2(0, 40), Vec2(520), A::Glow(128), Color(0.55f, 1, 0.95f, 0.35f));
     Image* crest = Picture(panel, "Crest", Vec2(0, 40), Vec2(230), A::SpeciesPictures(false)[0]);
     crest->preserveAspect = true;
-    Label(panel, "Title", "Primordial", Vec2(0, 300), Vec2(1500, 190), 170, A::kGold);
-    Label(panel, "Subtitle", "Eat what is smaller, flee what is bigger", Vec2(0, 185), Vec2(1400, 60), 40,
+    // The title is a picture with words (swapped for its Chinese version), or words alone.
+    if (SpritePtr title = F::WordPicture("title"))
+        Picture(panel, "Title", Vec2(0, 320), Vec2(1200, 260), title)->preserveAspect = true;
+    else
+        Label(panel, "Title", "Primordial", Vec2(0, 300), Vec2(1500, 190), 170, A::kGold);
+    Label(panel, "Subtitle", "Eat what is smaller, flee what is bigger", Vec2(0, 165), Vec2(1400, 60), 40,
           A::kPanelRim, FontStyle::Normal);
     s.star = Picture(panel, "star", Vec2(520, 360), Vec2(150), F::Sparkle(128));
 

@@ -98,11 +98,11 @@ Object* AddSkin(Object* root, const CreatureModel& model, float skinScale, bool 
 /// The skin of an invincible creature: burnished gold that shines on its own,
 /// unmistakable against the map and every enemy.
 MaterialPtr InvincibleSkin(bool cell) {
-    auto mat = Material::Create(Color(1.0f, 0.78f, 0.22f));
+    auto mat = Material::Create(Color(1.0f, 0.86f, 0.36f));
     mat->name = "skin_invincible";
-    mat->SetFloat("_Glossiness", cell ? 0.9f : 0.85f);
+    mat->SetFloat("_Glossiness", cell ? 0.92f : 0.88f);
     mat->EnableKeyword("_EMISSION");
-    mat->SetColor("_EmissionColor", Color(0.55f, 0.36f, 0.05f));
+    mat->SetColor("_EmissionColor", Color(0.85f, 0.6f, 0.12f));
     return mat;
 }
 
@@ -128,17 +128,17 @@ Object* AddBoostTrail(Object* root, const Object* skin, const Vec3& box, float s
     auto* after = trail->AddComponent<AfterImageEffects>();
     after->_OpenAfterImage = true;
     after->_AfterImageColor = Color(0.55f, 0.9f, 1.0f, 1);
-    after->_IntervalTime = 0.06f;
-    after->_SurvivalTime = 0.35f;
-    after->_InitialAlpha = 0.55f;
+    after->_IntervalTime = 0.05f;
+    after->_SurvivalTime = 0.45f;
+    after->_InitialAlpha = 0.75f;
     // The tail: puffs shrinking and fading behind the creature, in the trail's (skin) units.
     const float inv = 1.0f / std::max(1e-3f, skinScale);
-    const float radius = 0.3f * std::max(box.x, box.y) * inv;
+    const float radius = 0.22f * std::max(box.x, box.y) * inv;
     const float back = 0.5f * box.z * inv;
     constexpr int kPuffs = 7;
     for (int i = 0; i < kPuffs; ++i) {
         const float t = static_cast<float>(i) / (kPuffs - 1);
-        const float alpha = 0.55f * (1 - t) + 0.08f;
+        const float alpha = 0.42f * (1 - t) + 0.06f;
         MeshChild(trail, "Puff", Sphere(radius * (1 - 0.7f * t), 6, Vec4(1)),
                   Glow(Color(0.65f, 0.93f, 1.0f), alpha), Vec3(0, 0, -back - radius * (0.4f + 1.5f * i)));
     }

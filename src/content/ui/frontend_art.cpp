@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "content/ui/ui_art.h"
+#include "engine/core/engine.h"
 #include "engine/ui/sprite_art.h"
+#include "engine/util/resources.h"
 
 namespace pe::content::frontend_art {
 
@@ -260,7 +263,7 @@ SpritePtr BarTrack(int width, int height) {
 
 SpritePtr BarFill(int width, int height) {
     return A::Cached("fe:barfill" + std::to_string(width) + "x" + std::to_string(height), [=] {
-        SpritePtr s = A::Button(width, height, Color(0.6f, 1.0f, 0.85f, 1), Color(0.1f, 0.6f, 0.55f, 1));
+        SpritePtr s = A::Button(width, height, Color(0.3f, 0.8f, 0.62f, 1), Color(0.04f, 0.4f, 0.38f, 1));
         auto copy = std::make_shared<Sprite>(*s);
         copy->name = "loadingFill";
         return copy;
@@ -283,6 +286,20 @@ SpritePtr IconTree(int size) {
                         {0.25f, 0.25f, 0.25f, 0.14f},
                         {0.75f, 0.25f, 0.75f, 0.14f}});
     });
+}
+
+SpritePtr WordPicture(const std::string& name) {
+    static std::map<std::string, SpritePtr> loaded;  // only what was found: a later decoder may find more
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    if (!Texture::HasDecoder() || !Engine::Exists()) return nullptr;
+    const std::string path = Engine::Get().resources().Resolve("Textures/" + name + ".png");
+    if (path.empty()) return nullptr;
+    TexturePtr tex = Texture::LoadFromFile(path);
+    if (!tex) return nullptr;
+    tex->SetName(name);
+    SpritePtr s = Sprite::Create(tex, name);
+    loaded.emplace(name, s);
+    return s;
 }
 
 }  // namespace pe::content::frontend_art

@@ -3,6 +3,8 @@
 // star, the species tree's cards, lock and selection marks, the track tabs and
 // the loading bar. Every picture is made once per process and shared.
 #pragma once
+#include <string>
+
 #include "engine/ui/texture.h"
 
 namespace pe::content::frontend_art {
@@ -32,5 +34,9 @@ SpritePtr BarFill(int width, int height);
 SpritePtr IconBack(int size);
 /// A branching tree (the species-tree button).
 SpritePtr IconTree(int size);
+/// A picture with words painted by the build ("Textures/<name>.png", its Chinese
+/// version under the same name in the language manager's folder); nullptr when
+/// the build has none or pictures cannot be decoded here.
+SpritePtr WordPicture(const std::string& name);
 
 }  // namespace pe::content::frontend_art

@@ -399,14 +399,24 @@ SpritePtr IconHeart(int size) {
 
 SpritePtr IconShield(int size) {
     return Cached("IconShield" + std::to_string(size), [=] {
-        const float s = size * 0.36f;
+        // A heater shield: a gently arched top, straight sides, a pointed base,
+        // with a band cut inside its rim.
+        const float s = size * 0.44f;
+        static const std::vector<std::array<float, 2>> kUnit = {
+            {-0.8f, -0.78f}, {-0.4f, -0.88f}, {0.0f, -0.93f}, {0.4f, -0.88f},
+            {0.8f, -0.78f},  {0.8f, -0.1f},   {0.68f, 0.3f},  {0.42f, 0.64f},
+            {0.0f, 0.96f},   {-0.42f, 0.64f}, {-0.68f, 0.3f}, {-0.8f, -0.1f}};
+        std::vector<std::array<float, 2>> outer, inner;
+        for (const auto& p : kUnit) {
+            outer.push_back({p[0] * s, p[1] * s});
+            inner.push_back({p[0] * s * 0.72f, (p[1] * 0.72f - 0.02f) * s});
+        }
         return Make(
             size, size, "icon_shield",
-            [s](float x, float y) {
-                const float top = std::max(std::abs(x) - s * 0.85f, std::abs(y + s * 0.35f) - s * 0.6f);
-                const float bottom =
-                    std::sqrt(x * x * 1.0f + (y + s * 0.1f) * (y + s * 0.1f) * 0.55f) - s * 0.95f;
-                return y < -s * 0.1f ? std::min(top, bottom) : bottom;
+            [outer, inner, s](float x, float y) {
+                const float o = PolygonDistance(x, y, outer);
+                const float band = std::abs(PolygonDistance(x, y, inner)) - s * 0.045f;
+                return std::max(o, -band);
             },
             White());
     });

@@ -20,6 +20,7 @@ int IndexLight() {
 void Glinting::Start() {
     _renderer = GetComponent<SkinnedMeshRenderer>();
     if (!_renderer) throw MissingReferenceError("Glinting needs a skinned mesh renderer on its object");
+    _source = _renderer->sharedMaterial();
     _material = _renderer->material();
     if (_autoStart) StartGlinting();
 }
@@ -52,9 +53,10 @@ Coroutine Glinting::Pulse() {
             _v -= step;
             rising = _v <= minBrightness;
         }
-        // A skin swapped meanwhile (the invincible skin and back): the glow
-        // follows the material the model now wears.
-        if (SkinnedMeshRenderer* r = _renderer.TryGet(); r && r->sharedMaterial() != _material) {
+        // The skin put back after another one was worn (the invincible skin and
+        // back): the glow goes on on the renderer's fresh copy of it. While
+        // another skin is worn, that skin keeps its own look.
+        if (SkinnedMeshRenderer* r = _renderer.TryGet(); r && r->sharedMaterial() == _source) {
             _material = r->material();
             _material->EnableKeyword(_keyword);
         }

@@ -57,6 +57,9 @@ class Glinting : public Behaviour<Glinting> {
 
   private:
     Coroutine Pulse();
+    /// The material the renderer was given before it made its own copy (the
+    /// model's normal skin), so the glow can follow it when it is put back.
+    MaterialPtr _source;
 };
 
 }  // namespace pe

@@ -1,6 +1,7 @@
 // Health, protection time and invincibility of the player creature.
 #include "game/player/PlayerController.h"
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/gui.h"
 #include "game/data/GameUtil.h"
@@ -12,6 +13,7 @@ namespace pe {
 void PlayerController::HurtStep() {
     isCanShowHP = true;
     --playerHP;
+    Log::Info("受伤，剩余生命" + std::to_string(playerHP));
     Invoke("SetHPHide", 2.0f, [this] { SetHPHide(); });
     UIManager& ui = *UIManager::_instance;
     if (playerHP > 0) {

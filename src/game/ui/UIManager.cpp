@@ -9,6 +9,7 @@
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
 #include "game/enemies/EnemyPool.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/player/Game.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerPool.h"
@@ -136,6 +137,7 @@ const char* UIManager::FailWording(float progress) {
 }
 
 void UIManager::ShowFailPanel() {
+    Log::Info("打开失败面板");
     L::ShowInsert();
     L::PlayEffect(GameUtil::FAILED_NAME);
     // Worded by the progress reached in the level, before the panel shows (its
@@ -149,7 +151,7 @@ void UIManager::ShowFailPanel() {
             const int need = data[level].GetInt("upgradeExp");
             progress = need > 0 ? static_cast<float>(save.GetExpValue()) / static_cast<float>(need) : 0;
         }
-        failInfo->text = FailWording(progress);
+        failInfo->text = Translated(FailWording(progress));
     }
     FailPanel->SetActive(true);
     speies->sprite = Entry(speiesSprArr_Light, DataSave::getInstance().GetCurrentLevel() + 1);
