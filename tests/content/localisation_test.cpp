@@ -85,7 +85,7 @@ class TitlePictureTest : public fetest::FrontEndFixture, public ::testing::WithP
 
 TEST_P(TitlePictureTest, TheTitlePictureFollowsTheFlavour) {
     const bool domestic = GetParam();
-    desktop::InstallImageDecoder();
+    desktop::InstallImageDecoder(engine);
     engine.resources().AddRoot(PRIMORDIAL_GENERATED_RESOURCES);
     MakeAds(domestic, 0);
     content::RegisterStartScene(engine);
