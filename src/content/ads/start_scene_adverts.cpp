@@ -68,7 +68,7 @@ void BuildGameCentre(Object* canvas) {
     ui::AddImage(close, art::Disc(84, Color(0.75f, 0.2f, 0.22f, 1), A::kTextLight, 4, "closeDisc"));
     Ref<Object> layerRef = layer;
     ui::AddButton(close, [layerRef] { layerRef->SetActive(false); });
-    ui::AddText(ui::CreateElement("Text", close, Vec2(0, 2), Vec2(84)), "X", 44, A::kTextLight,
+    ui::AddText(ui::CreateElement("Text", close, Vec2(0, 2), Vec2(84)), "×", 52, A::kTextLight,
                 TextAnchor::MiddleCenter, FontStyle::Bold);
     layer->SetActive(false);
 
