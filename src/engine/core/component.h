@@ -73,10 +73,13 @@ class Component : public std::enable_shared_from_this<Component> {
     Object* gameObject() const { return object_; }
     /// Shorthands for the object's name and tag.
     const std::string& name() const;
+    /// The object's tag.
     const std::string& tag() const;
 
     /// Whether the component itself is enabled (it runs only when also active in the hierarchy).
     bool enabled() const { return enabled_; }
+    /// Enables or disables the component (its activated or deactivated hook runs when that changes whether it
+    /// runs).
     void SetEnabled(bool on);
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
@@ -85,6 +88,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
     // Component lookup on the same object.
     template <class T>
+    /// The first component of type T on the same object, or nullptr.
     T* GetComponent() const;
 
     // Scheduling: named delayed and repeating calls that end with the component.
@@ -102,7 +106,9 @@ class Component : public std::enable_shared_from_this<Component> {
     /// Starts a coroutine owned by this component; it ends when the object is
     /// deactivated or destroyed, or when stopped.
     CoroutineHandle StartCoroutine(Coroutine co);
+    /// Stops one coroutine started by this component.
     void StopCoroutine(const CoroutineHandle& handle);
+    /// Stops every coroutine started by this component.
     void StopAllCoroutines();
 
   private:
@@ -125,6 +131,7 @@ namespace detail {
 /// class met, whether it is a T and where its T part lies (a complete object's
 /// layout is fixed, so the offset is too).
 template <class T>
+/// The component as a T, or nullptr when it is not one.
 T* ComponentCast(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;

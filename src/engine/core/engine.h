@@ -64,6 +64,7 @@ struct EngineSettings {
 
 class Engine {
   public:
+    /// Makes an engine with an empty scene; it becomes the one game code runs in.
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,6 +72,7 @@ class Engine {
 
     /// The engine game code runs in (the last one constructed and not destroyed).
     static Engine& Get();
+    /// True while an engine exists.
     static bool Exists();
 
     /// Runs one frame that took `realSeconds` of real time.
@@ -83,6 +85,7 @@ class Engine {
     // Scenes.
     /// Registers a scene builder made of steps (an asynchronous load runs one a frame).
     void RegisterScene(const std::string& name, std::vector<SceneStep> steps);
+    /// Registers a scene builder of one step.
     void RegisterScene(const std::string& name, SceneStep build) {
         RegisterScene(name, std::vector{std::move(build)});
     }
@@ -166,6 +169,7 @@ class Engine {
     }
     int screenWidth() const { return settings_.screenWidth; }
     int screenHeight() const { return settings_.screenHeight; }
+    /// Sets the screen size in pixels (the window or the scripted screen).
     void SetScreenSize(int w, int h) {
         settings_.screenWidth = w;
         settings_.screenHeight = h;
@@ -195,6 +199,7 @@ class Engine {
             return false;
         }
     }
+    /// Logs an error line naming the object, component and hook of a failed call.
     void ReportError(const Component* c, std::string_view hook, std::string_view what);
 
     /// The live object at a path of names ("a/b"), searching the active scene first, then the

@@ -14,12 +14,14 @@
 
 namespace pe {
 
+/// How serious a log line is.
 enum class LogLevel { Info, Warning, Error };
 
 /// Receives every line written to the log.
 class LogSink {
   public:
     virtual ~LogSink() = default;
+    /// Receives one line as written.
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
@@ -35,6 +37,7 @@ class MemoryLogSink : public LogSink {
     int Count(std::string_view text) const;
     /// Number of error lines.
     int ErrorCount() const;
+    /// Forgets every line.
     void Clear();
 
   private:
@@ -47,11 +50,16 @@ class Log {
   public:
     /// Writes one line as given (no prefix is added for info lines).
     static void Info(std::string_view line);
+    /// Writes a warning line ("[warning] " before it on standard error and in the file).
     static void Warning(std::string_view line);
+    /// Writes an error line ("[error] " before it on standard error and in the file).
     static void Error(std::string_view line);
+    /// Writes a line of the given level.
     static void Write(LogLevel level, std::string_view line);
 
+    /// Also sends every line to `sink`.
     static void AddSink(std::shared_ptr<LogSink> sink);
+    /// Stops sending lines to `sink`.
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     /// Also append every line to this file (empty path closes it).
     static bool OpenFile(const std::string& path);
@@ -64,6 +72,7 @@ class Log {
 /// Installs a memory sink for the lifetime of the object.
 class ScopedLogCapture {
   public:
+    /// Starts capturing every line into a memory sink (until destroyed).
     ScopedLogCapture();
     ~ScopedLogCapture();
     MemoryLogSink& sink() { return *sink_; }

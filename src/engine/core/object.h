@@ -56,8 +56,11 @@ class Object : public std::enable_shared_from_this<Object> {
     Object* FindChild(std::string_view path) const;
     /// Index among the parent's children.
     int GetSiblingIndex() const;
+    /// Moves the object to position `index` among its parent's children (clamped).
     void SetSiblingIndex(int index);
+    /// Moves the object to the end of its parent's children (drawn last, on top).
     void SetAsLastSibling();
+    /// The children, in order.
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
     /// This object's handle.
     Ref<Object> ref() { return Ref<Object>(this); }
@@ -65,33 +68,54 @@ class Object : public std::enable_shared_from_this<Object> {
     Object* root();
 
     // Transform: local values relative to the parent, world values derived.
+    /// Position relative to the parent (world units).
     Vec3 localPosition() const { return localPosition_; }
+    /// Sets the position relative to the parent (world units).
     void SetLocalPosition(const Vec3& p);
+    /// Rotation relative to the parent.
     Quat localRotation() const { return localRotation_; }
+    /// Sets the rotation relative to the parent.
     void SetLocalRotation(const Quat& q);
+    /// Scale relative to the parent.
     Vec3 localScale() const { return localScale_; }
+    /// Sets the scale relative to the parent.
     void SetLocalScale(const Vec3& s);
+    /// Local rotation as Euler angles in degrees (x, y, z).
     Vec3 localEulerAngles() const;
+    /// Sets the local rotation from Euler angles in degrees.
     void SetLocalEulerAngles(const Vec3& degrees);
 
+    /// World position.
     Vec3 position() const;
+    /// Moves the object to a world position (a physics body follows before the next step).
     void SetPosition(const Vec3& world);
+    /// World rotation.
     Quat rotation() const;
+    /// Sets the world rotation.
     void SetRotation(const Quat& world);
+    /// World rotation as Euler angles in degrees.
     Vec3 eulerAngles() const;
+    /// Sets the world rotation from Euler angles in degrees.
     void SetEulerAngles(const Vec3& degrees);
     /// World scale (product of scales along the chain).
     Vec3 lossyScale() const;
+    /// World direction of the local +z axis (unit).
     Vec3 forward() const;
+    /// World direction of the local +x axis (unit).
     Vec3 right() const;
+    /// World direction of the local +y axis (unit).
     Vec3 up() const;
     /// Rotates by Euler degrees in world space (local with relativeToSelf).
     void Rotate(const Vec3& degrees, bool relativeToSelf = true);
     /// Turns +z towards a world point.
     void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+    /// Matrix from local to world coordinates.
     Mat4 localToWorldMatrix() const;
+    /// Matrix from world to local coordinates.
     Mat4 worldToLocalMatrix() const;
+    /// A local point in world coordinates.
     Vec3 TransformPoint(const Vec3& local) const;
+    /// A world point in local coordinates.
     Vec3 InverseTransformPoint(const Vec3& world) const;
     /// Increases whenever this object's or an ancestor's placement changes.
     uint64_t transformVersion() const;
@@ -103,10 +127,13 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Interface placement (set for objects under a canvas).
     RectTransform* rectTransform() const { return rect_.get(); }
+    /// Gives the object a rectangle transform (an interface element under a canvas); returns it.
     RectTransform* AddRectTransform();
 
     // Components.
     template <class T, class... Args>
+    /// Adds a component of type T built from `args`; its created hook runs now, its activated hook when the
+    /// object is active.
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
@@ -115,6 +142,7 @@ class Object : public std::enable_shared_from_this<Object> {
     }
     /// First component of type T (or derived), nullptr if none.
     template <class T>
+    /// The first component of type T (or derived) on this object, or nullptr.
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
@@ -122,6 +150,7 @@ class Object : public std::enable_shared_from_this<Object> {
         return nullptr;
     }
     template <class T>
+    /// Every component of type T (or derived) on this object, in order.
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
@@ -131,6 +160,7 @@ class Object : public std::enable_shared_from_this<Object> {
     }
     /// On this object or any descendant, depth first (inactive ones with includeInactive).
     template <class T>
+    /// The first component of type T on this object or a descendant (depth first), or nullptr.
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || activeInHierarchy_ || isTemplate_)
             if (auto* t = GetComponent<T>()) return t;
@@ -139,6 +169,7 @@ class Object : public std::enable_shared_from_this<Object> {
         return nullptr;
     }
     template <class T>
+    /// Every component of type T on this object and its descendants, depth first.
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
@@ -205,6 +236,7 @@ T* Component::GetComponent() const {
 /// tree pointing at the copies, the root named "<name>(Clone)". Created hooks run
 /// on the copy's components, activated hooks when the copy is active.
 Object* Instantiate(const Ref<Object>& original, Object* parent = nullptr);
+/// The same, placing the copy's root at a world position and rotation.
 Object* Instantiate(const Ref<Object>& original, const Vec3& position, const Quat& rotation,
                     Object* parent = nullptr);
 /// Destroys the object (and its subtree) at the end of the frame.

@@ -16,13 +16,19 @@ class Component;
 
 class Scheduler {
   public:
+    /// An empty scheduler.
     Scheduler();
     ~Scheduler();
 
     // Delayed and repeating calls (game time).
+    /// Calls `fn` at game time `due` (seconds), then every `period` seconds when above 0, in the owner's
+    /// name.
     void Invoke(Component* owner, std::string name, double due, double period, std::function<void()> fn);
+    /// Cancels the owner's calls of that name.
     void Cancel(const Component* owner, const std::string& name);
+    /// Cancels every call of the owner.
     void CancelAll(const Component* owner);
+    /// True while the owner has a call of that name pending.
     bool IsInvoking(const Component* owner, const std::string& name) const;
     /// Runs every call due at `now` (game seconds), earliest first.
     void RunDueCalls(double now);
@@ -30,8 +36,11 @@ class Scheduler {
     // Coroutines.
     /// Takes over the coroutine and runs it to its first wait.
     uint64_t Start(Component* owner, Coroutine co);
+    /// Stops a coroutine by id (nothing when it has ended).
     void Stop(uint64_t id);
+    /// Stops every coroutine of the owner.
     void StopAll(const Component* owner);
+    /// True while the coroutine has not ended.
     bool IsRunning(uint64_t id) const;
     /// Resumes coroutines whose waits are over (frame, seconds, async).
     void ResumeDue(double gameNow, double realNow);
@@ -39,6 +48,7 @@ class Scheduler {
     void ResumePhysicsWaiters();
     /// Drops everything owned by the component (it is being destroyed).
     void Forget(const Component* owner);
+    /// Number of coroutines running.
     size_t coroutineCount() const;
 
   private:

@@ -19,6 +19,7 @@
 
 namespace pe {
 
+/// Keys the game reads.
 enum class Key { Space, Escape, Enter, Left, Right, Up, Down, W, A, S, D, M, F11, Other };
 
 class Input {
@@ -33,8 +34,11 @@ class Input {
     static bool GetMouseButtonUp(int button = 0);
     /// Pointer position in pixels, origin bottom-left.
     static Vec2 mousePosition();
+    /// True in the frame the key went down.
     static bool GetKeyDown(Key key);
+    /// True in the frame the key went up.
     static bool GetKeyUp(Key key);
+    /// True while the key is held.
     static bool GetKey(Key key);
     /// The steering stick: x right, y up, length at most 1 (zero at rest).
     /// Arrow keys and WASD give the eight directions at full length; a gamepad's
@@ -42,10 +46,15 @@ class Input {
     static Vec2 steering();
 
     // Fed by backends, scenarios and tests (between frames).
+    /// The pointer went down at a pixel position (origin bottom-left).
     void PointerDown(Vec2 pixels);
+    /// The pointer moved to a pixel position.
     void PointerMove(Vec2 pixels);
+    /// The pointer went up at a pixel position.
     void PointerUp(Vec2 pixels);
+    /// A key went down.
     void KeyDown(Key key);
+    /// A key went up.
     void KeyUp(Key key);
     /// The gamepad's left stick, each axis in [-1, 1], y up (zero when none is connected).
     void SetStick(Vec2 axes);
@@ -61,13 +70,21 @@ class Input {
     /// are ignored there until the next one that goes down.
     void CancelForGame();
 
+    /// True in the frame the pointer went down.
     bool pointerDown() const { return down_; }
+    /// True while the pointer is held.
     bool pointerHeld() const { return held_; }
+    /// True in the frame the pointer went up.
     bool pointerUp() const { return up_; }
+    /// The pointer's pixel position (origin bottom-left).
     Vec2 pointerPosition() const { return position_; }
+    /// True in the frame the key went down.
     bool keyDown(Key k) const { return keysDown_.count(k) > 0; }
+    /// True in the frame the key went up.
     bool keyUp(Key k) const { return keysUp_.count(k) > 0; }
+    /// True while the key is held.
     bool keyHeld(Key k) const { return keysHeld_.count(k) > 0; }
+    /// This frame's steering from keys and stick, each axis in [-1, 1], y up.
     Vec2 steeringAxes() const;
 
     // The physics-tick view.

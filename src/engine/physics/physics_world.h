@@ -84,16 +84,19 @@ struct PhysicsLink : PhysicsHandle {
 
 /// Axis-aligned box in world space.
 struct Bounds {
+    /// Centre in world coordinates.
     Vec3 center{0};
     Vec3 extents{0};  ///< Half the size.
     Vec3 size() const { return extents * 2.0f; }
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
+    /// True when the point lies inside or on the box.
     bool Contains(const Vec3& p) const;
 };
 
 class PhysicsWorld {
   public:
+    /// An empty world without gravity (the plane is seen from above).
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -100,14 +100,19 @@ class ADManager : public pe::Behaviour<ADManager> {
     // --- operations ------------------------------------------------------------
     /// Asks the host's activity for the advert mode; overseas builds then use 3.
     int getGGType();
+    /// Shows the host's banner (not in advert mode 0).
     void showBanner();
+    /// Hides the host's banner.
     void hideBanner();
     /// Asks for an interstitial one second later (a delayed `showInsertB`).
     void showInsert();
     /// Asks for an interstitial now, through the cooldown gate.
     void showInsertB();
+    /// Asks for the interstitial of a placement id now, through the cooldown gate.
     void showInsertId(const std::string& id);
+    /// Asks for an interstitial with a close button of `size`, through the cooldown gate.
     void showInsertCloseSize(int size);
+    /// Asks for a full-screen video (not in advert mode 0).
     void showFullScreenVideo();
     /// Rewarded video: `action1` runs on completion, `falsecb` (may be empty) on
     /// failure or early close. A request ends with its first completion,
@@ -116,19 +121,29 @@ class ADManager : public pe::Behaviour<ADManager> {
     void showVideo(AdAction action1, AdAction falsecb);
     /// Rewarded video whose four events go to `adc` with `index`.
     void showVideo(std::shared_ptr<ADCallback> adc, int index);
+    /// Shows a native advert at (x, y) of `size` (not in advert mode 0).
     void showNative(int x, int y, int size);
+    /// Hides the native advert.
     void hideNative();
     /// Asks for the native image advert's data; they arrive later in `rcb`.
     void showNativeImage(AdDataAction rcb);
+    /// As showNativeImage, for a placement id.
     void showNativeImageId(AdDataAction rcb, const std::string& id);
+    /// Tells the host the native image advert was clicked.
     void nativeImageBtnClicked();
+    /// Opens the host's "more games" page.
     void more();
+    /// Opens the host's privacy policy page ("yszc").
     void yizc();
+    /// Shows the host's age notice with its text.
     void showslts(int age, const std::string& content);
+    /// Sends an analytics event to the host.
     void onEvent(const std::string& str);
+    /// Shows a toast through the host.
     void androidToast(const std::string& str);
     /// Asks for an interstitial (as `showInsert`) and tells the host to exit.
     void exitGame();
+    /// Sets what runs when the host reports the exit ("nimbusExitGame").
     void reigstExitCb(AdAction ecb);
     /// Enters the store's game centre; `succcb` runs when the host reports success.
     void enterLumoGameCenter(AdAction succcb);
@@ -143,12 +158,19 @@ class ADManager : public pe::Behaviour<ADManager> {
     void logo();
 
     // --- host reports ------------------------------------------------------------
+    /// Host report: the rewarded video was watched to the end; its reward runs.
     void onVideoComplete();
+    /// Host report: the rewarded video failed; its failure action runs.
     void onVideoFailed();
+    /// Host report: the rewarded video was closed early; its failure action runs.
     void onVideoClose();
+    /// Host report: the rewarded video started; a toast says to watch it to the end.
     void onVideoShow();
+    /// Host report: the native image advert's data (or none) for showNativeImage's action.
     void onRetrurnBtnStr(const std::optional<std::string>& str);
+    /// Host report: the game centre opened; enterLumoGameCenter's action runs.
     void enterLumoGameCenterSucccess();
+    /// Host report: the player confirmed leaving; the exit action runs.
     void nimbusExitGame();
 
   private:

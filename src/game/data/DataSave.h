@@ -19,7 +19,9 @@ class DataSave {
 
     /// Store a value under a key of the settings store.
     void SaveIntVal(const std::string& key, int value);
+    /// Stores a float under a key of the settings store.
     void SaveFloatVal(const std::string& key, float value);
+    /// Stores a text under a key of the settings store.
     void SaveStringVal(const std::string& key, const std::string& value);
     /// The stored integer; a missing key is first created holding 0. A stored
     /// value that is not a whole number, or outside the bounds of its key
@@ -38,7 +40,9 @@ class DataSave {
     /// Marks the level at `index` unlocked and stores the unlock string (also
     /// when the index is outside it and nothing changes).
     void SetLevelUnLock(int index);
+    /// The saved current level ("currentLev"; 0 when none is saved).
     int GetCurrentLevel();
+    /// The experience saved for the current level (0 when none).
     int GetExpValue();
     /// The stored unlock string, or `levelUnLockState` while none is stored. A
     /// stored string of another length is padded with '0' or cut to one

@@ -96,7 +96,9 @@ class PlayerController : public Behaviour<PlayerController> {
     /// Heading of the last steering direction (degrees; 0 faces +z, 90 faces +x).
     float angleOfLine = 0;
 
+    /// A creature's behaviour with the editor's values.
     PlayerController();
+    /// A copy for a template copy (handles inside the tree follow it).
     PlayerController(const PlayerController&);
 
     void Awake() override;
@@ -138,15 +140,25 @@ class PlayerController : public Behaviour<PlayerController> {
     // --- health and invincibility -------------------------------------------
     /// A hit by a larger enemy: one health point, protection time or death.
     void HurtStep();
+    /// Hides the health bar above the creature.
     void SetHPHide();
+    /// Starts the protection after a hit: the shield shows and further hits do nothing.
     void StopAgainInjured();
+    /// One blink of the protection: the skin hides and comes back 0.3 s later.
     void SetShowSkin();
+    /// Brings the skin back after a blink; after the sixth, the protection ends.
     Coroutine AgainFlicker();
+    /// Starts invincibility: the invincible skin, no harm from larger enemies.
     void SetInvincible();
+    /// Ends invincibility: the normal skin again.
     void CancleInvincible();
+    /// Stops the skin's glow after half a second.
     Coroutine Recover();
+    /// Kept for the designers; does nothing.
     void PlayRedLight();
+    /// Kept for the designers; does nothing.
     void PlayWhiteLight();
+    /// Kept for the designers; does nothing.
     void RecoverFormRed();
 
     /// One row of the experience table.

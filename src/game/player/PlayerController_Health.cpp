@@ -82,7 +82,7 @@ void PlayerController::RecoverFormRed() {}
 // following it on screen. GUI rectangles have their origin top-left.
 void PlayerController::OnGUI() {
     const UIManager& ui = *UIManager::_instance;
-    if (ui.isDie || ui.isUpLevel || GameUtil::GetInstance().isStopGame) return;
+    if (ui.IsPlaySuspended() || GameUtil::GetInstance().isStopGame) return;
     if (!camera) camera = Camera::main();  // a GUI pass before the first frame
     if (!camera) return;
     const Vec3 p = gameObject()->position();
