@@ -34,6 +34,12 @@ void BM_GameSceneFrame(benchmark::State& state) {
         state.SkipWithError("the game scene made no player creature");
         return;
     }
+    // The first frames upload (and make) the pictures and meshes: not measured.
+    for (int i = 0; i < 3; ++i) {
+        f.engine->Frame(1.0 / 60);
+        view->Render(*f.engine, overlay.get(), false);
+    }
+    glFinish();
     for (auto _ : state) {
         f.engine->Frame(1.0 / 60);
         view->Render(*f.engine, overlay.get(), false);

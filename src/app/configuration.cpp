@@ -150,6 +150,7 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
     if (!o.scenario.empty()) {
         w.fixedFrameSeconds = 1.0 / 60.0;
         w.pauseInBackground = false;
+        w.takeInput = false;
     }
     pe::desktop::InstallInterfaceBackend(engine);
     pe::desktop::InstallAudio(engine);

@@ -287,6 +287,7 @@ void SceneRenderer::DrawBackdrop() {
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinAttributes) {
+    meshPtr->Realize();
     const Mesh& mesh = *meshPtr;
     if (mesh.positions.empty() || mesh.indices.empty()) return nullptr;
     GpuMesh& g = meshes_[&mesh];

@@ -43,6 +43,27 @@ std::string FindFontFile(const std::string& override) {
     return found;
 }
 
+std::string FindDisplayFontFile() {
+    if (const char* env = std::getenv("PRIMORDIAL_DISPLAY_FONT"); env && *env) return env;
+    std::string found;
+    if (!FcInit()) return found;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("League Spartan:style=Bold"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            std::string(reinterpret_cast<char*>(family)).find("League Spartan") != std::string::npos)
+            found = reinterpret_cast<char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return found;
+}
+
 std::shared_ptr<TtfFont> TtfFont::Open(const std::string& path) {
     if (path.empty()) {
         Log::Warning(
@@ -73,14 +94,15 @@ TtfFont::~TtfFont() {
         for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-TTF_Font* TtfFont::At(int px, bool bold) {
-    auto key = std::make_pair(px, bold);
+TTF_Font* TtfFont::At(int px, bool bold, int outline) {
+    auto key = std::make_tuple(px, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
     }
     fonts_[key] = f;
     return f;
@@ -111,8 +133,13 @@ float TtfFont::Ascent(float size) {
     return f ? static_cast<float>(TTF_FontAscent(f)) : size;
 }
 
-bool TtfFont::Render(char32_t cp, int px, bool bold, GlyphBitmap& out) {
-    TTF_Font* f = At(px, bold);
+bool TtfFont::HasGlyph(char32_t cp) {
+    TTF_Font* f = At(16, false);
+    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
+}
+
+bool TtfFont::Render(char32_t cp, int px, bool bold, GlyphBitmap& out, int outline) {
+    TTF_Font* f = At(px, bold, outline);
     if (!f) return false;
     out.advance = Advance(cp, static_cast<float>(px), bold);
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});

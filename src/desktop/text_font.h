@@ -18,6 +18,9 @@ namespace pe::desktop {
 /// The font file to use: `override`, else $PRIMORDIAL_FONT, else fontconfig's
 /// WenQuanYi Micro Hei; empty when none is found.
 std::string FindFontFile(const std::string& override = "");
+/// The display face for titles and numbers: $PRIMORDIAL_DISPLAY_FONT, else
+/// fontconfig's League Spartan Bold (Debian's fonts-league-spartan); empty when none is found.
+std::string FindDisplayFontFile();
 
 struct GlyphBitmap {
     int width = 0, height = 0;  ///< Bitmap size (height is the font's line height).
@@ -35,14 +38,17 @@ class TtfFont : public FontMetrics {
     float LineHeight(float pixelSize) override;
     /// Distance from a line's top to its baseline.
     float Ascent(float pixelSize);
-    /// Rasterises one glyph (white, coverage in alpha).
-    bool Render(char32_t cp, int pixelSize, bool bold, GlyphBitmap& out);
+    /// Rasterises one glyph (white, coverage in alpha); with `outline` pixels the
+    /// glyph's outline instead, `outline` pixels larger on every side.
+    bool Render(char32_t cp, int pixelSize, bool bold, GlyphBitmap& out, int outline = 0);
+    /// True when the face has a glyph of its own for `cp`.
+    bool HasGlyph(char32_t cp);
 
   private:
     TtfFont() = default;
-    TTF_Font* At(int pixelSize, bool bold);
+    TTF_Font* At(int pixelSize, bool bold, int outline = 0);
     std::vector<uint8_t> data_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::map<std::tuple<char32_t, int, bool>, float> advances_;
 };
 

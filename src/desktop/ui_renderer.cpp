@@ -143,6 +143,7 @@ class Atlas {
 
 struct UiRenderer::Impl {
     std::shared_ptr<TtfFont> font;
+    std::shared_ptr<TtfFont> display;  ///< titles and numbers (texts whose font is "display")
     GLuint program = 0, vao = 0, vbo = 0;
     GLint uScreen = -1, uTex = -1;
     Atlas atlas;
@@ -159,7 +160,8 @@ struct UiRenderer::Impl {
         float advance = 0;
         bool blank = false;
     };
-    std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs;
+    /// By code point, pixel size, bold, outline width and face (1: display).
+    std::map<std::tuple<char32_t, int, bool, int, int>, Glyph> glyphs;
     Region white;
     std::vector<Vertex> batch;
     GLuint batchTexture = 0;
@@ -247,14 +249,22 @@ struct UiRenderer::Impl {
         return true;
     }
 
-    const Glyph* GlyphOf(char32_t cp, int px, bool bold) {
-        auto key = std::make_tuple(cp, px, bold);
+    /// The face a glyph of a text comes from: the display face when asked for and
+    /// it has the glyph (it has no Chinese), else the interface font.
+    TtfFont* FaceFor(char32_t cp, bool wantDisplay) {
+        if (wantDisplay && display && display->HasGlyph(cp)) return display.get();
+        return font.get();
+    }
+
+    const Glyph* GlyphOf(char32_t cp, int px, bool bold, int outline = 0, TtfFont* face = nullptr) {
+        if (!face) face = font.get();
+        auto key = std::make_tuple(cp, px, bold, outline, face == display.get() ? 1 : 0);
         if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
         Glyph g;
         GlyphBitmap bmp;
-        if (!font || !font->Render(cp, px, bold, bmp) || bmp.width <= 0 || bmp.height <= 0) {
+        if (!face || !face->Render(cp, px, bold, bmp, outline) || bmp.width <= 0 || bmp.height <= 0) {
             g.blank = true;
-            g.advance = font ? font->Advance(cp, static_cast<float>(px), bold) : px * 0.5f;
+            g.advance = face ? face->Advance(cp, static_cast<float>(px), bold) : px * 0.5f;
         } else {
             g.w = bmp.width;
             g.h = bmp.height;
@@ -307,27 +317,54 @@ struct UiRenderer::Impl {
         float top = row == 0   ? c.rect.yMax()
                     : row == 1 ? c.rect.center().y + total * 0.5f
                                : c.rect.yMin() + total;
+        const bool wantDisplay = c.font == "display";
+        const int outline = c.outlineColor.a > 0 ? static_cast<int>(std::lround(c.outlineWidth)) : 0;
+        // Tabular digits: each takes the widest digit's advance, centred in it.
+        float digitAdvance = 0;
+        if (c.tabularDigits)
+            for (char32_t d = U'0'; d <= U'9'; ++d)
+                digitAdvance =
+                    std::max(digitAdvance, GlyphOf(d, px, c.bold, 0, FaceFor(d, wantDisplay))->advance);
+        auto advanceOf = [&](char32_t cp, const Glyph* g) {
+            return digitAdvance > 0 && cp >= U'0' && cp <= U'9' ? digitAdvance : g->advance;
+        };
         for (const auto& line : lines) {
+            // The line's width with the faces and advances actually drawn.
+            float width = 0;
+            for (size_t i = line.begin; i < line.end; ++i) {
+                TtfFont* face = FaceFor(text[i], wantDisplay);
+                width += advanceOf(text[i], GlyphOf(text[i], px, c.bold, 0, face));
+            }
             float x = col == 0   ? c.rect.x
-                      : col == 1 ? c.rect.center().x - line.width * 0.5f
-                                 : c.rect.xMax() - line.width;
+                      : col == 1 ? c.rect.center().x - width * 0.5f
+                                 : c.rect.xMax() - width;
             x = std::round(x);
             const float lineTop = std::round(top);
-            for (size_t i = line.begin; i < line.end; ++i) {
-                const Glyph* g = GlyphOf(text[i], px, c.bold);
-                if (!g->blank) {
-                    Use(g->region.texture);
-                    const float x0 = x, x1 = x + g->w, y1 = lineTop, y0 = lineTop - g->h;
-                    const Region& r = g->region;
-                    const Color& k = c.color;
-                    batch.insert(batch.end(), {{x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
-                                               {x1, y0, r.u1, r.v1, k.r, k.g, k.b, k.a},
-                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
-                                               {x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
-                                               {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
-                                               {x0, y1, r.u0, r.v0, k.r, k.g, k.b, k.a}});
+            // The outlines first, under every glyph of the line, then the glyphs.
+            for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
+                float pen = x;
+                const Color& k = pass == 0 ? c.outlineColor : c.color;
+                for (size_t i = line.begin; i < line.end; ++i) {
+                    TtfFont* face = FaceFor(text[i], wantDisplay);
+                    const Glyph* fill = GlyphOf(text[i], px, c.bold, 0, face);
+                    const Glyph* g = pass == 0 ? GlyphOf(text[i], px, c.bold, outline, face) : fill;
+                    const float step = advanceOf(text[i], fill);
+                    if (!g->blank) {
+                        Use(g->region.texture);
+                        const float shift = pass == 0 ? static_cast<float>(outline) : 0.0f;
+                        const float x0 = std::round(pen + (step - fill->advance) * 0.5f) - shift,
+                                    x1 = x0 + g->w;
+                        const float y1 = lineTop + shift, y0 = y1 - g->h;
+                        const Region& r = g->region;
+                        batch.insert(batch.end(), {{x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
+                                                   {x1, y0, r.u1, r.v1, k.r, k.g, k.b, k.a},
+                                                   {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
+                                                   {x0, y0, r.u0, r.v1, k.r, k.g, k.b, k.a},
+                                                   {x1, y1, r.u1, r.v0, k.r, k.g, k.b, k.a},
+                                                   {x0, y1, r.u0, r.v0, k.r, k.g, k.b, k.a}});
+                    }
+                    pen += step;
                 }
-                x += g->advance;
             }
             top -= lineH;
         }
@@ -352,8 +389,10 @@ struct UiRenderer::Impl {
     }
 };
 
-UiRenderer::UiRenderer(std::shared_ptr<TtfFont> font) : impl_(std::make_unique<Impl>()) {
+UiRenderer::UiRenderer(std::shared_ptr<TtfFont> font, std::shared_ptr<TtfFont> display)
+    : impl_(std::make_unique<Impl>()) {
     impl_->font = std::move(font);
+    impl_->display = std::move(display);
     if (!impl_->Init()) {
         Log::Error("desktop: the interface shader cannot be built; the interface is not drawn");
         impl_.reset();
@@ -414,7 +453,15 @@ void InstallInterfaceBackend(Engine& engine, const std::string& fontPath) {
     InstallImageDecoder(engine);
     std::shared_ptr<TtfFont> font = TtfFont::Open(FindFontFile(fontPath));
     engine.SetFontMetrics(font);
-    engine.SetOverlayPass([font] { return std::make_unique<UiRenderer>(font); });
+    std::shared_ptr<TtfFont> display;
+    const std::string displayPath = FindDisplayFontFile();
+    if (displayPath.empty())
+        Log::Warning(
+            "font: League Spartan not found (install fonts-league-spartan or set PRIMORDIAL_DISPLAY_FONT); "
+            "titles use the interface font");
+    else
+        display = TtfFont::Open(displayPath);
+    engine.SetOverlayPass([font, display] { return std::make_unique<UiRenderer>(font, display); });
 }
 
 }  // namespace pe::desktop

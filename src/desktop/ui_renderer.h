@@ -19,7 +19,8 @@ class TtfFont;
 class UiRenderer : public OverlayPass {
   public:
     /// Needs a current GL context; `font` may be null (texts are then skipped).
-    explicit UiRenderer(std::shared_ptr<TtfFont> font);
+    /// `display`: the face of texts whose font is "display" (the interface font when null).
+    explicit UiRenderer(std::shared_ptr<TtfFont> font, std::shared_ptr<TtfFont> display = nullptr);
     ~UiRenderer() override;
     bool ok() const;
     /// Draws the running engine's canvases, then its GUI pass.

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 
@@ -306,7 +307,9 @@ void DesktopHost::ShowToast(const std::string& text, float seconds) {
     label->color = label->color.WithAlpha(1);
     back->color = back->color.WithAlpha(0.88f);
     const pe::Vec2 size = label->preferredSize();
-    w_->toast->rectTransform()->SetSizeDelta({std::min(size.x + 96, 1500.0f), std::max(size.y + 44, 96.0f)});
+    // Within the screen's width, whichever way it stands.
+    const float across = std::min(1500.0f, root_->rectTransform()->size().x - 80);
+    w_->toast->rectTransform()->SetSizeDelta({std::min(size.x + 96, across), std::max(size.y + 44, 96.0f)});
     toastLeft_ = seconds + toastFade_;
     Show("Toast", true);
     w_->toast->SetAsLastSibling();  // toasts stay above everything else
@@ -358,6 +361,7 @@ void DesktopHost::Build() {
         Sliced(tag, w.roundButton, kAccent)->raycastTarget = false;
         AddText(Stretch("Label", tag), "AD", 32, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* text = CreateElement("Text", b, {0, 0}, {1400, 110});
+        pe::ui::PlaceInPortrait(text, {50, 0}, pe::Vec2(860, 110), 0.8f);
         w.bannerText = AddText(
             text, Say("横幅广告 · 深海拼图，免费畅玩", "Banner advert  ·  Deep Sea Puzzles, free to play"),
             44, kSoft);
@@ -378,11 +382,14 @@ void DesktopHost::Build() {
         pe::Object* p = Stretch("Interstitial", root);
         dim(p, 0.72f);
         pe::Object* card = CreateElement("Card", p, {0, 0}, {1150, 680});
+        pe::ui::PlaceInPortrait(card, {0, 0}, pe::Vec2(1000, 680));
         Sliced(card, w.roundCard, pe::Color::white());
         // The title sits below the close button's row so the two never meet.
         pe::Object* title = CreateElement("Title", card, {0, -210}, {1000, 110}, {0.5f, 1}, {0.5f, 0.5f});
         w.interTitle = AddText(title, "", 72, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        pe::ui::PlaceInPortrait(title, {0, -210}, pe::Vec2(900, 110));
         pe::Object* detail = CreateElement("Detail", card, {0, -60}, {1000, 200});
+        pe::ui::PlaceInPortrait(detail, {0, -60}, pe::Vec2(900, 200));
         w.interDetail = AddText(detail, "", 44, pe::Color(0.3f, 0.33f, 0.4f, 1));
         closeButton(card, Say("关闭", "Close"), [this] { CloseInterstitial(); });
         p->SetActive(false);
@@ -404,6 +411,7 @@ void DesktopHost::Build() {
         w.videoHint =
             AddText(hint, Say("看完视频即可获得奖励", "Watch to the end for your reward"), 44, kSoft);
         pe::Object* bar = CreateElement("Bar", p, {0, 120}, {1200, 26}, {0.5f, 0}, {0.5f, 0.5f});
+        pe::ui::PlaceInPortrait(bar, {0, 260}, pe::Vec2(900, 26));
         Sliced(bar, w.roundButton, kCard);
         pe::Object* fill = Stretch("Fill", bar);
         pe::Image* f = AddImage(fill, w.white, kAccent);
@@ -421,10 +429,13 @@ void DesktopHost::Build() {
         pe::Object* p = Stretch("Page", root);
         dim(p, 0.8f);
         pe::Object* card = CreateElement("Card", p, {0, 0}, {1400, 820});
+        pe::ui::PlaceInPortrait(card, {0, 0}, pe::Vec2(1000, 900));
         Sliced(card, w.roundCard, kCard);
         pe::Object* title = CreateElement("Title", card, {0, -110}, {1200, 110}, {0.5f, 1}, {0.5f, 0.5f});
+        pe::ui::PlaceInPortrait(title, {0, -110}, pe::Vec2(900, 110));
         w.pageTitle = AddText(title, "", 70, kAccent, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* body = CreateElement("Body", card, {0, -30}, {1200, 420});
+        pe::ui::PlaceInPortrait(body, {0, -10}, pe::Vec2(900, 460), 0.9f);
         w.pageBody = AddText(body, "", 46, kSoft);
         pe::Object* back = CreateElement("Back", card, {0, 80}, {360, 100}, {0.5f, 0}, {0.5f, 0});
         Sliced(back, w.roundButton, kAccent);

@@ -73,9 +73,10 @@ TEST_P(SceneTextsTest, AnOverseasBuildShowsNoChinese) {
     for (const Found& f : Texts(false)) {
         if (!f.active) continue;
         EXPECT_FALSE(HasCjk(f.text)) << f.path << ": \"" << f.text << "\"";
-        if (HasLatinLetter(f.text))
+        if (HasLatinLetter(f.text)) {
             EXPECT_NE(LanguageConfig::FindEnglish(f.text), nullptr)
                 << f.path << " has no row: \"" << f.text << "\"";
+        }
     }
 }
 

@@ -101,6 +101,50 @@ TEST_F(UiPixelsTest, TextAndGuiLabelsPutPixelsOnScreen) {
     EXPECT_EQ(Lit(0, 0, 192, 60), 0);
 }
 
+TEST_F(UiPixelsTest, DisplayTextHasAnOutlineAndDigitsOfOneWidth) {
+    auto display = desktop::TtfFont::Open(desktop::FindDisplayFontFile());
+    if (!font || !display) GTEST_SKIP() << "the interface or display font is not installed";
+    Object* o = ui::CreateElement("number", canvas, Vec2(0), Vec2(1900, 900));
+    Text* t = ui::AddText(o, "18", 500, Color(1, 0, 0), TextAnchor::MiddleLeft);
+    t->font = "display";
+    t->tabularDigits = true;
+    auto render = [&] {
+        UiRenderer ui(font, display);
+        ASSERT_TRUE(ui.ok());
+        shared->Render(engine, &ui);
+    };
+    // The horizontal extent of the lit (red or green) pixels.
+    auto extent = [&](float Color::*channel) {
+        int lo = 192, hi = -1;
+        for (int y = 0; y < 108; ++y)
+            for (int x = 0; x < 192; ++x)
+                if (shared->Pixel(x, y).*channel > 0.5f) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::pair{lo, hi};
+    };
+    render();
+    const auto narrowFirst = extent(&Color::r);
+    t->text = "88";
+    render();
+    const auto eights = extent(&Color::r);
+    // A narrow first digit takes a wide one's room: the second digit stands where it did.
+    EXPECT_NEAR(narrowFirst.second, eights.second, 1);
+    t->tabularDigits = false;
+    t->text = "18";
+    render();
+    EXPECT_LT(extent(&Color::r).second, eights.second - 3);  // proportional: the 8 moves left
+    t->tabularDigits = true;
+    t->text = "88";
+
+    // The outline: green round the red glyphs, reaching past them on both sides.
+    t->outlineColor = Color(0, 1, 0);
+    t->outlineWidth = 30;  // 3 pixels at this canvas's scale
+    render();
+    const auto outline = extent(&Color::g);
+    EXPECT_LT(outline.first, eights.first);
+    EXPECT_GT(outline.second, eights.second);
+    EXPECT_GT(Lit(0, 0, 192, 108), 50);  // the red glyphs are still drawn over it
+}
+
 TEST(SdlAudio, PlaysOnTheDummyDriver) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine engine;

@@ -62,10 +62,32 @@ Object* AddPiece(Object* parent, const MapPiece& piece) {
     return o;
 }
 
-Object* AddMesh(Object* parent, const std::string& name, Mesh mesh, MaterialPtr material) {
-    mesh.name = name;
-    ++mesh.version;
-    MapPiece piece{name, std::make_shared<Mesh>(std::move(mesh)), std::move(material)};
+/// The meshes of a map's scenery, made together when the first of them is
+/// drawn: a run that draws nothing never makes them.
+class MeshBatch {
+  public:
+    explicit MeshBatch(std::function<std::vector<Mesh>()> make) : make_(std::move(make)) {}
+    /// Piece `i` (each is taken once, by its own lazy mesh).
+    Mesh Take(size_t i) {
+        if (make_) {
+            made_ = make_();
+            make_ = nullptr;
+        }
+        return i < made_.size() ? std::move(made_[i]) : Mesh();
+    }
+
+  private:
+    std::function<std::vector<Mesh>()> make_;
+    std::vector<Mesh> made_;
+};
+
+Object* AddMesh(Object* parent, const std::string& name, const std::shared_ptr<MeshBatch>& batch,
+                size_t index, MaterialPtr material) {
+    MeshPtr mesh = Mesh::Lazy(name, [batch, index, name](Mesh& m) {
+        m = batch->Take(index);
+        m.name = name;
+    });
+    MapPiece piece{name, std::move(mesh), std::move(material)};
     if (g_recording) g_recording->push_back(piece);
     return AddPiece(parent, piece);
 }
@@ -180,17 +202,20 @@ std::vector<Vec3> Scatter(int count, uint32_t seed, float clearRadius) {
 /// Specks drifting in the water between the floor and the camera: they move
 /// against the floor as the camera moves, which gives the scene its depth.
 void AddMotes(Object* map, const char* name, int count, uint32_t seed, const Vec4& colour, float alpha) {
-    Mesh motes;
-    uint32_t k = 0;
-    for (const Vec3& p : Scatter(count, seed, 0)) {
-        const float s = 0.04f + 0.07f * sk::Hash01(k, seed + 1);
-        const float y = kFloorY + 0.8f + 4.2f * sk::Hash01(k, seed + 2);
-        Mesh m =
-            sk::Lump(Vec3(s), 0, k, 2, [&](const Vec3&, float ht) { return colour * (0.85f + 0.15f * ht); });
-        sk::Transform(m, Vec3(p.x, y, p.z));
-        sk::Append(motes, m);
-        ++k;
-    }
+    auto meshes = std::make_shared<MeshBatch>([=] {
+        Mesh motes;
+        uint32_t k = 0;
+        for (const Vec3& p : Scatter(count, seed, 0)) {
+            const float s = 0.04f + 0.07f * sk::Hash01(k, seed + 1);
+            const float y = kFloorY + 0.8f + 4.2f * sk::Hash01(k, seed + 2);
+            Mesh m = sk::Lump(Vec3(s), 0, k, 2,
+                              [&](const Vec3&, float ht) { return colour * (0.85f + 0.15f * ht); });
+            sk::Transform(m, Vec3(p.x, y, p.z));
+            sk::Append(motes, m);
+            ++k;
+        }
+        return std::vector<Mesh>{std::move(motes)};
+    });
     auto mat = Material::Create(Color(1, 1, 1, alpha), "Unlit");
     mat->EnableKeyword("_EMISSION");
     mat->SetColor("_EmissionColor", Color(colour.x, colour.y, colour.z) * 0.4f);
@@ -198,7 +223,7 @@ void AddMotes(Object* map, const char* name, int count, uint32_t seed, const Vec
     mat->SetFloat("_DstBlend", static_cast<float>(BlendMode::One));
     mat->SetFloat("_ZWrite", 0);
     mat->SetRenderQueue(RenderQueue::Transparent);
-    AddMesh(map, name, std::move(motes), mat);
+    AddMesh(map, name, meshes, 0, mat);
 }
 
 }  // namespace
@@ -246,15 +271,6 @@ Object* BuildCellWorld() {
         c = Mix(c, speck, std::clamp((dots - 0.86f) * 8.0f, 0.0f, 1.0f));
         return c;
     });
-    Mesh floor = sk::TiledGround(
-        kGroundSize, kTile, 4,
-        [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
-        [&](float x, float z, float) {
-            const float n = sk::Fbm2(x * 0.02f, z * 0.02f, 3);
-            Vec4 c = Mix(Rgb(0.86f, 0.66f, 0.74f), Rgb(0.95f, 0.90f, 0.84f), n * 1.6f - 0.3f);
-            const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
-            return Mix(c, Rgb(0.45f, 0.20f, 0.28f), edge / 25);
-        });
     // Fine grain up close: tiny granules and pores in the gel.
     static const TexturePtr agarDetail = sk::PaintTexture(256, "agar detail", [](float u, float v) {
         const float grain = sk::TileNoise2(u * 32, v * 32, 32, 61);
@@ -266,54 +282,73 @@ Object* BuildCellWorld() {
     auto agarMat = VertexColoured(0.35f);
     agarMat->mainTexture = agarTex;
     GroundDetail(*agarMat, agarDetail, 0.22f);
-    AddMesh(map, "Agar", std::move(floor), agarMat);
+    auto meshes = std::make_shared<MeshBatch>([] {
+        std::vector<Mesh> out;
+        Mesh floor = sk::TiledGround(
+            kGroundSize, kTile, 4,
+            [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
+            [&](float x, float z, float) {
+                const float n = sk::Fbm2(x * 0.02f, z * 0.02f, 3);
+                Vec4 c = Mix(Rgb(0.86f, 0.66f, 0.74f), Rgb(0.95f, 0.90f, 0.84f), n * 1.6f - 0.3f);
+                const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
+                return Mix(c, Rgb(0.45f, 0.20f, 0.28f), edge / 25);
+            });
+        out.push_back(std::move(floor));
 
-    // Plasma blobs resting on the agar, and small organelles among them.
-    Mesh blobs, dots;
-    const Vec4 blobColours[] = {Rgb(0.98f, 0.50f, 0.62f), Rgb(0.62f, 0.86f, 0.52f), Rgb(0.50f, 0.80f, 0.92f),
-                                Rgb(0.96f, 0.76f, 0.38f), Rgb(0.78f, 0.58f, 0.94f)};
-    uint32_t k = 0;
-    for (const Vec3& p : Scatter(700, 41, 6)) {
-        const float s = 0.35f + 1.6f * p.y * p.y * p.y;
-        const Vec4 c = blobColours[k % 5];
-        Mesh b = sk::Lump(
-            Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
-            [&](const Vec3& d, float ht) { return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x); });
-        sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
-        sk::Append(blobs, b);
-        // A nucleus on top of the larger blobs.
-        if (s > 1.4f) {
-            Mesh n = sk::Lump(Vec3(s * 0.3f, s * 0.16f, s * 0.3f), 0.1f, k + 5, 6,
-                              [&](const Vec3&, float ht) { return Mix(c * 0.45f, c * 0.7f, ht); });
-            sk::Transform(n, Vec3(p.x + s * 0.15f, kFloorY + 0.05f + s * 0.25f, p.z - s * 0.1f));
-            sk::Append(blobs, n);
+        // Plasma blobs resting on the agar, and small organelles among them.
+        Mesh blobs, dots;
+        const Vec4 blobColours[] = {Rgb(0.98f, 0.50f, 0.62f), Rgb(0.62f, 0.86f, 0.52f),
+                                    Rgb(0.50f, 0.80f, 0.92f), Rgb(0.96f, 0.76f, 0.38f),
+                                    Rgb(0.78f, 0.58f, 0.94f)};
+        uint32_t k = 0;
+        for (const Vec3& p : Scatter(700, 41, 6)) {
+            const float s = 0.35f + 1.6f * p.y * p.y * p.y;
+            const Vec4 c = blobColours[k % 5];
+            Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
+                              [&](const Vec3& d, float ht) {
+                                  return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x);
+                              });
+            sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
+            sk::Append(blobs, b);
+            // A nucleus on top of the larger blobs.
+            if (s > 1.4f) {
+                Mesh n = sk::Lump(Vec3(s * 0.3f, s * 0.16f, s * 0.3f), 0.1f, k + 5, 6,
+                                  [&](const Vec3&, float ht) { return Mix(c * 0.45f, c * 0.7f, ht); });
+                sk::Transform(n, Vec3(p.x + s * 0.15f, kFloorY + 0.05f + s * 0.25f, p.z - s * 0.1f));
+                sk::Append(blobs, n);
+            }
+            ++k;
         }
-        ++k;
-    }
-    for (const Vec3& p : Scatter(900, 97, 3)) {
-        const float s = 0.12f + 0.25f * p.y;
-        Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4, [&](const Vec3&, float ht) {
-            return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht);
-        });
-        sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
-        sk::Append(dots, d);
-    }
-    AddMesh(map, "PlasmaBlobs", std::move(blobs), VertexColoured(0.6f));
-    AddMesh(map, "Organelles", std::move(dots), Glowing(Color(0.18f, 0.32f, 0.2f, 1)));
+        for (const Vec3& p : Scatter(900, 97, 3)) {
+            const float s = 0.12f + 0.25f * p.y;
+            Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4, [&](const Vec3&, float ht) {
+                return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht);
+            });
+            sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
+            sk::Append(dots, d);
+        }
+        out.push_back(std::move(blobs));
+        out.push_back(std::move(dots));
 
-    // The membrane: swollen, overlapping lobes all round the arena.
-    Mesh membrane;
-    uint32_t m = 0;
-    for (const Vec2& p : BorderPoints(2.0f, 5.5f, 5)) {
-        const float s = 4.0f + 2.5f * sk::Hash01(m, 3);
-        Mesh lobe = sk::Lump(Vec3(s, s * 1.1f, s), 0.12f, m, 8, [](const Vec3& d, float ht) {
-            return Mix(Rgb(0.55f, 0.16f, 0.28f), Rgb(0.92f, 0.46f, 0.52f), ht * 0.8f + 0.2f * d.y);
-        });
-        sk::Transform(lobe, Vec3(p.x, kFloorY, p.y), 0);
-        sk::Append(membrane, lobe);
-        ++m;
-    }
-    AddMesh(map, "Membrane", std::move(membrane), VertexColoured(0.5f));
+        // The membrane: swollen, overlapping lobes all round the arena.
+        Mesh membrane;
+        uint32_t m = 0;
+        for (const Vec2& p : BorderPoints(2.0f, 5.5f, 5)) {
+            const float s = 4.0f + 2.5f * sk::Hash01(m, 3);
+            Mesh lobe = sk::Lump(Vec3(s, s * 1.1f, s), 0.12f, m, 8, [](const Vec3& d, float ht) {
+                return Mix(Rgb(0.55f, 0.16f, 0.28f), Rgb(0.92f, 0.46f, 0.52f), ht * 0.8f + 0.2f * d.y);
+            });
+            sk::Transform(lobe, Vec3(p.x, kFloorY, p.y), 0);
+            sk::Append(membrane, lobe);
+            ++m;
+        }
+        out.push_back(std::move(membrane));
+        return out;
+    });
+    AddMesh(map, "Agar", meshes, 0, agarMat);
+    AddMesh(map, "PlasmaBlobs", meshes, 1, VertexColoured(0.6f));
+    AddMesh(map, "Organelles", meshes, 2, Glowing(Color(0.18f, 0.32f, 0.2f, 1)));
+    AddMesh(map, "Membrane", meshes, 3, VertexColoured(0.5f));
     AddMotes(map, "Plasma motes", 1400, 131, Rgb(1.0f, 0.85f, 0.75f), 0.35f);
     recording.Keep();
     AddWalls(map);
@@ -356,17 +391,6 @@ Object* BuildSeaFloor() {
         c.w = 1;
         return c;
     });
-    Mesh floor = sk::TiledGround(
-        kGroundSize, kTile, 4,
-        [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
-        [&](float x, float z, float) {
-            Vec4 c =
-                Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f), sk::Fbm2(x * 0.03f, z * 0.03f, 2));
-            c = Mix(c, Rgb(0.55f, 0.70f, 0.45f),
-                    std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.6f) * 3.0f);
-            const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
-            return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
-        });
     // Grains and tiny ripples up close.
     static const TexturePtr sandDetail = sk::PaintTexture(256, "sand detail", [](float u, float v) {
         const float grain = sk::TileNoise2(u * 64, v * 64, 64, 71);
@@ -377,103 +401,126 @@ Object* BuildSeaFloor() {
     auto sandMat = VertexColoured(0.1f);
     sandMat->mainTexture = sandTex;
     GroundDetail(*sandMat, sandDetail, 0.25f);
-    AddMesh(map, "Sand", std::move(floor), sandMat);
-
-    // Rocks: grey-brown boulders, some in small clusters.
-    Mesh rocks;
-    uint32_t k = 0;
-    for (const Vec3& p : Scatter(260, 61, 7)) {
-        const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
-        for (int i = 0; i < parts; ++i) {
-            const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
-            const float tone = 0.35f + 0.25f * sk::Hash01(k, 12);
-            Mesh r = sk::Lump(Vec3(s * 1.2f, s * 0.7f, s), 0.3f, k * 7 + i, 7, [&](const Vec3& d, float ht) {
-                const Vec4 base = Rgb(tone + 0.05f, tone, tone - 0.04f);
-                return Mix(base * 0.7f, Mix(base, Rgb(0.40f, 0.55f, 0.35f), 0.3f * std::max(0.0f, d.y)), ht);
-            });
-            sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
-                          360 * sk::Hash01(k + i, 8));
-            sk::Append(rocks, r);
-        }
-        ++k;
-    }
-    AddMesh(map, "Rocks", std::move(rocks), VertexColoured(0.15f));
-
-    // Coral: branching tubes in warm colours, a round brain coral now and then.
-    Mesh coral;
-    const Vec4 coralColours[] = {Rgb(0.98f, 0.45f, 0.35f), Rgb(0.95f, 0.55f, 0.75f), Rgb(0.70f, 0.45f, 0.90f),
-                                 Rgb(0.98f, 0.75f, 0.30f), Rgb(0.40f, 0.85f, 0.80f)};
-    for (const Vec3& p : Scatter(300, 83, 6)) {
-        const Vec4 c = coralColours[k % 5];
-        if (k % 4 == 0) {
-            const float s = 0.7f + 0.8f * p.y;
-            Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9, [&](const Vec3& d, float ht) {
-                return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18));
-            });
-            sk::Transform(b, Vec3(p.x, kFloorY, p.z));
-            sk::Append(coral, b);
-        } else {
-            const int branches = 3 + static_cast<int>(sk::Hash01(k, 2) * 4);
-            for (int bI = 0; bI < branches; ++bI) {
-                const float ang = 6.283f * bI / branches + sk::Hash01(k * 11 + bI, 6);
-                const float lean = 0.25f + 0.35f * sk::Hash01(k * 13 + bI, 7);
-                const float len = 0.8f + 0.9f * p.y + 0.4f * sk::Hash01(k * 17 + bI, 1);
-                std::vector<Vec3> pts;
-                std::vector<float> rad;
-                for (int s = 0; s <= 4; ++s) {
-                    const float t = s / 4.0f;
-                    pts.emplace_back(std::cos(ang) * lean * len * t * t, len * t,
-                                     std::sin(ang) * lean * len * t * t);
-                    rad.push_back(0.12f * (1 - 0.6f * t) + 0.02f);
-                }
-                Mesh br =
-                    sk::Tube(pts, rad, 6, [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
-                sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
-                sk::Append(coral, br);
-            }
-        }
-        ++k;
-    }
-    AddMesh(map, "Coral", std::move(coral), VertexColoured(0.3f));
-
-    // Kelp: tall wavy ribbons, denser towards the cliffs.
-    Mesh kelp;
-    for (const Vec3& p : Scatter(600, 19, 9)) {
-        const float edge = std::max(std::fabs(p.x), std::fabs(p.z)) / kArenaHalfSize;
-        const float height = 0.9f + 1.2f * p.y + (edge > 0.8f ? 2.0f : 0.0f);
-        const float phase = 6.283f * sk::Hash01(k, 15);
-        std::vector<Vec3> pts;
-        std::vector<float> wid;
-        for (int s = 0; s <= 6; ++s) {
-            const float t = s / 6.0f;
-            pts.emplace_back(0.25f * std::sin(phase + t * 5) * t, height * t,
-                             0.15f * std::cos(phase + t * 4) * t);
-            wid.push_back(0.28f * (1 - 0.5f * t) + 0.05f);
-        }
-        Mesh r = sk::Ribbon(pts, wid, Vec3(std::cos(phase), 0, std::sin(phase)), [](float t) {
-            return Mix(Rgb(0.16f, 0.36f, 0.14f), Rgb(0.48f, 0.72f, 0.26f), t);
-        });
-        sk::Transform(r, Vec3(p.x, kFloorY - 0.05f, p.z));
-        sk::Append(kelp, r);
-        ++k;
-    }
     auto kelpMat = VertexColoured(0.2f);
     kelpMat->SetFloat("_Cull", 0);
-    AddMesh(map, "Kelp", std::move(kelp), kelpMat);
+    auto meshes = std::make_shared<MeshBatch>([] {
+        std::vector<Mesh> out;
+        Mesh floor = sk::TiledGround(
+            kGroundSize, kTile, 4,
+            [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
+            [&](float x, float z, float) {
+                Vec4 c = Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f),
+                             sk::Fbm2(x * 0.03f, z * 0.03f, 2));
+                c = Mix(c, Rgb(0.55f, 0.70f, 0.45f),
+                        std::max(0.0f, sk::Fbm2(x * 0.03f, z * 0.03f, 8) - 0.6f) * 3.0f);
+                const float edge = std::max(std::fabs(x), std::fabs(z)) - kArenaHalfSize;
+                return Mix(c, Rgb(0.10f, 0.22f, 0.30f), edge / 30);
+            });
+        out.push_back(std::move(floor));
 
-    // Cliffs all round: big dark boulders piled on the border.
-    Mesh cliffs;
-    uint32_t m = 0;
-    for (const Vec2& p : BorderPoints(3.0f, 6.0f, 9)) {
-        const float s = 4.5f + 3.0f * sk::Hash01(m, 5);
-        Mesh r = sk::Lump(Vec3(s, s * 1.4f, s * 0.9f), 0.35f, m + 300, 8, [](const Vec3& d, float ht) {
-            return Mix(Rgb(0.16f, 0.20f, 0.24f), Rgb(0.42f, 0.44f, 0.42f), ht * 0.9f + 0.1f * d.x);
-        });
-        sk::Transform(r, Vec3(p.x, kFloorY - 1.0f, p.y), 360 * sk::Hash01(m, 2));
-        sk::Append(cliffs, r);
-        ++m;
-    }
-    AddMesh(map, "Cliffs", std::move(cliffs), VertexColoured(0.1f));
+        // Rocks: grey-brown boulders, some in small clusters.
+        Mesh rocks;
+        uint32_t k = 0;
+        for (const Vec3& p : Scatter(260, 61, 7)) {
+            const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
+            for (int i = 0; i < parts; ++i) {
+                const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
+                const float tone = 0.35f + 0.25f * sk::Hash01(k, 12);
+                Mesh r =
+                    sk::Lump(Vec3(s * 1.2f, s * 0.7f, s), 0.3f, k * 7 + i, 7, [&](const Vec3& d, float ht) {
+                        const Vec4 base = Rgb(tone + 0.05f, tone, tone - 0.04f);
+                        return Mix(base * 0.7f,
+                                   Mix(base, Rgb(0.40f, 0.55f, 0.35f), 0.3f * std::max(0.0f, d.y)), ht);
+                    });
+                sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
+                              360 * sk::Hash01(k + i, 8));
+                sk::Append(rocks, r);
+            }
+            ++k;
+        }
+        out.push_back(std::move(rocks));
+
+        // Coral: branching tubes in warm colours, a round brain coral now and then.
+        Mesh coral;
+        const Vec4 coralColours[] = {Rgb(0.98f, 0.45f, 0.35f), Rgb(0.95f, 0.55f, 0.75f),
+                                     Rgb(0.70f, 0.45f, 0.90f), Rgb(0.98f, 0.75f, 0.30f),
+                                     Rgb(0.40f, 0.85f, 0.80f)};
+        for (const Vec3& p : Scatter(300, 83, 6)) {
+            const Vec4 c = coralColours[k % 5];
+            if (k % 4 == 0) {
+                const float s = 0.7f + 0.8f * p.y;
+                Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9, [&](const Vec3& d, float ht) {
+                    return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18));
+                });
+                sk::Transform(b, Vec3(p.x, kFloorY, p.z));
+                sk::Append(coral, b);
+            } else {
+                const int branches = 3 + static_cast<int>(sk::Hash01(k, 2) * 4);
+                for (int bI = 0; bI < branches; ++bI) {
+                    const float ang = 6.283f * bI / branches + sk::Hash01(k * 11 + bI, 6);
+                    const float lean = 0.25f + 0.35f * sk::Hash01(k * 13 + bI, 7);
+                    const float len = 0.8f + 0.9f * p.y + 0.4f * sk::Hash01(k * 17 + bI, 1);
+                    std::vector<Vec3> pts;
+                    std::vector<float> rad;
+                    for (int s = 0; s <= 4; ++s) {
+                        const float t = s / 4.0f;
+                        pts.emplace_back(std::cos(ang) * lean * len * t * t, len * t,
+                                         std::sin(ang) * lean * len * t * t);
+                        rad.push_back(0.12f * (1 - 0.6f * t) + 0.02f);
+                    }
+                    Mesh br = sk::Tube(pts, rad, 6,
+                                       [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
+                    sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
+                    sk::Append(coral, br);
+                }
+            }
+            ++k;
+        }
+        out.push_back(std::move(coral));
+
+        // Kelp: tall wavy ribbons, denser towards the cliffs.
+        Mesh kelp;
+        for (const Vec3& p : Scatter(600, 19, 9)) {
+            const float edge = std::max(std::fabs(p.x), std::fabs(p.z)) / kArenaHalfSize;
+            const float height = 0.9f + 1.2f * p.y + (edge > 0.8f ? 2.0f : 0.0f);
+            const float phase = 6.283f * sk::Hash01(k, 15);
+            std::vector<Vec3> pts;
+            std::vector<float> wid;
+            for (int s = 0; s <= 6; ++s) {
+                const float t = s / 6.0f;
+                pts.emplace_back(0.25f * std::sin(phase + t * 5) * t, height * t,
+                                 0.15f * std::cos(phase + t * 4) * t);
+                wid.push_back(0.28f * (1 - 0.5f * t) + 0.05f);
+            }
+            Mesh r = sk::Ribbon(pts, wid, Vec3(std::cos(phase), 0, std::sin(phase)), [](float t) {
+                return Mix(Rgb(0.16f, 0.36f, 0.14f), Rgb(0.48f, 0.72f, 0.26f), t);
+            });
+            sk::Transform(r, Vec3(p.x, kFloorY - 0.05f, p.z));
+            sk::Append(kelp, r);
+            ++k;
+        }
+        out.push_back(std::move(kelp));
+
+        // Cliffs all round: big dark boulders piled on the border.
+        Mesh cliffs;
+        uint32_t m = 0;
+        for (const Vec2& p : BorderPoints(3.0f, 6.0f, 9)) {
+            const float s = 4.5f + 3.0f * sk::Hash01(m, 5);
+            Mesh r = sk::Lump(Vec3(s, s * 1.4f, s * 0.9f), 0.35f, m + 300, 8, [](const Vec3& d, float ht) {
+                return Mix(Rgb(0.16f, 0.20f, 0.24f), Rgb(0.42f, 0.44f, 0.42f), ht * 0.9f + 0.1f * d.x);
+            });
+            sk::Transform(r, Vec3(p.x, kFloorY - 1.0f, p.y), 360 * sk::Hash01(m, 2));
+            sk::Append(cliffs, r);
+            ++m;
+        }
+        out.push_back(std::move(cliffs));
+        return out;
+    });
+    AddMesh(map, "Sand", meshes, 0, sandMat);
+    AddMesh(map, "Rocks", meshes, 1, VertexColoured(0.15f));
+    AddMesh(map, "Coral", meshes, 2, VertexColoured(0.3f));
+    AddMesh(map, "Kelp", meshes, 3, kelpMat);
+    AddMesh(map, "Cliffs", meshes, 4, VertexColoured(0.1f));
     AddMotes(map, "Plankton", 1400, 151, Rgb(0.8f, 0.95f, 1.0f), 0.3f);
     recording.Keep();
     AddWalls(map);

@@ -303,7 +303,12 @@ std::vector<Object*> BuildPlayerTemplates() {
 Object* BuildGainLabelTemplate() {
     Object* t = Object::CreateTemplate("ExpShow");
     t->AddRectTransform()->SetSizeDelta(Vec2(220, 80));
-    ui::AddText(t, "+1", 54, Color(1.0f, 0.93f, 0.35f), TextAnchor::MiddleCenter, FontStyle::Bold);
+    Text* label =
+        ui::AddText(t, "+1", 58, Color(1.0f, 0.93f, 0.35f), TextAnchor::MiddleCenter, FontStyle::Bold);
+    label->font = "display";
+    label->outlineColor = Color(0.45f, 0.2f, 0.02f, 0.95f);
+    label->outlineWidth = 4;
+    label->tabularDigits = true;
     return t;
 }
 

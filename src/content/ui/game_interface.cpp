@@ -1,5 +1,7 @@
 #include "content/ui/game_interface.h"
 
+#include "engine/ui/orientation_layout.h"
+
 #include "content/ui/ui_art.h"
 #include "engine/ui/events.h"
 #include "engine/ui/sprite_art.h"
@@ -42,9 +44,24 @@ Text* Label(Object* parent, const char* name, const std::string& text, Vec2 pos,
     return AddText(o, text, fontSize, color, align, style);
 }
 
+/// Titles and numbers: the display face with an outline, digits of one width.
+Text* Display(Text* t, const Color& outline, float width = 4) {
+    t->font = "display";
+    t->outlineColor = outline;
+    t->outlineWidth = width;
+    t->tabularDigits = true;
+    return t;
+}
+
+/// The smallest side of anything a finger presses: 48 dp on a phone whose
+/// 1080 pixels across the short side are the canvas's 1080 reference units
+/// (a density of about 2.6).
+constexpr float kMinTouch = 128;
+
 /// A gradient button with a caption and an optional icon left of it.
 Object* CaptionButton(Object* parent, const char* name, const std::string& caption, Vec2 pos, Vec2 size,
                       const Color& top, const Color& bottom, SpritePtr icon, std::function<void()> onClick) {
+    size = glm::max(size, Vec2(kMinTouch));
     Object* b = CreateElement(name, parent, pos, size);
     AddImage(b, A::Button(static_cast<int>(size.x), static_cast<int>(size.y), top, bottom));
     AddButton(b, std::move(onClick));
@@ -53,8 +70,9 @@ Object* CaptionButton(Object* parent, const char* name, const std::string& capti
         Object* i = CreateElement("Icon", b, Vec2(-size.x * 0.5f + size.y * 0.6f, 0), Vec2(size.y * 0.62f));
         AddImage(i, icon)->raycastTarget = false;
     }
-    Label(b, "Text", caption, Vec2(textX, 0), Vec2(size.x - textX * 2 - 20, size.y),
-          static_cast<int>(size.y * 0.4f));
+    Display(Label(b, "Text", caption, Vec2(textX, 0), Vec2(size.x - textX * 2 - 20, size.y),
+                  static_cast<int>(size.y * 0.36f)),
+            bottom * Color(0.55f, 0.55f, 0.55f, 0.9f), 3);
     return b;
 }
 
@@ -79,7 +97,8 @@ Dialog MakeDialog(Object* canvas, const char* panelName, const char* bgName, Vec
     Object* ribbon = CreateElement("Title", bgObj, Vec2(0, size.y * 0.5f - 10), Vec2(size.x * 0.72f, 96));
     AddImage(ribbon, A::Button(static_cast<int>(size.x * 0.72f), 96, titleColor, titleColor * 0.62f))
         ->raycastTarget = false;
-    Label(ribbon, "TitleText", title, Vec2(0), Vec2(size.x * 0.7f, 96), 52);
+    Display(Label(ribbon, "TitleText", title, Vec2(0), Vec2(size.x * 0.7f, 96), 56),
+            titleColor * Color(0.4f, 0.4f, 0.4f, 1), 5);
     bgObj->SetLocalScale(Vec3(0));
     panel->SetActive(false);
     return {panel, bgObj};
@@ -119,6 +138,9 @@ constexpr float kExpNumberOffset = 108;
 
 void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     Object* bar = CreateElement("ExpBg", panel, Vec2(0, -78), Vec2(860, 54), kTop);
+    // Upright, the bar with its pictures (1060 across) would meet the corner
+    // buttons: it goes below them.
+    ui::PlaceInPortrait(bar, Vec2(0, -280), {}, 0.92f);
     out.expBg = bar;
     art::PanelStyle track;
     track.fill = Color(0.03f, 0.1f, 0.17f, 0.85f);
@@ -139,11 +161,14 @@ void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
 
     // Numbers in the middle of the bar, "gathered / needed": each number keeps
     // to its own side of the slash, with room for the gathered one's pulse.
-    Text* got = Label(bar, "getExpTxt", "0", Vec2(-kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34,
-                      A::kTextLight, TextAnchor::MiddleRight);
-    Label(bar, "Slash", "/", Vec2(0, 1), Vec2(30, 50), 34, A::kGold);
-    Text* need = Label(bar, "expTxt", "0", Vec2(kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 34,
-                       A::kTextLight, TextAnchor::MiddleLeft);
+    const Color numberOutline(0.02f, 0.08f, 0.14f, 0.9f);
+    Text* got = Display(Label(bar, "getExpTxt", "0", Vec2(-kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50),
+                              36, A::kTextLight, TextAnchor::MiddleRight),
+                        numberOutline, 3);
+    Display(Label(bar, "Slash", "/", Vec2(0, 1), Vec2(30, 50), 36, A::kGold), numberOutline, 3);
+    Text* need = Display(Label(bar, "expTxt", "0", Vec2(kExpNumberOffset, 1), Vec2(kExpNumberWidth, 50), 36,
+                               A::kTextLight, TextAnchor::MiddleLeft),
+                         numberOutline, 3);
     m.getExpTxt = got;
     m.expTxt = need;
 
@@ -193,6 +218,8 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight,
                       TextAnchor::UpperLeft, FontStyle::Normal);
     m.speiesDec = dec;
+    // Upright, below the experience bar (the game slides it sideways itself).
+    ui::PlaceInPortrait(banner, Vec2(0, -470))->keepHorizontalPosition = true;
     banner->SetPosition(Vec3(-291, banner->position().y, 0));
     m.levelInfo = banner;
 }
@@ -205,8 +232,10 @@ constexpr float kBottomMargin = 24;
 void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Ref<UIManager>& ui) {
     // Joystick pad, lower left (its home place), above the banner strip.
     constexpr float kPad = 300;
-    out.rockerBg = CreateElement(
-        "rockerBg", panel, Vec2(-688, -540 + kBottomBannerHeight + kBottomMargin + kPad / 2), Vec2(kPad));
+    // Anchored to the lower-left corner, so that it rests there on any screen.
+    out.rockerBg =
+        CreateElement("rockerBg", panel, Vec2(960 - 688, kBottomBannerHeight + kBottomMargin + kPad / 2),
+                      Vec2(kPad), Vec2(0, 0));
     AddImage(out.rockerBg,
              Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
         ->raycastTarget = false;
@@ -270,7 +299,7 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     m.doubleExpTxt = dblTxt;
 
     // Back to the start scene, upper right.
-    Object* home = CreateElement("HomeBtn", panel, Vec2(-90, -78), Vec2(100), kTopRight);
+    Object* home = CreateElement("HomeBtn", panel, Vec2(-90, -78), Vec2(kMinTouch), kTopRight);
     AddImage(home, Disc(100, Color(0.1f, 0.26f, 0.4f, 0.92f), A::kPanelRim, 5, "homeBtn"));
     AddButton(home, [ui] { ui->ShowHomeDialog(); });
     Object* homeIcon = CreateElement("Icon", home, Vec2(0), Vec2(64));
@@ -296,7 +325,8 @@ void BuildExpressions(UIManager& m, Object* canvas) {
             Object* star = CreateElement("Star", e, Vec2(x, 40), Vec2(90));
             AddImage(star, A::IconStar(96), Color(1, 0.97f, 0.7f, 1))->raycastTarget = false;
         }
-        Label(e, "Word", p.word, Vec2(0, -2), Vec2(400, 140), 84, Color::white());
+        Display(Label(e, "Word", p.word, Vec2(0, -2), Vec2(400, 140), 84, Color::white()),
+                p.bottom * Color(0.6f, 0.6f, 0.6f, 1), 6);
         e->SetLocalScale(Vec3(0));
         e->SetActive(false);
         *slots[i] = e;

@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+
 #include <limits>
 
 namespace pe {
@@ -25,7 +27,24 @@ void Mesh::RecalculateNormals() {
     ++version;
 }
 
+std::shared_ptr<Mesh> Mesh::Lazy(std::string name, std::function<void(Mesh&)> make) {
+    auto m = std::make_shared<Mesh>();
+    m->name = std::move(name);
+    m->lazyMaker = std::move(make);
+    return m;
+}
+
+void Mesh::RunMaker() {
+    // The maker is taken first: it may use the mesh's own functions.
+    auto make = std::move(lazyMaker);
+    lazyMaker = nullptr;
+    const uint64_t before = version;
+    make(*this);
+    version = std::max(version, before) + 1;
+}
+
 void Mesh::Bounds(Vec3& mn, Vec3& mx) const {
+    const_cast<Mesh*>(this)->Realize();
     mn = Vec3(std::numeric_limits<float>::max());
     mx = Vec3(std::numeric_limits<float>::lowest());
     for (auto& p : positions) {

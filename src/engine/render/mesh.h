@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +24,33 @@ struct Mesh {
     std::vector<Vec4> boneWeights;
     /// Increased whenever the data changes, so a backend re-uploads it.
     uint64_t version = 1;
+    /// For a mesh made on first use (see Lazy): what makes it; empty once made.
+    std::function<void(Mesh&)> lazyMaker;
 
-    size_t vertexCount() const { return positions.size(); }
-    size_t triangleCount() const { return indices.size() / 3; }
+    /// A named mesh whose data `make` fills when the mesh is first used (the
+    /// backend's upload, the counts, the bounds, or Realize): scenery nothing
+    /// draws, as in a headless run, costs neither time nor memory.
+    static std::shared_ptr<Mesh> Lazy(std::string name, std::function<void(Mesh&)> make);
+    /// Makes a lazy mesh's data now; nothing for any other mesh.
+    void Realize() {
+        if (lazyMaker) RunMaker();
+    }
+
+    size_t vertexCount() const {
+        const_cast<Mesh*>(this)->Realize();
+        return positions.size();
+    }
+    size_t triangleCount() const {
+        const_cast<Mesh*>(this)->Realize();
+        return indices.size() / 3;
+    }
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     /// Axis-aligned bounds of the positions.
     void Bounds(Vec3& min, Vec3& max) const;
+
+  private:
+    void RunMaker();
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

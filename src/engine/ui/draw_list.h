@@ -30,6 +30,10 @@ struct DrawCommand {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     Color color;
+    std::string font;  ///< Face name ("display"); empty: the interface font.
+    Color outlineColor = Color(0, 0, 0, 0);
+    float outlineWidth = 0;  ///< Pixels.
+    bool tabularDigits = false;
 };
 
 class DrawList {

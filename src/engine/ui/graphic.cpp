@@ -213,6 +213,10 @@ void Text::Populate(DrawList& out) const {
     c.alignment = alignment;
     c.lineSpacing = lineSpacing;
     c.color = drawColor();
+    c.font = font;
+    c.outlineColor = (outlineColor * transitionTint()).WithAlpha(outlineColor.a * c.color.a);
+    c.outlineWidth = outlineWidth * std::abs(gameObject()->lossyScale().y);
+    c.tabularDigits = tabularDigits;
     if (c.fontSize <= 0.5f) return;
     out.AddText(std::move(c));
 }

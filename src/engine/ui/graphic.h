@@ -99,6 +99,11 @@ class Text : public BehaviourOf<Text, Graphic> {
     float lineSpacing = 1;
     /// Wrap at the rectangle's width (otherwise lines run over).
     bool wrap = true;
+    /// An outline drawn round every glyph (none while its alpha is 0), `outlineWidth` canvas units thick.
+    Color outlineColor = Color(0, 0, 0, 0);
+    float outlineWidth = 0;
+    /// Every digit takes the width of the widest one, so a changing number does not jitter.
+    bool tabularDigits = false;
 
     /// Size of the text in canvas units, unwrapped.
     Vec2 preferredSize() const;
