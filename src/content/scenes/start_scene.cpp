@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ads/start_scene_adverts.h"
 #include "content/scenes/front_end_kit.h"
 #include "content/ui/frontend_art.h"
 #include "content/ui/localisation.h"
@@ -246,6 +247,7 @@ StartSceneParts BuildStartScene() {
     BuildBackdrop(*parts.scene, parts.canvas);
     parts.startPanel = BuildStartPanel(*parts.scene, parts.canvas);
     parts.speiesTreePanel = BuildSpeciesTree(*parts.scene, parts.canvas);
+    BuildStartSceneAdverts(parts.startPanel);
     BuildSound();
     TranslateBranch(parts.canvas);
     return parts;
