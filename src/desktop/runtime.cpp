@@ -77,8 +77,8 @@ class WindowFrameRenderer : public FrameRenderer {
 /// left button, or the first finger on a touch screen.
 class EventPump {
   public:
-    EventPump(Engine& engine, GlContext& ctx, bool pauseInBackground)
-        : engine_(engine), ctx_(ctx), pauseInBackground_(pauseInBackground) {}
+    EventPump(Engine& engine, GlContext& ctx, bool pauseInBackground, bool takeInput)
+        : engine_(engine), ctx_(ctx), pauseInBackground_(pauseInBackground), takeInput_(takeInput) {}
 
     /// False once the window was asked to close.
     bool Pump() {
@@ -91,52 +91,60 @@ class EventPump {
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                     WindowEvent(e.window.event);
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        engine_.input().PointerDown(FromWindow(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        engine_.input().PointerUp(FromWindow(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        engine_.input().PointerMove(FromWindow(e.motion.x, e.motion.y));
-                    break;
-                case SDL_FINGERDOWN:
-                    if (finger_ < 0) {
-                        finger_ = static_cast<int64_t>(e.tfinger.fingerId);
-                        engine_.input().PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-                    }
-                    break;
-                case SDL_FINGERMOTION:
-                    if (static_cast<int64_t>(e.tfinger.fingerId) == finger_)
-                        engine_.input().PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-                    break;
-                case SDL_FINGERUP:
-                    if (static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
-                        engine_.input().PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-                        finger_ = -1;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_F11 ||
-                        ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                         (e.key.keysym.mod & KMOD_ALT))) {
-                        ToggleFullscreen();
-                        break;
-                    }
-                    engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
-                    break;
-                case SDL_KEYUP:
-                    engine_.input().KeyUp(KeyOf(e.key.keysym.sym));
-                    break;
                 default:
+                    if (takeInput_) InputEvent(e);
                     break;
             }
         }
         return true;
+    }
+
+    void InputEvent(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    engine_.input().PointerDown(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    engine_.input().PointerUp(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    engine_.input().PointerMove(FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ < 0) {
+                    finger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                    engine_.input().PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (static_cast<int64_t>(e.tfinger.fingerId) == finger_)
+                    engine_.input().PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
+                    engine_.input().PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+                    finger_ = -1;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                     (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen();
+                    break;
+                }
+                engine_.input().KeyDown(KeyOf(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                engine_.input().KeyUp(KeyOf(e.key.keysym.sym));
+                break;
+            default:
+                break;
+        }
     }
 
     void ToggleFullscreen() {
@@ -182,7 +190,7 @@ class EventPump {
     }
     Engine& engine_;
     GlContext& ctx_;
-    bool pauseInBackground_;
+    bool pauseInBackground_, takeInput_;
     int64_t finger_ = -1;
 };
 
@@ -241,7 +249,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
         }
         std::unique_ptr<OverlayPass> overlay = engine.CreateOverlayPass();
         WindowFrameRenderer renderer(engine, *ctx, pipeline, overlay.get());
-        EventPump pump(engine, *ctx, options.pauseInBackground);
+        EventPump pump(engine, *ctx, options.pauseInBackground, options.takeInput);
         engine.SetFrameRenderer(&renderer);
 
         auto shots = options.screenshots;

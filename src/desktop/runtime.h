@@ -32,6 +32,9 @@ struct WindowOptions {
     /// Pause the game while the window is in the background or minimised (as a
     /// phone does with an app it sends away). Off when a scenario drives time.
     bool pauseInBackground = true;
+    /// The mouse, touch, keys and gamepads feed the game. Off when a scenario
+    /// plays the person (the window's pointer would move the scenario's).
+    bool takeInput = true;
     bool vsync = true;
     int msaaSamples = 4;
     std::string title = "Primordial";

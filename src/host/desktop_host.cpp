@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 
@@ -84,7 +85,7 @@ pe::Object* Stretch(const std::string& name, pe::Object* parent) {
 
 struct DesktopHost::Widgets {
     pe::SpritePtr roundCard, roundPill, roundButton, white;
-    pe::Ref<pe::Object> banner, interstitial, video, native, page, toast;
+    pe::Ref<pe::Object> banner, interstitial, video, native, page, toast, pageEnter, pageBack;
     pe::Ref<pe::Text> bannerText, interTitle, interDetail, videoTitle, videoCount, videoHint, nativeText,
         pageTitle, pageBody, toastLabel;
     pe::Ref<pe::Image> videoFill, toastBack;
@@ -137,7 +138,8 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
     } else if (method == "hideNative") {
         Show("Native", false);
     } else if (method == "showNativeImage_self" || method == "showNativeImage_selfId") {
-        reports().Push({kReportObject, "onRetrurnBtnStr", settings_.nativeImageData});
+        reports().Push({kReportObject, "onRetrurnBtnStr",
+                        settings_.nativeImageData ? *settings_.nativeImageData : NextNativeAnswer()});
     } else if (method == "nativeImageBtnClicked_self") {
         ShowToast(Say("即将打开广告主页面", "Opening the advertiser's page"), settings_.toastSeconds);
     } else if (method == "more") {
@@ -148,8 +150,10 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
                  Say("本游戏只在本机保存游戏进度，不收集个人信息。",
                      "This game keeps its progress on this device only\nand collects no personal data."));
     } else if (method == "enterLumoGameCenter") {
-        OpenPage(Say("游戏中心", "Game centre"), Say("欢迎来到游戏中心！", "Welcome to the game centre!"));
-        reports().Push({kReportObject, "enterLumoGameCenterSucccess", std::nullopt});
+        OpenPage(Say("游戏中心", "Game centre"),
+                 Say("欢迎来到游戏中心！\n每天进入一次即可领取奖励。",
+                     "Welcome to the game centre!\nEnter once a day for a reward."),
+                 true);
     } else if (method == "slts") {
         ShowToast(std::to_string(Int(args, 0)) + "+  " + Str(args, 1), settings_.toastSeconds + 1);
     } else if (method == "onEvent") {
@@ -222,6 +226,25 @@ void DesktopHost::CloseInterstitial() {
 void DesktopHost::ClosePage() {
     Show("Page", false);
 }
+void DesktopHost::EnterGameCentre() {
+    Show("Page", false);
+    reports().Push({kReportObject, "enterLumoGameCenterSucccess", std::nullopt});
+}
+
+std::string DesktopHost::NextNativeAnswer() {
+    if (!pictures_) {
+        adverts_ = MakeNativeAdverts(settings_.domestic);
+        pictures_ = std::make_unique<PictureServer>(adverts_.files);
+    }
+    const NativeAdvert& ad = adverts_.adverts[nextAdvert_++ % adverts_.adverts.size()];
+    // Without the server the advert still has its caption, and no pictures.
+    if (!pictures_->running()) return "clickBnText," + ad.caption + ";logo,;img,;icon,";
+    return NativeAdAnswer(ad, pictures_->base());
+}
+
+std::string DesktopHost::pictureBase() const {
+    return pictures_ && pictures_->running() ? pictures_->base() : "";
+}
 void DesktopHost::RequestExit() {
     reports().Push({kReportObject, "nimbusExitGame", std::nullopt});
 }
@@ -289,10 +312,14 @@ void DesktopHost::OpenVideo() {
     reports().Push({kReportObject, "onVideoShow", std::nullopt});
 }
 
-void DesktopHost::OpenPage(const std::string& title, const std::string& body) {
+void DesktopHost::OpenPage(const std::string& title, const std::string& body, bool gameCentre) {
     if (!w_) return;
     SetText(w_->pageTitle.TryGet(), title);
     SetText(w_->pageBody.TryGet(), body);
+    if (pe::Object* enter = w_->pageEnter.TryGet()) enter->SetActive(gameCentre);
+    // Beside the enter button the way back moves to the left.
+    if (pe::Object* back = w_->pageBack.TryGet())
+        back->rectTransform()->SetAnchoredPosition({gameCentre ? -220.0f : 0.0f, 80});
     Show("Page", true);
     if (pe::Object* p = Panel("Page")) p->SetAsLastSibling();
 }
@@ -306,7 +333,9 @@ void DesktopHost::ShowToast(const std::string& text, float seconds) {
     label->color = label->color.WithAlpha(1);
     back->color = back->color.WithAlpha(0.88f);
     const pe::Vec2 size = label->preferredSize();
-    w_->toast->rectTransform()->SetSizeDelta({std::min(size.x + 96, 1500.0f), std::max(size.y + 44, 96.0f)});
+    // Within the screen's width, whichever way it stands.
+    const float across = std::min(1500.0f, root_->rectTransform()->size().x - 80);
+    w_->toast->rectTransform()->SetSizeDelta({std::min(size.x + 96, across), std::max(size.y + 44, 96.0f)});
     toastLeft_ = seconds + toastFade_;
     Show("Toast", true);
     w_->toast->SetAsLastSibling();  // toasts stay above everything else
@@ -358,6 +387,7 @@ void DesktopHost::Build() {
         Sliced(tag, w.roundButton, kAccent)->raycastTarget = false;
         AddText(Stretch("Label", tag), "AD", 32, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* text = CreateElement("Text", b, {0, 0}, {1400, 110});
+        pe::ui::PlaceInPortrait(text, {50, 0}, pe::Vec2(860, 110), 0.8f);
         w.bannerText = AddText(
             text, Say("横幅广告 · 深海拼图，免费畅玩", "Banner advert  ·  Deep Sea Puzzles, free to play"),
             44, kSoft);
@@ -378,11 +408,14 @@ void DesktopHost::Build() {
         pe::Object* p = Stretch("Interstitial", root);
         dim(p, 0.72f);
         pe::Object* card = CreateElement("Card", p, {0, 0}, {1150, 680});
+        pe::ui::PlaceInPortrait(card, {0, 0}, pe::Vec2(1000, 680));
         Sliced(card, w.roundCard, pe::Color::white());
         // The title sits below the close button's row so the two never meet.
         pe::Object* title = CreateElement("Title", card, {0, -210}, {1000, 110}, {0.5f, 1}, {0.5f, 0.5f});
         w.interTitle = AddText(title, "", 72, kInk, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        pe::ui::PlaceInPortrait(title, {0, -210}, pe::Vec2(900, 110));
         pe::Object* detail = CreateElement("Detail", card, {0, -60}, {1000, 200});
+        pe::ui::PlaceInPortrait(detail, {0, -60}, pe::Vec2(900, 200));
         w.interDetail = AddText(detail, "", 44, pe::Color(0.3f, 0.33f, 0.4f, 1));
         closeButton(card, Say("关闭", "Close"), [this] { CloseInterstitial(); });
         p->SetActive(false);
@@ -404,6 +437,7 @@ void DesktopHost::Build() {
         w.videoHint =
             AddText(hint, Say("看完视频即可获得奖励", "Watch to the end for your reward"), 44, kSoft);
         pe::Object* bar = CreateElement("Bar", p, {0, 120}, {1200, 26}, {0.5f, 0}, {0.5f, 0.5f});
+        pe::ui::PlaceInPortrait(bar, {0, 260}, pe::Vec2(900, 26));
         Sliced(bar, w.roundButton, kCard);
         pe::Object* fill = Stretch("Fill", bar);
         pe::Image* f = AddImage(fill, w.white, kAccent);
@@ -421,16 +455,28 @@ void DesktopHost::Build() {
         pe::Object* p = Stretch("Page", root);
         dim(p, 0.8f);
         pe::Object* card = CreateElement("Card", p, {0, 0}, {1400, 820});
+        pe::ui::PlaceInPortrait(card, {0, 0}, pe::Vec2(1000, 900));
         Sliced(card, w.roundCard, kCard);
         pe::Object* title = CreateElement("Title", card, {0, -110}, {1200, 110}, {0.5f, 1}, {0.5f, 0.5f});
+        pe::ui::PlaceInPortrait(title, {0, -110}, pe::Vec2(900, 110));
         w.pageTitle = AddText(title, "", 70, kAccent, pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
         pe::Object* body = CreateElement("Body", card, {0, -30}, {1200, 420});
+        pe::ui::PlaceInPortrait(body, {0, -10}, pe::Vec2(900, 460), 0.9f);
         w.pageBody = AddText(body, "", 46, kSoft);
         pe::Object* back = CreateElement("Back", card, {0, 80}, {360, 100}, {0.5f, 0}, {0.5f, 0});
         Sliced(back, w.roundButton, kAccent);
         AddButton(back, [this] { ClosePage(); });
         AddText(Stretch("Label", back), Say("返回游戏", "Back to the game"), 40, kInk,
                 pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        w.pageBack = back;
+        // The game centre's own button: entering it is the success the game waits for.
+        pe::Object* enter = CreateElement("Enter", card, {220, 80}, {400, 100}, {0.5f, 0}, {0.5f, 0});
+        Sliced(enter, w.roundButton, pe::Color(0.45f, 0.85f, 0.5f, 1));
+        AddButton(enter, [this] { EnterGameCentre(); });
+        AddText(Stretch("Label", enter), Say("进入游戏中心", "Enter the game centre"), 40, kInk,
+                pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        enter->SetActive(false);
+        w.pageEnter = enter;
         p->SetActive(false);
         w.page = p;
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
@@ -57,6 +58,38 @@ struct EventLog {
             });
     }
 };
+
+// An upright screen takes the reference area upright (1080 units across), so
+// the interface keeps its size in pixels; elements with a portrait placement
+// move there and come back when the screen turns again.
+TEST_F(UiTest, APortraitScreenLaysTheInterfaceOutUprightWithPortraitPlacements) {
+    Object* bar = ui::CreateElement("bar", canvas, Vec2(0, -78), Vec2(860, 54), Vec2(0.5f, 1));
+    ui::PlaceInPortrait(bar, Vec2(0, -280), Vec2(700, 54), 0.5f);
+    struct Case {
+        int w, h;
+        float scale;
+        Vec2 canvasSize;
+        Vec2 barPosition;
+        Vec2 barSize;
+        float barScale;
+    } cases[] = {
+        {1280, 720, 2.0f / 3, {1920, 1080}, {0, -78}, {860, 54}, 1},
+        {720, 1280, 2.0f / 3, {1080, 1920}, {0, -280}, {700, 54}, 0.5f},
+        {1080, 2400, 1, {1080, 2400}, {0, -280}, {700, 54}, 0.5f},
+        {2400, 1080, 1, {2400, 1080}, {0, -78}, {860, 54}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine.SetScreenSize(c.w, c.h);
+        engine.ui().LayOut();
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas->rectTransform()->size().x, c.canvasSize.x, 0.01f);
+        EXPECT_NEAR(canvas->rectTransform()->size().y, c.canvasSize.y, 0.01f);
+        EXPECT_NEAR(glm::distance(bar->rectTransform()->anchoredPosition(), c.barPosition), 0, 1e-3f);
+        EXPECT_EQ(bar->rectTransform()->sizeDelta(), c.barSize);
+        EXPECT_EQ(bar->localScale().x, c.barScale);
+    }
+}
 
 TEST_F(UiTest, CanvasScalesTheReferenceLayoutToTheWindow) {
     // Top-right corner element: 200 x 100 units, 100 units from the right, 50 from the top.

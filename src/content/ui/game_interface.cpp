@@ -1,5 +1,8 @@
 #include "content/ui/game_interface.h"
 
+#include "engine/ui/orientation_layout.h"
+
+#include "content/ads/game_adverts.h"
 #include "content/ui/ui_art.h"
 #include "engine/ui/events.h"
 #include "engine/ui/sprite_art.h"
@@ -136,6 +139,9 @@ constexpr float kExpNumberOffset = 108;
 
 void BuildExperienceBar(GameInterface& out, UIManager& m, Object* panel) {
     Object* bar = CreateElement("ExpBg", panel, Vec2(0, -78), Vec2(860, 54), kTop);
+    // Upright, the bar with its pictures (1060 across) would meet the corner
+    // buttons: it goes below them.
+    ui::PlaceInPortrait(bar, Vec2(0, -280), {}, 0.92f);
     out.expBg = bar;
     art::PanelStyle track;
     track.fill = Color(0.03f, 0.1f, 0.17f, 0.85f);
@@ -213,6 +219,8 @@ void BuildSpeciesButtonAndBanner(UIManager& m, Object* panel, const Ref<UIManage
     Text* dec = Label(banner, "speiesDec", "", Vec2(75, -24), Vec2(360, 100), 25, A::kTextLight,
                       TextAnchor::UpperLeft, FontStyle::Normal);
     m.speiesDec = dec;
+    // Upright, below the experience bar (the game slides it sideways itself).
+    ui::PlaceInPortrait(banner, Vec2(0, -470))->keepHorizontalPosition = true;
     banner->SetPosition(Vec3(-291, banner->position().y, 0));
     m.levelInfo = banner;
 }
@@ -225,8 +233,10 @@ constexpr float kBottomMargin = 24;
 void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Ref<UIManager>& ui) {
     // Joystick pad, lower left (its home place), above the banner strip.
     constexpr float kPad = 300;
-    out.rockerBg = CreateElement(
-        "rockerBg", panel, Vec2(-688, -540 + kBottomBannerHeight + kBottomMargin + kPad / 2), Vec2(kPad));
+    // Anchored to the lower-left corner, so that it rests there on any screen.
+    out.rockerBg =
+        CreateElement("rockerBg", panel, Vec2(960 - 688, kBottomBannerHeight + kBottomMargin + kPad / 2),
+                      Vec2(kPad), Vec2(0, 0));
     AddImage(out.rockerBg,
              Disc(300, Color(0.75f, 0.95f, 1, 0.16f), Color(0.75f, 0.95f, 1, 0.6f), 5, "rockerBg"))
         ->raycastTarget = false;
@@ -474,6 +484,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
 
     BuildExpressions(m, out.canvas);
     BuildDialogs(m, out.canvas, ui);
+    AddGameAdverts(m);
 
     m.leveBg = A::LevelLabelBackground();
     m.speiesSprArr_Light = A::SpeciesPictures(false);

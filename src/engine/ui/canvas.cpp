@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -13,7 +14,11 @@ namespace pe {
 float Canvas::ScaleFor(int w, int h) const {
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     const float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
-    if (scaleMode == ScaleMode::Expand) return std::min(sx, sy);
+    if (scaleMode == ScaleMode::Expand) {
+        // An upright screen takes the reference area upright.
+        if (h > w) return std::min(w / referenceResolution.y, h / referenceResolution.x);
+        return std::min(sx, sy);
+    }
     const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::log2(sx) * (1 - t) + std::log2(sy) * t);
 }
@@ -28,6 +33,12 @@ void Canvas::LayOut(int w, int h) {
     o->SetLocalScale(Vec3(scale_, scale_, 1));
     o->SetPosition(Vec3(w * 0.5f, h * 0.5f, 0));
     rt->Set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(w / scale_, h / scale_), rt->anchoredPosition());
+    const bool portrait = h > w;
+    if (portrait != portrait_ || !placedOnce_) {
+        portrait_ = portrait;
+        placedOnce_ = true;
+        for (OrientationLayout* l : o->GetComponentsInChildren<OrientationLayout>(true)) l->Apply(portrait);
+    }
 }
 
 void Canvas::Awake() {

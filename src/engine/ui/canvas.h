@@ -4,6 +4,9 @@
 //   Expand (default): scale = min(width / 1920, height / 1080), so the whole
 //     reference area always fits; a wider or taller screen gives the canvas
 //     more room along that axis (corner-anchored elements follow the corners).
+//     A portrait screen (taller than wide) takes the reference area upright:
+//     scale = min(width / 1080, height / 1920), a canvas 1080 units across at
+//     9:16; elements with an OrientationLayout move to their portrait places.
 //   MatchWidthOrHeight: scale = 1920-to-width and 1080-to-height scales blended
 //     logarithmically by `matchWidthOrHeight` (0 width, 1 height).
 // At 1280 x 720 and 1920 x 1080 both give scale 2/3 and 1: the canvas is 1920 x 1080 units.
@@ -42,6 +45,7 @@ class Canvas : public Behaviour<Canvas> {
     float scale_ = 1;
     int laidW_ = -1, laidH_ = -1;
     uint64_t order_ = 0;
+    bool portrait_ = false, placedOnce_ = false;
     friend class UISystem;
 };
 

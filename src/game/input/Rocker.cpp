@@ -7,6 +7,7 @@
 #include "engine/core/log_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/data/GameUtil.h"
 #include "game/player/AnimationScript_Player.h"
 #include "game/player/PlayerController.h"
@@ -31,6 +32,10 @@ Rocker::Rocker(const Rocker&) = default;
 
 void Rocker::Start() {
     rockerBg = rocker->gameObject()->parent();
+    if (RectTransform* rt = rockerBg->rectTransform()) {
+        homeAnchored_ = true;
+        homeAnchoredPosition_ = rt->anchoredPosition();
+    }
     PlayerController* found = FindFirstPlayerController();
     controller = found;
     isCanMoveRocker = true;
@@ -47,7 +52,10 @@ void Rocker::FixedUpdate() {
     Object* knob = rocker->gameObject();
 
     if (Input::GetMouseButtonDown(0)) {
-        if (p.x >= kZoneWidth || p.y >= kZoneHeight) {
+        // The zone is authored for a 1920 x 1080 interface: it scales with the
+        // pad's interface, so that it covers the same corner on any screen.
+        const float scale = std::max(1e-3f, rockerBg->lossyScale().x);
+        if (p.x >= kZoneWidth * scale || p.y >= kZoneHeight * scale) {
             isCanMoveRocker = false;
             return;
         }
@@ -77,7 +85,10 @@ void Rocker::Release() {
         AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Idle);
     beginPos = Vec3(0);
     rocker->gameObject()->SetLocalPosition(Vec3(0));
-    rockerBg->SetLocalPosition(kHomeLocal);
+    if (homeAnchored_)
+        rockerBg->rectTransform()->SetAnchoredPosition(homeAnchoredPosition_);
+    else
+        rockerBg->SetLocalPosition(kHomeLocal);
 }
 
 }  // namespace pe

@@ -27,10 +27,13 @@ class Rocker : public Behaviour<Rocker> {
     /// Presses are being tracked.
     bool isCanMoveRocker = false;
 
-    /// The press zone (pixels, origin bottom-left).
+    /// The press zone (pixels, origin bottom-left, for an interface at scale 1:
+    /// 1920 x 1080; it scales with the pad's interface on other screens).
     static constexpr float kZoneWidth = 500;
     static constexpr float kZoneHeight = 600;
-    /// The pad's home place (local position) after a release.
+    /// The pad's home place (local position) after a release, for a pad without
+    /// a rectangle of its own; an interface pad goes back to where it was laid
+    /// out (its anchored place), which follows the screen's corner at any size.
     static constexpr Vec3 kHomeLocal{-688, -293, 0};
 
     Rocker();
@@ -39,6 +42,10 @@ class Rocker : public Behaviour<Rocker> {
     void FixedUpdate() override;
     /// The release: idle animation, knob centred, pad at its home place.
     void Release();
+
+  private:
+    bool homeAnchored_ = false;
+    Vec2 homeAnchoredPosition_{0};
 
     /// The world direction for a screen offset: (-dy, 0, dx).
     static Vec3 ScreenToWorldDirection(const Vec3& screenOffset) {
