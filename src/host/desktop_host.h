@@ -55,7 +55,7 @@ class DesktopHost : public pe::HostBridge {
     /// Records the call and acts as the Android application would (adverts, pages, toasts).
     void CallStatic(const std::string& className, const std::string& method,
                     const std::vector<pe::HostArg>& args) override;
-    /// Answers the activity's queries (the advert mode from the settings).
+    /// Answers the activity's queries (advert mode and language from the settings).
     int32_t CallActivityInt(const std::string& method) override;
     /// Advances the overlay: countdowns, toasts, the interstitial's close button.
     void Tick(float realDeltaSeconds) override;
