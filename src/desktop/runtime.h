@@ -36,6 +36,8 @@ struct WindowOptions {
     /// plays the person (the window's pointer would move the scenario's).
     bool takeInput = true;
     bool vsync = true;
+    /// An OpenGL ES 3.0 context (the API the Android build draws with) in place of OpenGL 3.3 core.
+    bool gles = false;
     int msaaSamples = 4;
     std::string title = "Primordial";
     /// Seconds each frame advances; 0 runs on real time (scenarios use a fixed step).
