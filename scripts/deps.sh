@@ -12,6 +12,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format glslang-tools xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -38,3 +38,10 @@ if [ "${PRIMORDIAL_SKIP_SANITIZERS:-0}" != "1" ]; then
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" run_ctest "$root/build/sanitize" -LE 'gl|jvm|soak'
   ASAN_OPTIONS="detect_leaks=0:handle_segv=0:abort_on_error=1" run_ctest "$root/build/sanitize" -L 'gl|jvm' -LE soak
 fi
+
+# The fuzz targets: their seed corpora replayed and each target fuzzed a short
+# while, in CI or when asked (PRIMORDIAL_FUZZ_SECONDS); scripts/fuzz.sh runs them longer.
+if [ "${CI:-}" = "true" ] || [ -n "${PRIMORDIAL_FUZZ_SECONDS:-}" ]; then
+  echo "== fuzz targets"
+  "$root/scripts/fuzz.sh" "${PRIMORDIAL_FUZZ_SECONDS:-30}"
+fi

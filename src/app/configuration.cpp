@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "content/ads/ad_demo_scene.h"
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
 #include "content/scenes/loading_scene.h"
@@ -69,6 +70,15 @@ bool ConfigureHost(pe::Engine& engine, const Options& o) {
             jni->CallStatic(
                 activity, "testAnswer",
                 {std::string("showVideo"), std::string("onVideoComplete"), std::string(), int32_t(0)});
+            // Its native advert has a caption and no pictures; its game centre lets one in at once.
+            const std::string caption = domestic ? "立即试玩" : "Play now";
+            for (const char* request : {"showNativeImage_self", "showNativeImage_selfId"})
+                jni->CallStatic(activity, "testAnswer",
+                                {std::string(request), std::string("onRetrurnBtnStr"),
+                                 "clickBnText," + caption + ";logo,;img,;icon,", int32_t(0)});
+            jni->CallStatic(activity, "testAnswer",
+                            {std::string("enterLumoGameCenter"), std::string("enterLumoGameCenterSucccess"),
+                             std::string(), int32_t(0)});
             engine.SetHost(std::move(jni));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "primordial: the Java host could not start: %s\n", e.what());
@@ -131,6 +141,7 @@ void RegisterScenes(pe::Engine& engine) {
     pe::content::RegisterLoadingScene(engine);
     pe::content::RegisterGameScene(engine);
     pe::content::RegisterShowcaseScene(engine);
+    pe::content::RegisterAdDemoScene(engine);
 }
 
 std::string DefaultFirstScene() {

@@ -16,7 +16,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Primordial: evolve by eating."};
     cli.add_flag("--headless", o.headless, "Run without a window, as fast as the machine allows");
-    cli.add_option("--scene", o.scene, "Scene to open first (StartScene, Loading, game, Showcase)");
+    cli.add_option("--scene", o.scene, "Scene to open first (StartScene, Loading, game, Showcase, AdDemo)");
     // Numbers are read as text and checked below, so that every bad value gets
     // a message with its option and range.
     std::string seconds, frames, adMode, seed;

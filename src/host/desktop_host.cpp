@@ -85,7 +85,7 @@ pe::Object* Stretch(const std::string& name, pe::Object* parent) {
 
 struct DesktopHost::Widgets {
     pe::SpritePtr roundCard, roundPill, roundButton, white;
-    pe::Ref<pe::Object> banner, interstitial, video, native, page, toast;
+    pe::Ref<pe::Object> banner, interstitial, video, native, page, toast, pageEnter, pageBack;
     pe::Ref<pe::Text> bannerText, interTitle, interDetail, videoTitle, videoCount, videoHint, nativeText,
         pageTitle, pageBody, toastLabel;
     pe::Ref<pe::Image> videoFill, toastBack;
@@ -138,7 +138,8 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
     } else if (method == "hideNative") {
         Show("Native", false);
     } else if (method == "showNativeImage_self" || method == "showNativeImage_selfId") {
-        reports().Push({kReportObject, "onRetrurnBtnStr", settings_.nativeImageData});
+        reports().Push({kReportObject, "onRetrurnBtnStr",
+                        settings_.nativeImageData ? *settings_.nativeImageData : NextNativeAnswer()});
     } else if (method == "nativeImageBtnClicked_self") {
         ShowToast(Say("即将打开广告主页面", "Opening the advertiser's page"), settings_.toastSeconds);
     } else if (method == "more") {
@@ -149,8 +150,10 @@ void DesktopHost::CallStatic(const std::string& className, const std::string& me
                  Say("本游戏只在本机保存游戏进度，不收集个人信息。",
                      "This game keeps its progress on this device only\nand collects no personal data."));
     } else if (method == "enterLumoGameCenter") {
-        OpenPage(Say("游戏中心", "Game centre"), Say("欢迎来到游戏中心！", "Welcome to the game centre!"));
-        reports().Push({kReportObject, "enterLumoGameCenterSucccess", std::nullopt});
+        OpenPage(Say("游戏中心", "Game centre"),
+                 Say("欢迎来到游戏中心！\n每天进入一次即可领取奖励。",
+                     "Welcome to the game centre!\nEnter once a day for a reward."),
+                 true);
     } else if (method == "slts") {
         ShowToast(std::to_string(Int(args, 0)) + "+  " + Str(args, 1), settings_.toastSeconds + 1);
     } else if (method == "onEvent") {
@@ -236,6 +239,25 @@ void DesktopHost::CloseInterstitial() {
 void DesktopHost::ClosePage() {
     Show("Page", false);
 }
+void DesktopHost::EnterGameCentre() {
+    Show("Page", false);
+    reports().Push({kReportObject, "enterLumoGameCenterSucccess", std::nullopt});
+}
+
+std::string DesktopHost::NextNativeAnswer() {
+    if (!pictures_) {
+        adverts_ = MakeNativeAdverts(settings_.domestic);
+        pictures_ = std::make_unique<PictureServer>(adverts_.files);
+    }
+    const NativeAdvert& ad = adverts_.adverts[nextAdvert_++ % adverts_.adverts.size()];
+    // Without the server the advert still has its caption, and no pictures.
+    if (!pictures_->running()) return "clickBnText," + ad.caption + ";logo,;img,;icon,";
+    return NativeAdAnswer(ad, pictures_->base());
+}
+
+std::string DesktopHost::pictureBase() const {
+    return pictures_ && pictures_->running() ? pictures_->base() : "";
+}
 void DesktopHost::RequestExit() {
     reports().Push({kReportObject, "nimbusExitGame", std::nullopt});
 }
@@ -303,10 +325,14 @@ void DesktopHost::OpenVideo() {
     reports().Push({kReportObject, "onVideoShow", std::nullopt});
 }
 
-void DesktopHost::OpenPage(const std::string& title, const std::string& body) {
+void DesktopHost::OpenPage(const std::string& title, const std::string& body, bool gameCentre) {
     if (!w_) return;
     SetText(w_->pageTitle.TryGet(), title);
     SetText(w_->pageBody.TryGet(), body);
+    if (pe::Object* enter = w_->pageEnter.TryGet()) enter->SetActive(gameCentre);
+    // Beside the enter button the way back moves to the left.
+    if (pe::Object* back = w_->pageBack.TryGet())
+        back->rectTransform()->SetAnchoredPosition({gameCentre ? -220.0f : 0.0f, 80});
     Show("Page", true);
     if (pe::Object* p = Panel("Page")) p->SetAsLastSibling();
 }
@@ -455,6 +481,15 @@ void DesktopHost::Build() {
         AddButton(back, [this] { ClosePage(); });
         AddText(Stretch("Label", back), Say("返回游戏", "Back to the game"), 40, kInk,
                 pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        w.pageBack = back;
+        // The game centre's own button: entering it is the success the game waits for.
+        pe::Object* enter = CreateElement("Enter", card, {220, 80}, {400, 100}, {0.5f, 0}, {0.5f, 0});
+        Sliced(enter, w.roundButton, pe::Color(0.45f, 0.85f, 0.5f, 1));
+        AddButton(enter, [this] { EnterGameCentre(); });
+        AddText(Stretch("Label", enter), Say("进入游戏中心", "Enter the game centre"), 40, kInk,
+                pe::TextAnchor::MiddleCenter, pe::FontStyle::Bold);
+        enter->SetActive(false);
+        w.pageEnter = enter;
         p->SetActive(false);
         w.page = p;
     }

@@ -5,9 +5,14 @@
 // countdown (watched to the end it reports onVideoShow then onVideoComplete,
 // closed early onVideoClose; with videosFail set it reports onVideoFailed),
 // toasts that fade after two seconds, a native advert card, and the game-centre,
-// "more" and "yszc" pages. Timing counts real time (Tick).
+// "more" and "yszc" pages. The game centre is entered (reporting success) by
+// its page's button. The native image advert is answered with adverts whose
+// pictures this host serves itself over a loopback-only HTTP server, started
+// on the first request. Timing counts real time (Tick).
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,8 @@
 #include "engine/host/bridge.h"
 #include "engine/ui/ui_system.h"
 #include "host/host_call.h"
+#include "host/native_ad_art.h"
+#include "host/picture_server.h"
 
 namespace pe {
 class Object;
@@ -32,8 +39,9 @@ struct DesktopHostSettings {
     float toastSeconds = 2;   ///< How long a toast stays before it fades.
     int sortingOrder =
         pe::UISystem::kHostOverlayOrder;  ///< The overlay canvas's order (drawn above every other canvas).
-    /// The native image advert's data sent for "showNativeImage_self(Id)".
-    std::string nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
+    /// The native image advert's data sent for "showNativeImage_self(Id)"; when
+    /// unset, the host's own adverts, one after the other, with served pictures.
+    std::optional<std::string> nativeImageData;
     /// Runs when the game asks the host to exit (nothing when empty).
     std::function<void()> onExit;
 };
@@ -62,6 +70,8 @@ class DesktopHost : public pe::HostBridge {
     void CloseVideo();
     void CloseInterstitial();
     void ClosePage();
+    /// The player enters the game centre on its page: reports enterLumoGameCenterSucccess.
+    void EnterGameCentre();
     /// The player leaves the game through the host (back key): reports nimbusExitGame.
     void RequestExit();
 
@@ -75,6 +85,8 @@ class DesktopHost : public pe::HostBridge {
     int videoCountdown() const;
     /// The toast text shown now ("" when none).
     std::string toastText();
+    /// The address the pictures are served from ("" before the first native request).
+    std::string pictureBase() const;
 
   private:
     struct Widgets;
@@ -83,7 +95,9 @@ class DesktopHost : public pe::HostBridge {
     void Show(const std::string& panel, bool on);
     void OpenInterstitial(const std::string& title, const std::string& detail);
     void OpenVideo();
-    void OpenPage(const std::string& title, const std::string& body);
+    void OpenPage(const std::string& title, const std::string& body, bool gameCentre = false);
+    /// The next of the host's own adverts as an answer (starts the picture server).
+    std::string NextNativeAnswer();
     void ShowToast(const std::string& text, float seconds);
     void SetText(pe::Text* t, const std::string& s);
     std::string Say(const char* chinese, const char* english) const {
@@ -97,6 +111,9 @@ class DesktopHost : public pe::HostBridge {
     bool videoPlaying_ = false;
     float videoLeft_ = 0;
     float toastLeft_ = 0, toastFade_ = 0.3f;
+    std::unique_ptr<PictureServer> pictures_;
+    NativeAdverts adverts_;
+    size_t nextAdvert_ = 0;
 };
 
 }  // namespace host

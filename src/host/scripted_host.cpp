@@ -5,6 +5,7 @@ namespace host {
 ScriptedHost::ScriptedHost(ScriptedHostSettings settings) {
     answers_["getGGtype"] = settings.ggtype;
     answers_["getLanguageType"] = settings.languageType;
+    if (settings.nativeImageData) AnswerNativeImage(*settings.nativeImageData);
 }
 
 void ScriptedHost::CallStatic(const std::string& className, const std::string& method,
@@ -46,6 +47,12 @@ void ScriptedHost::Report(const std::string& object, const std::string& method,
 void ScriptedHost::AnswerWith(const std::string& method, std::vector<pe::HostReport> reports) {
     std::lock_guard lock(mutex_);
     scripted_[method] = std::move(reports);
+}
+
+void ScriptedHost::AnswerNativeImage(const std::string& data) {
+    const std::vector<pe::HostReport> answer = {{"ADManager", "onRetrurnBtnStr", data}};
+    AnswerWith("showNativeImage_self", answer);
+    AnswerWith("showNativeImage_selfId", answer);
 }
 
 std::vector<HostCall> ScriptedHost::calls() const {

@@ -17,6 +17,9 @@ namespace host {
 struct ScriptedHostSettings {
     int32_t ggtype = 1;        ///< Answer to "getGGtype".
     int32_t languageType = 2;  ///< Answer to "getLanguageType".
+    /// When set, "showNativeImage_self" and "showNativeImage_selfId" are answered
+    /// with onRetrurnBtnStr carrying these advert data.
+    std::optional<std::string> nativeImageData;
 };
 
 class ScriptedHost : public pe::HostBridge {
@@ -36,6 +39,8 @@ class ScriptedHost : public pe::HostBridge {
                 std::optional<std::string> argument = {});
     /// Each later call of `method` is answered by queueing these reports.
     void AnswerWith(const std::string& method, std::vector<pe::HostReport> reports);
+    /// Native image requests are answered with these advert data from now on.
+    void AnswerNativeImage(const std::string& data);
 
     /// Every call and query so far, in order.
     std::vector<HostCall> calls() const;

@@ -2,7 +2,12 @@
 // its countdown, toasts, pages and the reports it sends to the advert manager.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../game/ads_fixture.h"
+#include "desktop/ui_renderer.h"
+#include "engine/net/web_download.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -104,16 +109,29 @@ TEST_F(Desktop, InterstitialPagesAndGameCentre) {
     PressClose("Interstitial");
     EXPECT_FALSE(desk->IsShown("Interstitial"));
 
+    // The game centre waits for the player to enter it on its page.
     int entered = 0;
     m.enterLumoGameCenter([&] { ++entered; });
     EXPECT_TRUE(desk->IsShown("Page"));
     EXPECT_EQ(desk->Panel("Page")->FindChild("Card/Title")->GetComponent<pe::Text>()->text, "游戏中心");
+    pe::Object* enter = desk->Panel("Page")->FindChild("Card/Enter");
+    ASSERT_NE(enter, nullptr);
+    EXPECT_TRUE(enter->activeSelf());
+    Run(1);
+    EXPECT_EQ(entered, 0);
+    enter->GetComponent<pe::Button>()->Press();
+    EXPECT_FALSE(desk->IsShown("Page"));
     engine.Frame(1.0 / 60);
     EXPECT_EQ(entered, 1);
+    // Leaving by the way back is no entry.
+    m.enterLumoGameCenter([&] { ++entered; });
     desk->Panel("Page")->FindChild("Card/Back")->GetComponent<pe::Button>()->Press();
     EXPECT_FALSE(desk->IsShown("Page"));
+    Run(0.5);
+    EXPECT_EQ(entered, 1);
     m.yizc();
     EXPECT_EQ(desk->Panel("Page")->FindChild("Card/Title")->GetComponent<pe::Text>()->text, "隐私政策");
+    EXPECT_FALSE(enter->activeSelf());  // other pages cannot be "entered"
     m.hideBanner();
     EXPECT_FALSE(desk->IsShown("Banner"));
 }
@@ -137,12 +155,62 @@ TEST_F(Desktop, OverlaySurvivesSceneLoadsAndSitsOnTop) {
     EXPECT_EQ(hit->root(), overlay);
 }
 
-TEST_F(Desktop, NativeDataAndUnknownCalls) {
+TEST_F(Desktop, NativeAdvertsNamePicturesServedOnLoopback) {
+    pe::desktop::InstallImageDecoder(engine);
+    auto& m = MakeStarted(gnhw::EN);
+    EXPECT_EQ(desk->pictureBase(), "");  // no server until the first request
+    std::vector<std::string> answers;
+    for (int i = 0; i < 4; ++i) {
+        m.showNativeImageId([&](const std::optional<std::string>& d) { answers.push_back(d.value_or("?")); },
+                            "slot");
+        engine.Frame(1.0 / 60);
+    }
+    const std::string base = desk->pictureBase();
+    ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+    ASSERT_EQ(answers.size(), 4u);
+    // The host's adverts take turns; the fourth is the first again.
+    EXPECT_EQ(answers[0], "clickBnText,Play now;logo," + base + "/native/deep-sea-logo.png;img," + base +
+                              "/native/deep-sea.png;icon,");
+    EXPECT_NE(answers[1].find("img," + base + "/native/star-garden.png.short.webp;"), std::string::npos);
+    EXPECT_NE(answers[2].find(";img,;icon," + base + "/native/coral-racers.png"), std::string::npos);
+    EXPECT_EQ(answers[3], answers[0]);
+
+    // Every picture named is really served, and decodes.
+    struct Want {
+        std::string path;
+        int width, height;
+    } wants[] = {{"/native/deep-sea.png", 720, 360},
+                 {"/native/star-garden-logo.png", 160, 160},
+                 {"/native/coral-racers.png", 720, 360},
+                 {"/native/nothing.png", 0, 0}};
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.path);
+        auto op = engine.web().DownloadPicture(base + w.path);
+        for (int i = 0; i < 500 && !op->isDone(); ++i) {
+            engine.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(op->isDone());
+        if (!w.width) {
+            EXPECT_EQ(op->texture(), nullptr);
+            continue;
+        }
+        ASSERT_NE(op->texture(), nullptr) << op->error();
+        EXPECT_EQ(op->texture()->width(), w.width);
+        EXPECT_EQ(op->texture()->height(), w.height);
+        // Painted, not blank: the picture's middle is opaque.
+        EXPECT_GT(op->texture()->GetPixel(w.width / 2, w.height / 2).a, 0.9f);
+    }
+}
+
+TEST_F(Desktop, SetNativeDataAndUnknownCalls) {
+    desk->settings().nativeImageData = "clickBnText,Play now;logo,;img,;icon,";
     auto& m = MakeStarted(gnhw::EN);
     std::optional<std::string> data;
     m.showNativeImageId([&](const std::optional<std::string>& d) { data = d; }, "slot");
     engine.Frame(1.0 / 60);
     EXPECT_EQ(data, std::optional<std::string>("clickBnText,Play now;logo,;img,;icon,"));
+    EXPECT_EQ(desk->pictureBase(), "");
     EXPECT_THROW(desk->CallStatic(ADManager::kDefaultClass, "showNative", {std::string("x")}),
                  pe::HostCallError);
     EXPECT_THROW(desk->CallStatic("other.Class", "more", {}), pe::HostCallError);

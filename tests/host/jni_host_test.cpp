@@ -9,6 +9,10 @@
 
 #include "../game/ads_fixture.h"
 #include "ad_call_cases.h"
+#include "content/ads/native_ad_panel.h"
+#include "engine/ui/ui_builder.h"
+#include "game/ads/LumoScript.h"
+#include "game/ads/Native_Selfad.h"
 #include "host/jni_host.h"
 #include "host/utf16.h"
 
@@ -173,6 +177,38 @@ TEST_F(Jni, ReportTextsCrossIntactAndUnfitReportsAreIgnored) {
     EXPECT_TRUE(log.Contains("takes no text"));
     EXPECT_TRUE(log.Contains("missing object \"Nobody\""));
     EXPECT_TRUE(log.Contains("whatever has no receiver"));
+}
+
+TEST_F(Jni, NativeAdvertAndGameCentreAnsweredFromJava) {
+    MakeStarted();
+    java.Answer("showNativeImage_selfId", "onRetrurnBtnStr", "clickBnText,立即试玩;logo,;img,;icon,", true);
+    java.Answer("enterLumoGameCenter", "enterLumoGameCenterSucccess", nullptr, true);
+    pe::Object* canvas = pe::ui::CreateCanvas("Canvas");
+    pe::Native_Selfad* ad = pe::content::BuildNativeAdPanel(canvas, "JavaAd", {.posid = "java_slot"});
+    java.JoinThreads();
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(ad->bg->gameObject()->activeSelf());
+    EXPECT_EQ(ad->adtext->text, "立即试玩");
+    ad->onAdClick();
+
+    pe::Object* holder = pe::Object::Create("Lumo");
+    holder->SetActive(false);
+    auto* lumo = holder->AddComponent<pe::LumoScript>();
+    lumo->btn1 = pe::Object::Create("Entry");
+    lumo->btn2 = pe::Object::Create("Enter");
+    lumo->gamecenterLayer = pe::Object::Create("Layer");
+    holder->SetActive(true);
+    engine.Frame(1.0 / 60);
+    lumo->open();
+    java.JoinThreads();
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(lumo->btn1->activeSelf());
+    auto record = java.TakeRecord();
+    EXPECT_EQ(record.back(), "androidToast(String:恭喜获得奖励)");
+    EXPECT_NE(std::find(record.begin(), record.end(), "showNativeImage_selfId(String:java_slot)"),
+              record.end());
+    EXPECT_NE(std::find(record.begin(), record.end(), "nativeImageBtnClicked_self()"), record.end());
+    EXPECT_EQ(log.sink().ErrorCount(), 0);
 }
 
 TEST_F(Jni, FailuresBecomeLogLinesNotCrashes) {

@@ -19,7 +19,7 @@ struct ADManagerSettings {
     bool hasMore = false;                 ///< The host offers its "more" page.
     bool isApplication = false;           ///< Leave the start logo alone, hide "more".
     bool hasInsert_Seconds = true;        ///< Periodic interstitial of overseas builds.
-    int startAdtime = 0;                  ///< Activations before on-activation interstitials.
+    int startAdtime = 3;                  ///< Activations before on-activation interstitials.
     std::string calssl = kHostJavaClass;  ///< The host's Java class.
 };
 

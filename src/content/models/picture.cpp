@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/ui/png_encoder.h"
 
 namespace pe::content {
 
@@ -168,74 +169,8 @@ void Blit(Image& dst, const Image& src, int ox, int oy) {
         }
 }
 
-namespace {
-
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xffffffffu) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 255] ^ (crc >> 8);
-    return crc;
-}
-
-void Be32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    Be32(out, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Be32(out, Crc(body.data(), body.size()) ^ 0xffffffffu);
-}
-
-}  // namespace
-
 bool WritePng(const std::string& path, const Image& img) {
-    // Filtered scanlines in stored (uncompressed) deflate blocks: simple and exact.
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(img.height) * (img.width * 4 + 1));
-    for (int y = 0; y < img.height; ++y) {
-        raw.push_back(0);
-        const uint8_t* row = img.At(0, y);
-        raw.insert(raw.end(), row, row + img.width * 4);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n & 255));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n & 255));
-        z.push_back(static_cast<uint8_t>((~n >> 8) & 255));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t s1 = 1, s2 = 0;
-    for (uint8_t b : raw) {
-        s1 = (s1 + b) % 65521;
-        s2 = (s2 + s1) % 65521;
-    }
-    Be32(z, (s2 << 16) | s1);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> ihdr;
-    Be32(ihdr, static_cast<uint32_t>(img.width));
-    Be32(ihdr, static_cast<uint32_t>(img.height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
+    const std::vector<uint8_t> png = EncodePng(img.width, img.height, img.rgba.data());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         Log::Error("picture: cannot write " + path);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ads/ad_manager_object.h"
+#include "content/ads/start_scene_adverts.h"
 #include "content/ui/frontend_art.h"
 #include "content/ui/localisation.h"
 #include "content/ui/ui_art.h"
@@ -263,6 +264,7 @@ StartSceneParts BuildStartScene() {
     BuildBackdrop(*parts.scene, parts.canvas);
     parts.startPanel = BuildStartPanel(*parts.scene, parts.canvas);
     parts.speiesTreePanel = BuildSpeciesTree(*parts.scene, parts.canvas);
+    BuildStartSceneAdverts(parts.startPanel);
     BuildSound();
     TranslateBranch(parts.canvas);
     return parts;

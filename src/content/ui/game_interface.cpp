@@ -2,6 +2,7 @@
 
 #include "engine/ui/orientation_layout.h"
 
+#include "content/ads/game_adverts.h"
 #include "content/ui/ui_art.h"
 #include "engine/ui/events.h"
 #include "engine/ui/sprite_art.h"
@@ -483,6 +484,7 @@ GameInterface BuildGameInterface(UIManager* uim) {
 
     BuildExpressions(m, out.canvas);
     BuildDialogs(m, out.canvas, ui);
+    AddGameAdverts(m);
 
     m.leveBg = A::LevelLabelBackground();
     m.speiesSprArr_Light = A::SpeciesPictures(false);

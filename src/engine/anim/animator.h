@@ -31,12 +31,17 @@ namespace pe {
 
 class SkinnedMeshRenderer;
 
+/// What a parameter holds: a bool, or a trigger consumed by the transition it fires.
 enum class AnimatorParameterType { Bool, Trigger };
 
 struct AnimatorParameter {
+    /// The parameter's name.
     std::string name;
+    /// Animator::StringToHash of the name.
     int hash = 0;
+    /// Bool or trigger.
     AnimatorParameterType type = AnimatorParameterType::Bool;
+    /// Value when the graph starts (bools).
     bool defaultValue = false;
 };
 
@@ -46,38 +51,54 @@ struct AnimatorCondition {
     bool value = true;
 };
 
+/// A transition between two states of a graph.
 struct AnimatorTransition {
     int from = -1;  ///< State index, -1 for any state.
+    /// Target state index.
     int to = 0;
+    /// All must hold for the transition to fire.
     std::vector<AnimatorCondition> conditions;
+    /// True: the transition waits for exitTime of the current state.
     bool hasExitTime = false;
     float exitTime = 1.0f;   ///< Normalised time (1 = the end of the clip) before which it cannot fire.
     float duration = 0.15f;  ///< Cross-fade seconds.
     bool canTransitionToSelf = false;  ///< For any-state transitions into the current state.
 };
 
+/// A state of a graph: the clip it plays and at what rate.
 struct AnimatorState {
     std::string name;
+    /// The clip the state plays (looping or not, as the clip says).
     ClipPtr clip;
+    /// Playback rate.
     float speed = 1.0f;
 };
 
+/// A state graph shared by every animator that uses it.
 class AnimatorController {
   public:
     /// Adds a parameter (a second one of the same name replaces the first).
     void AddBool(const std::string& name, bool defaultValue = false);
+    /// Adds a trigger parameter.
     void AddTrigger(const std::string& name);
     /// Adds a state and returns its index; the first state added is the entry state.
     int AddState(const std::string& name, ClipPtr clip, float speed = 1.0f);
     /// Adds a transition; returns it for further settings.
     AnimatorTransition& AddTransition(int from, int to, std::vector<AnimatorCondition> conditions = {});
+    /// Adds a transition from any state; returns it for further settings.
     AnimatorTransition& AddAnyStateTransition(int to, std::vector<AnimatorCondition> conditions = {});
 
+    /// Index of the state of that name, or -1.
     int FindState(std::string_view name) const;
+    /// The parameter of that hash, or nullptr.
     const AnimatorParameter* FindParameter(int hash) const;
+    /// The states, by index.
     const std::vector<AnimatorState>& states() const { return states_; }
+    /// The transitions, in the order they were added.
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+    /// The parameters.
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
+    /// The state a graph starts in.
     int entryState = 0;
 
   private:
@@ -86,10 +107,12 @@ class AnimatorController {
     std::vector<AnimatorTransition> transitions_;
 };
 
+/// A shared, unchanging state graph.
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 /// Bool true / false and trigger conditions by parameter name.
 AnimatorCondition If(const std::string& name);
+/// Condition: the bool parameter is false.
 AnimatorCondition IfNot(const std::string& name);
 
 /// The standard creature graph:
@@ -106,6 +129,7 @@ class Animator : public Behaviour<Animator> {
   public:
     Animator() = default;
     explicit Animator(AnimatorControllerPtr controller) { SetController(std::move(controller)); }
+    /// A copy with the same graph, parameters and state (event handlers are not copied).
     Animator(const Animator& other);
 
     /// The engine's hash of a parameter name (stable across runs).
@@ -113,18 +137,28 @@ class Animator : public Behaviour<Animator> {
 
     /// Uses this graph; parameters take their defaults and the entry state starts.
     void SetController(AnimatorControllerPtr controller);
+    /// The graph in use (nullptr for none).
     const AnimatorControllerPtr& controller() const { return controller_; }
 
+    /// Sets a bool parameter by name (an unknown name gives a warning line).
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    /// Sets a bool parameter by hash.
     void SetBool(int hash, bool value);
+    /// A bool parameter by name (false when unknown).
     bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    /// A bool parameter by hash.
     bool GetBool(int hash) const;
+    /// Sets a trigger by name until a transition consumes it.
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    /// Sets a trigger by hash.
     void SetTrigger(int hash);
+    /// Clears a trigger by name.
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    /// Clears a trigger by hash.
     void ResetTrigger(int hash);
     /// True while the trigger is set and not yet consumed by a transition.
     bool IsTriggerSet(int hash) const;
+    /// True while the trigger of that name is set.
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
 
     /// Multiplies the playback rate.
@@ -132,7 +166,9 @@ class Animator : public Behaviour<Animator> {
 
     /// Current state's name ("" without a graph) and its time in seconds.
     const std::string& currentStateName() const;
+    /// Current state's index (-1 without a graph).
     int currentState() const { return state_; }
+    /// Seconds spent in the current state.
     float stateTime() const { return stateTime_; }
     /// True while cross-fading into another state.
     bool isInTransition() const { return next_ >= 0; }
@@ -141,6 +177,7 @@ class Animator : public Behaviour<Animator> {
 
     /// Registers a handler for a named clip event.
     void AddEventListener(const std::string& eventName, std::function<void()> handler);
+    /// Removes every handler of a named clip event.
     void RemoveEventListeners(const std::string& eventName);
 
     /// Advances by `seconds` (the engine calls it each frame with the frame time).

@@ -14,11 +14,15 @@ namespace pe {
 class Mixer {
   public:
     virtual ~Mixer() = default;
+    /// The backend's name (for log lines).
     virtual std::string_view name() const = 0;
     /// Starts `clip` on `channel` from its start, stopping what the channel played.
     virtual void Play(int channel, const AudioClipPtr& clip, bool loop, float volume) = 0;
+    /// Silences a channel.
     virtual void Stop(int channel) = 0;
+    /// Sets a channel's volume (0 to 1) at once.
     virtual void SetVolume(int channel, float volume) = 0;
+    /// True while the channel sounds.
     virtual bool IsPlaying(int channel) const = 0;
     /// Called once a frame with real seconds.
     virtual void Update(float /*realSeconds*/) {}
@@ -30,12 +34,18 @@ class Mixer {
     virtual void SetMasterVolume(float /*volume*/) {}
 };
 
+/// Plays nothing but keeps a record of what was played, timing clips by their length.
 class NullMixer : public Mixer {
   public:
+    /// One clip started.
     struct Played {
+        /// The channel it started on.
         int channel;
+        /// The clip's name.
         std::string clip;
+        /// True when it loops.
         bool loop;
+        /// Its volume, 0 to 1.
         float volume;
         double at;  ///< Mixer time (seconds) when it started.
     };

@@ -21,7 +21,9 @@ class AsyncOperation;
 
 /// What a suspended coroutine waits for.
 struct CoroutineWait {
+    /// Nothing, the next frame, the next physics step, a game or real time, an operation.
     enum class Kind { None, NextFrame, PhysicsStep, GameSeconds, RealSeconds, Async };
+    /// What is waited for.
     Kind kind = Kind::None;
     double until = 0;                           ///< GameSeconds / RealSeconds: resume time.
     std::shared_ptr<AsyncOperation> operation;  ///< Async: resumes once done.
@@ -31,8 +33,11 @@ struct CoroutineWait {
 class Coroutine {
   public:
     struct promise_type {
+        /// What the coroutine waits for now.
         CoroutineWait wait;
+        /// An error the coroutine raised (reported by the scheduler).
         std::exception_ptr error;
+        /// The coroutine object of a call.
         Coroutine get_return_object() {
             return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -41,6 +46,7 @@ class Coroutine {
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
+    /// The coroutine's handle.
     using Handle = std::coroutine_handle<promise_type>;
 
     Coroutine() = default;

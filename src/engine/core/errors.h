@@ -34,6 +34,7 @@ struct MissingKeyError : EngineError {
 
 /// Checked element access that raises the engine's index error.
 template <class Container>
+/// The element at `index`; raises IndexOutOfRangeError outside the container.
 auto& At(Container& c, long long index) {
     if (index < 0 || static_cast<unsigned long long>(index) >= c.size())
         throw IndexOutOfRangeError("index " + std::to_string(index) + " out of range (size " +

@@ -28,17 +28,22 @@ struct HostCallError : std::runtime_error {
 
 /// A report from the host to the scene object `object`, method `method`.
 struct HostReport {
+    /// Name of the scene object the report goes to.
     std::string object;
+    /// Name of the method called on its components.
     std::string method;
+    /// The report's one text, when it has one.
     std::optional<std::string> argument;
 };
 
 /// Reports queued by the host (from any thread), delivered on the main thread between frames.
 class HostReportQueue {
   public:
+    /// Queues a report (from any thread).
     void Push(HostReport report);
     /// Takes every queued report, oldest first.
     std::vector<HostReport> TakeAll();
+    /// True when nothing is queued.
     bool Empty() const;
 
   private:

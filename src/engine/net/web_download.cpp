@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -109,9 +110,17 @@ std::shared_ptr<PictureDownload> WebDownloads::DownloadPicture(const std::string
 }
 
 void WebDownloads::Finish(const std::shared_ptr<Job>& job) {
-    std::lock_guard lock(mutex_);
-    std::erase(running_, job);
-    finished_.push_back(job);
+    {
+        std::lock_guard lock(mutex_);
+        std::erase(running_, job);
+        finished_.push_back(job);
+    }
+    idle_.notify_all();
+}
+
+void WebDownloads::WaitUntilIdle(double maxSeconds) {
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return running_.empty(); });
 }
 
 void WebDownloads::Run(const std::shared_ptr<Job>& job) {

@@ -12,6 +12,7 @@
 // holds any longer (its coroutine ended with its object or scene) is aborted
 // and dropped without a word.
 #pragma once
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,9 @@ class WebDownloads {
     void Deliver();
     /// Downloads started and not yet delivered.
     size_t pending() const;
+    /// Blocks until no download is still running (finished ones wait for
+    /// Deliver), at most `maxSeconds`. Scenarios in simulated time use it.
+    void WaitUntilIdle(double maxSeconds);
     /// Limits for downloads started from now on.
     WebDownloadLimits& limits() { return limits_; }
 
@@ -79,6 +83,7 @@ class WebDownloads {
 
     WebDownloadLimits limits_;
     mutable std::mutex mutex_;
+    std::condition_variable idle_;
     std::vector<std::shared_ptr<Job>> running_;
     std::vector<std::shared_ptr<Job>> finished_;
 };

@@ -38,16 +38,23 @@ enum class BlendMode {
 
 /// Well-known render queues.
 namespace RenderQueue {
+/// The shader's own queue (2000).
 constexpr int FromShader = -1;
+/// Drawn first (backdrops).
 constexpr int Background = 1000;
+/// Opaque geometry.
 constexpr int Geometry = 2000;
+/// Cut-out geometry, after the opaque.
 constexpr int AlphaTest = 2450;
 constexpr int GeometryLast = 2500;  ///< Queues above this are transparent.
+/// Blended geometry, back to front.
 constexpr int Transparent = 3000;
+/// Drawn last.
 constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
 class Material;
+/// A shared material (renderers share it until one copies it).
 using MaterialPtr = std::shared_ptr<Material>;
 
 class Material {
@@ -64,15 +71,19 @@ class Material {
     /// A copy of another material (the original is unchanged by edits to it).
     static MaterialPtr CopyOf(const Material& other) { return std::make_shared<Material>(other); }
 
+    /// Name for logs and tools.
     std::string name;
+    /// The shader's name.
     const std::string& shader() const { return shader_; }
 
     /// True when the shader declares the property (or it was set explicitly on a shader that takes any).
     bool HasProperty(const std::string& property) const;
 
+    /// Sets a colour property ("_Color", "_EmissionColor").
     void SetColor(const std::string& property, const Color& c);
     /// The colour property; black when it is unset or undeclared.
     Color GetColor(const std::string& property) const;
+    /// Sets a float property ("_SrcBlend", "_DstBlend", "_ZWrite", ...).
     void SetFloat(const std::string& property, float v);
     /// The float property; 0 when it is unset.
     float GetFloat(const std::string& property) const;

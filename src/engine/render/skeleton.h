@@ -8,14 +8,19 @@
 
 namespace pe {
 
+/// One bone of a skeleton.
 struct Bone {
+    /// The bone's name ("spine0", ...).
     std::string name;
     int parent = -1;  ///< Index of the parent bone, -1 for the root.
     Vec3 head{0};     ///< Bind position of the bone's origin in model space.
 };
 
+/// The bones of a skinned mesh, parents before children.
 struct Skeleton {
+    /// The bones, by index.
     std::vector<Bone> bones;
+    /// Index of the bone of that name, or -1.
     int Find(const std::string& name) const {
         for (size_t i = 0; i < bones.size(); ++i)
             if (bones[i].name == name) return static_cast<int>(i);
@@ -28,8 +33,11 @@ struct Skeleton {
 struct Pose {
     std::vector<Quat> rotations;  ///< One per bone (identity = bind pose).
     std::vector<Vec3> offsets;    ///< One per bone, in the parent's space.
+    /// Whole-model offset in model space.
     Vec3 rootOffset{0};
+    /// Whole-model scale.
     Vec3 rootScale{1};
+    /// Back to the bind pose for `boneCount` bones.
     void Reset(size_t boneCount) {
         rotations.assign(boneCount, Quat(1, 0, 0, 0));
         offsets.assign(boneCount, Vec3(0));

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
+#include "engine/net/web_download.h"
 #include "engine/scenario/scenario_settings.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphic.h"
@@ -272,6 +273,9 @@ bool ScenarioPlayer::SeenSinceCursor(const std::string& text) {
 
 bool ScenarioPlayer::BeforeFrame() {
     using Op = ScenarioCommand::Op;
+    // In simulated time the network is instant: downloads started by the last
+    // frame have ended before the next one, so a run goes the same every time.
+    engine_.web().WaitUntilIdle(engine_.web().limits().timeoutSeconds + 1);
     while (!done_) {
         if (pc_ >= scenario_.commands.size()) {
             done_ = true;

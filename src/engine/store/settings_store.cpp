@@ -206,8 +206,8 @@ struct SettingsStore::Impl {
         const char* setup[] = {
             "PRAGMA journal_mode=WAL",
             "PRAGMA synchronous=FULL",
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-            "value)",
+            ("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "value)"),
         };
         for (const char* sql : setup) {
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

@@ -125,12 +125,16 @@ class Tween {
     void Kill(bool complete = false);
     /// Jumps to the final value and calls back now (then removed unless auto-kill is off).
     void Complete();
+    /// Holds the tween where it is.
     void Pause();
+    /// Resumes a paused tween.
     void Play();
     /// Back to the start values and playing again (for kept tweens).
     void Restart();
 
+    /// Slot of the tween in the system.
     uint32_t index() const { return index_; }
+    /// The slot's generation when the tween was made (a stale handle's differs).
     uint32_t generation() const { return generation_; }
     bool operator==(const Tween& o) const { return index_ == o.index_ && generation_ == o.generation_; }
 
@@ -154,6 +158,7 @@ struct TweenSpec {
 
 class TweenSystem {
   public:
+    /// An empty tween system.
     TweenSystem();
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
@@ -201,7 +206,9 @@ Tween DOScale(Object* target, float end, float duration);
 Tween DOMove(Object* target, const Vec3& end, float duration);
 /// One axis of the world position; the other axes stay free.
 Tween DOMoveX(Object* target, float end, float duration);
+/// The world y position; x and z stay free.
 Tween DOMoveY(Object* target, float end, float duration);
+/// The world z position; x and y stay free.
 Tween DOMoveZ(Object* target, float end, float duration);
 /// Local y position.
 Tween DOLocalMoveY(Object* target, float end, float duration);
@@ -219,6 +226,7 @@ Tween DOFloat(const Ref<Component>& target, std::function<float()> getter, std::
 
 /// Kills every tween on the object (or component); returns how many.
 int KillTweens(const Object* target, bool complete = false);
+/// Kills every tween bound to the component; returns how many.
 int KillTweens(const Component* target, bool complete = false);
 
 }  // namespace pe

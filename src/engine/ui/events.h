@@ -12,10 +12,12 @@
 
 namespace pe {
 
+/// What an interface pointer event carries.
 struct PointerEventData {
     Vec2 position{0};       ///< Screen pixels, origin bottom-left.
     Vec2 delta{0};          ///< Movement since the last frame.
     Vec2 pressPosition{0};  ///< Where the press went down.
+    /// True once the press has become a drag.
     bool dragging = false;
     Ref<Object> pointerPress;  ///< Object that received the press (or the click).
     Ref<Object> pointerDrag;   ///< Object receiving drag events.
@@ -25,44 +27,53 @@ struct PointerEventData {
 class IPointerEnterHandler {
   public:
     virtual ~IPointerEnterHandler() = default;
+    /// The pointer came over the element.
     virtual void OnPointerEnter(PointerEventData&) = 0;
 };
 class IPointerExitHandler {
   public:
     virtual ~IPointerExitHandler() = default;
+    /// The pointer left the element.
     virtual void OnPointerExit(PointerEventData&) = 0;
 };
 class IPointerDownHandler {
   public:
     virtual ~IPointerDownHandler() = default;
+    /// A press went down on the element.
     virtual void OnPointerDown(PointerEventData&) = 0;
 };
 class IPointerUpHandler {
   public:
     virtual ~IPointerUpHandler() = default;
+    /// The press that went down on the element went up.
     virtual void OnPointerUp(PointerEventData&) = 0;
 };
 class IPointerClickHandler {
   public:
     virtual ~IPointerClickHandler() = default;
+    /// A press went down and up on the element.
     virtual void OnPointerClick(PointerEventData&) = 0;
 };
 class IBeginDragHandler {
   public:
     virtual ~IBeginDragHandler() = default;
+    /// A press on the element started to move.
     virtual void OnBeginDrag(PointerEventData&) = 0;
 };
 class IDragHandler {
   public:
     virtual ~IDragHandler() = default;
+    /// The dragging pointer moved.
     virtual void OnDrag(PointerEventData&) = 0;
 };
 class IEndDragHandler {
   public:
     virtual ~IEndDragHandler() = default;
+    /// The drag ended (the press went up).
     virtual void OnEndDrag(PointerEventData&) = 0;
 };
 
+/// The events an event trigger can listen to.
 enum class EventTriggerType {
     PointerEnter,
     PointerExit,

@@ -16,6 +16,7 @@ class RectTransform;
 /// Base of components that draw into a canvas and can be hit by the pointer.
 class Graphic : public Component {
   public:
+    /// Colour and opacity the element is drawn with.
     Color color = Color::white();
     /// Whether the pointer can hit this element.
     bool raycastTarget = true;
@@ -26,6 +27,7 @@ class Graphic : public Component {
     virtual void Populate(DrawList& out) const = 0;
     /// A multiplier applied on top of `color` by button transitions.
     Color transitionTint() const { return tint_; }
+    /// Sets the transition multiplier (buttons do).
     void SetTransitionTint(const Color& c) { tint_ = c; }
     /// Colour drawn: color x transition tint.
     Color drawColor() const { return color * tint_; }
@@ -43,25 +45,36 @@ class BehaviourOf : public Base {
     }
 };
 
+/// A sprite in a rectangle: whole, nine-sliced, or filled partly (bars, radial timers).
 class Image : public BehaviourOf<Image, Graphic> {
     PE_COMPONENT(Image)
   public:
+    /// How the sprite covers the rectangle: stretched, nine-sliced by its borders, or filled partly.
     enum class Type { Simple, Sliced, Filled };
+    /// The direction a Filled image fills in.
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Horizontal: Left = 0, Right = 1. Vertical: Bottom = 0, Top = 1.
     /// Radial360: Bottom = 0, Right = 1, Top = 2, Left = 3 (where the sweep starts).
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
+    /// Where a radial fill starts (the same numbers as Origin's for Radial360).
     enum RadialOrigin { RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
 
+    /// The sprite drawn (nullptr: a plain rectangle of the colour).
     SpritePtr sprite;
     /// Shown instead of `sprite` when set (sprite-swap transitions use it).
     SpritePtr overrideSprite;
+    /// How the sprite covers the rectangle.
     Type type = Type::Simple;
+    /// Direction of a Filled image.
     FillMethod fillMethod = FillMethod::Radial360;
+    /// Where the fill starts (Origin or RadialOrigin).
     int fillOrigin = 0;
+    /// Direction of a radial fill.
     bool fillClockwise = true;
+    /// True: the sprite keeps its proportions inside the rectangle.
     bool preserveAspect = false;
 
+    /// Part shown of a Filled image, 0 to 1.
     float fillAmount() const { return fillAmount_; }
     /// Clamped to [0, 1].
     void SetFillAmount(float f);
@@ -78,15 +91,18 @@ class Image : public BehaviourOf<Image, Graphic> {
     float fillAmount_ = 1;
 };
 
+/// A texture in a rectangle, with a part of it chosen by uvRect.
 class RawImage : public BehaviourOf<RawImage, Graphic> {
     PE_COMPONENT(RawImage)
   public:
+    /// The texture drawn.
     TexturePtr texture;
     /// Part of the texture shown (0..1, v from the bottom).
     Rect uvRect{0, 0, 1, 1};
     void Populate(DrawList& out) const override;
 };
 
+/// A UTF-8 text in a rectangle.
 class Text : public BehaviourOf<Text, Graphic> {
     PE_COMPONENT(Text)
   public:
@@ -94,8 +110,11 @@ class Text : public BehaviourOf<Text, Graphic> {
     std::string text;   ///< UTF-8.
     std::string font;   ///< Font face name; empty: the interface font.
     int fontSize = 40;  ///< Canvas units (scaled with the canvas).
+    /// Normal or bold.
     FontStyle fontStyle = FontStyle::Normal;
+    /// Where the text block sits in the rectangle.
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    /// Line distance as a multiple of the font's.
     float lineSpacing = 1;
     /// Wrap at the rectangle's width (otherwise lines run over).
     bool wrap = true;

@@ -14,10 +14,12 @@
 
 namespace pe {
 
+/// An RGBA picture the interface and the materials draw; the backend uploads it by version.
 class Texture {
   public:
     /// A transparent image of the given size.
     Texture(int width, int height, std::string name = "");
+    /// A shared transparent image of the given size in pixels.
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = "");
     /// From RGBA bytes (width * height * 4, rows from the top).
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
@@ -34,6 +36,7 @@ class Texture {
     /// another thread than the one that created the texture only if it touches
     /// nothing but that texture.
     using Painter = std::function<void(Texture&)>;
+    /// Makes the lazy texture described above.
     static std::shared_ptr<Texture> CreateLazy(int width, int height, std::string name, Painter paint);
 
     /// Turns encoded bytes into RGBA pixels; returns false when it cannot.
@@ -47,6 +50,7 @@ class Texture {
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
+    /// RGBA bytes, rows from the top (a lazy texture is painted first).
     const std::vector<uint8_t>& pixels() const {
         Realize();
         return pixels_;
@@ -55,6 +59,7 @@ class Texture {
     bool realized() const { return !painter_; }
     /// Pixel access; x from the left, y from the top. Out of range reads clear, writes nothing.
     Color GetPixel(int x, int y) const;
+    /// Writes one pixel (call Apply afterwards).
     void SetPixel(int x, int y, const Color& c);
     /// Writable pixels; call Apply() after changing them.
     std::vector<uint8_t>& MutablePixels() {
@@ -82,12 +87,15 @@ class Texture {
     uint64_t id_ = 0;
 };
 
+/// A shared texture.
 using TexturePtr = std::shared_ptr<Texture>;
 
 /// A named part of a texture.
 class Sprite {
   public:
+    /// The sprite's name.
     std::string name;
+    /// The texture it is part of.
     TexturePtr texture;
     /// Texture pixels covered, origin top-left of the texture.
     Rect rect;
@@ -96,14 +104,17 @@ class Sprite {
 
     /// A sprite over the whole texture (or `rect` of it); named after the texture when no name is given.
     static std::shared_ptr<Sprite> Create(TexturePtr texture, std::string name = "");
+    /// A sprite over `rect` (pixels, origin top-left) of the texture, with nine-slice borders.
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, std::string name = "",
                                           Vec4 border = Vec4(0));
+    /// Size in texture pixels.
     Vec2 size() const { return rect.size(); }
     /// Texture coordinates (0 to 1, v from the top) of a point given in the sprite's 0..1 space with v from
     /// the bottom.
     Vec2 UV(Vec2 normalized) const;
 };
 
+/// A shared sprite.
 using SpritePtr = std::shared_ptr<Sprite>;
 
 }  // namespace pe
