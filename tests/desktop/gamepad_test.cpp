@@ -82,7 +82,8 @@ TEST_F(GamepadTest, TheLeftStickSteersAndTheSouthButtonIsSpace) {
     EXPECT_GT(Find("rocker")->localPosition().x, 100.0f);
     // A stick at rest stops it; the knob goes home.
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
-    Frames(5);
+    for (int i = 0; i < 60 && engine.input().steeringAxes() != Vec2(0); ++i) Frames(1);
+    Frames(3);
     const Vec3 stopped = Player();
     Frames(10);
     EXPECT_NEAR(glm::distance(Player(), stopped), 0.0f, 1e-3f);
@@ -106,8 +107,9 @@ TEST_F(GamepadTest, UnpluggingAPadWhileItSteersStopsTheCreature) {
     joystick = nullptr;
     SDL_JoystickDetachVirtual(device);
     device = -1;
-    Frames(3);
+    for (int i = 0; i < 60 && pads.count() > 0; ++i) Frames(1);
     EXPECT_EQ(pads.count(), 0u);
+    Frames(3);
     EXPECT_EQ(engine.input().steeringAxes(), Vec2(0));
     const Vec3 stopped = Player();
     Frames(10);
