@@ -1,11 +1,10 @@
 #include "content/scenes/loading_scene.h"
 
-#include "content/ads/ad_manager_object.h"
+#include "content/scenes/front_end_kit.h"
 #include "content/ui/frontend_art.h"
 #include "content/ui/localisation.h"
 #include "content/ui/ui_art.h"
 #include "engine/core/engine.h"
-#include "engine/render/camera.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
 #include "game/frontend/LoadingControl.h"
@@ -68,16 +67,9 @@ void BuildDomesticNotices(Object* canvas) {
 }  // namespace
 
 void BuildLoadingScene() {
-    if (!Find("ADManager")) pe::CreateADManager();
-    EnsureLanguageManager();
-    Object* cameraObj = Object::Create("Main Camera");
-    cameraObj->SetTag("MainCamera");
-    cameraObj->AddComponent<Camera>();
-
+    BuildFrontEndServices();
     Object* canvas = pe::ui::CreateCanvas("Canvas", 0);
-    Object* back = CreateElement("Background", canvas, Vec2(0), Vec2(0));
-    back->rectTransform()->StretchToParent();
-    AddImage(back, F::SeaBackdrop())->raycastTarget = false;
+    BuildSeaBackground(canvas);
 
     Object* crest = CreateElement("Crest", canvas, Vec2(0, 180), Vec2(300));
     AddImage(crest, A::Glow(128), Color(0.6f, 1, 0.95f, 0.5f))->raycastTarget = false;
@@ -85,14 +77,7 @@ void BuildLoadingScene() {
     Image* cellImg = AddImage(cell, A::SpeciesPictures(false)[0]);
     cellImg->preserveAspect = true;
     cellImg->raycastTarget = false;
-    Object* title = CreateElement("Title", canvas, Vec2(0, 380), Vec2(1100, 250));
-    if (SpritePtr picture = F::WordPicture("title")) {
-        Image* img = AddImage(title, picture);
-        img->preserveAspect = true;
-        img->raycastTarget = false;
-    } else {
-        AddText(title, "Primordial", 130, A::kGold, TextAnchor::MiddleCenter, FontStyle::Bold);
-    }
+    BuildTitle(canvas, Vec2(0, 380), Vec2(1100, 250), 130);
 
     Text* percent = nullptr;
     Image* bar = BuildBar(canvas, percent);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/ads/ad_manager_object.h"
 #include "content/ads/start_scene_adverts.h"
+#include "content/scenes/front_end_kit.h"
 #include "content/ui/frontend_art.h"
 #include "content/ui/localisation.h"
 #include "content/ui/ui_art.h"
@@ -11,7 +11,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/ui/events.h"
 #include "engine/ui/sprite_art.h"
 #include "engine/ui/ui_builder.h"
@@ -74,22 +73,10 @@ Object* CaptionButton(Object* parent, const char* name, const std::string& capti
     return b;
 }
 
-// --- services: the advert bridge, the language manager, the camera ----------------
-
-void BuildServices() {
-    if (!Find("ADManager")) pe::CreateADManager();
-    EnsureLanguageManager();
-    Object* cameraObj = Object::Create("Main Camera");
-    cameraObj->SetTag("MainCamera");
-    cameraObj->AddComponent<Camera>();
-}
-
 // --- backdrop: the sea and the three fog layers ------------------------------------
 
 void BuildBackdrop(StartScene& s, Object* canvas) {
-    Object* back = CreateElement("Background", canvas, Vec2(0), Vec2(0));
-    back->rectTransform()->StretchToParent();
-    AddImage(back, F::SeaBackdrop())->raycastTarget = false;
+    BuildSeaBackground(canvas);
     // Three banks a third of the wrap span apart, so two always cover the screen.
     const float xs[3] = {-2380, -660, 1060};
     Ref<Object>* slots[3] = {&s.fog_1, &s.fog_2, &s.fog_3};
@@ -111,11 +98,7 @@ Object* BuildStartPanel(StartScene& s, Object* canvas) {
     Picture(panel, "Glow", Vec2(0, 40), Vec2(520), A::Glow(128), Color(0.55f, 1, 0.95f, 0.35f));
     Image* crest = Picture(panel, "Crest", Vec2(0, 40), Vec2(230), A::SpeciesPictures(false)[0]);
     crest->preserveAspect = true;
-    // The title is a picture with words (swapped for its Chinese version), or words alone.
-    if (SpritePtr title = F::WordPicture("title"))
-        Picture(panel, "Title", Vec2(0, 320), Vec2(1200, 260), title)->preserveAspect = true;
-    else
-        Label(panel, "Title", "Primordial", Vec2(0, 300), Vec2(1500, 190), 170, A::kGold);
+    BuildTitle(panel, Vec2(0, 320), Vec2(1200, 260), 170);
     Label(panel, "Subtitle", "Eat what is smaller, flee what is bigger", Vec2(0, 165), Vec2(1400, 60), 40,
           A::kPanelRim, FontStyle::Normal);
     s.star = Picture(panel, "star", Vec2(520, 360), Vec2(150), F::Sparkle(128));
@@ -257,7 +240,7 @@ void BuildSound() {
 }  // namespace
 
 StartSceneParts BuildStartScene() {
-    BuildServices();
+    BuildFrontEndServices();
     StartSceneParts parts;
     parts.canvas = ui::CreateCanvas("Canvas", 0);
     parts.scene = parts.canvas->AddComponent<StartScene>();
