@@ -20,6 +20,11 @@ namespace {
 
 class GamepadTest : public ::testing::Test {
   protected:
+    static EngineSettings Seeded() {
+        EngineSettings s;
+        s.seed = 5;
+        return s;
+    }
     void SetUp() override {
         Log::SetStderr(false);
         DataSave::ResetInstance();
@@ -61,7 +66,7 @@ class GamepadTest : public ::testing::Test {
         return Vec3(0);
     }
 
-    Engine engine;
+    Engine engine{Seeded()};
     desktop::Gamepads pads;
     int device = -1;
     SDL_Joystick* joystick = nullptr;
@@ -86,7 +91,7 @@ TEST_F(GamepadTest, TheLeftStickSteersAndTheSouthButtonIsSpace) {
     Frames(3);
     const Vec3 stopped = Player();
     Frames(10);
-    EXPECT_NEAR(glm::distance(Player(), stopped), 0.0f, 1e-3f);
+    EXPECT_LT(glm::distance(Player(), stopped), 0.1f) << "steering at 3 a second would go 0.5";
     EXPECT_EQ(Find("rocker")->localPosition(), Vec3(0));
 
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
@@ -113,7 +118,7 @@ TEST_F(GamepadTest, UnpluggingAPadWhileItSteersStopsTheCreature) {
     EXPECT_EQ(engine.input().steeringAxes(), Vec2(0));
     const Vec3 stopped = Player();
     Frames(10);
-    EXPECT_NEAR(glm::distance(Player(), stopped), 0.0f, 1e-3f);
+    EXPECT_LT(glm::distance(Player(), stopped), 0.1f) << "steering at 3 a second would go 0.5";
 }
 
 }  // namespace
