@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
@@ -85,6 +86,7 @@ void Engine::SetMixer(std::unique_ptr<Mixer> mixer) {
 }
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settingsStore_ = std::move(store);
+    sound_settings::Load(*this);
 }
 
 Scene& Engine::targetScene() {
@@ -132,6 +134,7 @@ void Engine::ComponentAttached(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_ && !c->destroyed_) {
         c->enabledCalled_ = true;
+        if (!c->started_) startsDue_ = true;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
@@ -159,7 +162,8 @@ void Engine::Dispatch(std::string_view hookName, Hook&& hook) {
 void Engine::RunStarts() {
     // Only components that have not started are looked at: those registered
     // since the last pass and those still waiting to be enabled.
-    if (unstarted_.empty()) return;
+    if (unstarted_.empty() || !startsDue_) return;
+    startsDue_ = false;
     const std::vector<Component*> due = std::move(unstarted_);
     unstarted_.clear();
     std::vector<Component*> waiting;
@@ -212,6 +216,7 @@ void Engine::Frame(double realSeconds) {
 
     // 3. input and interface pointer events
     input_->BeginFrame(!paused_);
+    SystemKeys();
     ui_->DispatchPointer(*input_, paused_ ? UISystem::kHostOverlayOrder : INT_MIN);
 
     if (!paused_) {
@@ -248,6 +253,15 @@ void Engine::Frame(double realSeconds) {
     EndOfFrame();
     settingsStore_->Tick();
     g_current = outer;
+}
+
+void Engine::SystemKeys() {
+    if (input_->keyDown(Key::M)) sound_settings::ToggleMute(*this);
+    if (input_->keyDown(Key::Minus)) sound_settings::StepVolume(*this, -0.1f);
+    if (input_->keyDown(Key::Equals)) sound_settings::StepVolume(*this, 0.1f);
+    // The back key goes to the host first, as a phone's does: it closes what
+    // the host shows, or offers to leave the game.
+    if (input_->keyDown(Key::Escape)) GuardContext("the back key", [&] { host_->Back(); });
 }
 
 void Engine::SetInForeground(bool foreground) {

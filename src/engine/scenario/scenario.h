@@ -6,7 +6,10 @@
 //   down 640 360                  pointer down at pixels, origin bottom-left
 //   move 700 360                  (the engine's input convention: x right, y up)
 //   up 700 360
-//   key down space                key down|up: space escape enter left right up down
+//   key down space                key down|up: space escape enter left right up
+//                                 down w a s d m minus equals
+//   focus out                     the window goes to the background (out) or
+//                                 comes back (in): the game pauses meanwhile
 //   click ShowcaseButton          press and release at the centre of an active
 //                                 interface object (by name or path "a/b")
 //   report ADManager onVideoComplete "argument"    a host report (argument optional)
@@ -26,7 +29,7 @@
 //                                 object (its own, else its first in its
 //                                 children) contains the words, at once
 //
-// Pointer, key, click and scene commands take one frame each (a click two:
+// Pointer, key, focus, click and scene commands take one frame each (a click two:
 // down, then up); reports, expects that already hold, screenshots, prints,
 // saves, saved-value and text checks take none. Words with spaces go in double quotes (\" and \\ inside).
 #pragma once
@@ -45,13 +48,17 @@ namespace pe {
 class Engine;
 class MemoryLogSink;
 
+/// One line of a scenario.
 struct ScenarioCommand {
+    /// The command: wait, pointer down/move/up, key, click, report, expect, screenshot, print, scene, save,
+    /// the expect-saved/scene/text checks.
     enum class Op {
         Wait,
         Down,
         Move,
         Up,
         Key,
+        Focus,
         Click,
         Report,
         Expect,
@@ -63,30 +70,43 @@ struct ScenarioCommand {
         ExpectScene,
         ExpectText
     };
+    /// Which command.
     Op op = Op::Wait;
+    /// Line number in the scenario (for messages).
     int line = 0;
+    /// Wait and expect: seconds of game time.
     double seconds = 0;
+    /// Pointer commands: pixels, origin bottom-left.
     Vec2 position{0};
+    /// Key command: down (true) or up.
     bool keyDown = false;
+    /// Key command: the key.
     Key key = Key::Space;
     std::string text;    ///< Object, expected text, file, key or scene name.
     std::string method;  ///< Report method.
+    /// Report argument, when given.
     std::optional<std::string> argument;
     std::string compare;  ///< Comparison of expect-saved (">", ">=", ...).
     double number = 0;    ///< Number of save and expect-saved.
     enum class ValueKind { Int, Float, Text } valueKind = ValueKind::Int;  ///< What save writes.
 };
 
+/// A parsed scenario.
 struct Scenario {
+    /// Name for messages (the file name).
     std::string name;
+    /// The commands, in order.
     std::vector<ScenarioCommand> commands;
 };
 
+/// How a scenario ended.
 struct ScenarioResult {
+    /// True when every command passed.
     bool ok = true;
     std::string message;  ///< The failure, naming the line; empty on success.
     int line = 0;         ///< Line of the failing command.
     int64_t frames = 0;   ///< Frames run.
+    /// True when a command failed.
     bool failed() const { return !ok; }
 };
 
@@ -100,6 +120,7 @@ std::optional<Scenario> LoadScenario(const std::string& path, std::string& error
 ///   while (player.BeforeFrame()) { engine.Frame(player.frameStep()); player.AfterFrame(); }
 class ScenarioPlayer {
   public:
+    /// A player of `scenario` on `engine`, running frames of `frameStep` seconds.
     ScenarioPlayer(Engine& engine, Scenario scenario, double frameStep = 1.0 / 60);
     ~ScenarioPlayer();
 
