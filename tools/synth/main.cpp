@@ -78,8 +78,9 @@ Buffer Eat() {
     Buffer out;
     Mix(out, Bite(0.16, 1.0, rng), 0);
     Mix(out, Bite(0.18, 0.8, rng), Samples(0.12), 0.7f);
-    // A little slurp after the bite.
+    // A little slurp after the bite, and the gulp under it: a low, dropping swallow.
     Mix(out, Chirp(300, 180, 0.08, 0.01, 0.03), Samples(0.2), 0.25f);
+    Mix(out, Chirp(150, 62, 0.14, 0.006, 0.05), Samples(0.13), 0.4f);
     return out;
 }
 
@@ -89,6 +90,8 @@ Buffer EatPellet() {
     Buffer second = Chirp(840, 3000, 0.16, 0.002, 0.04);
     Mix(out, second, 0, 0.25f);
     Mix(out, Bell(2637, 0.25, 2.0, 1.2, 0.002, 0.06), Samples(0.05), 0.3f);
+    // A soft low pop gives it body.
+    Mix(out, Chirp(180, 90, 0.07, 0.002, 0.025), 0, 0.35f);
     return out;
 }
 
@@ -108,6 +111,8 @@ Buffer Bump() {
         const float boing = static_cast<float>(std::sin(ph2) * AttackDecay(t - 0.015, 0.01, 0.18));
         b[i] = thud + knock * 0.5f + boing * 0.45f;
     }
+    // A sub thump under the boing: felt more than heard.
+    Mix(b, Chirp(80, 38, 0.22, 0.003, 0.08), 0, 0.45f);
     return b;
 }
 
@@ -242,6 +247,60 @@ Buffer ChainNote(int index) {
     return out;
 }
 
+// --- ambience -------------------------------------------------------------------------
+
+/// A bed of soft noise `L` samples long that loops without a seam: dark
+/// (low-passed at `cutoff`) and breathing slowly, a whole number of breaths a loop.
+Buffer AmbienceBed(int L, double cutoff, int breaths, Rng& rng) {
+    const int fade = Samples(2.0);
+    Buffer bed(L + fade);
+    Biquad lp = Biquad::LowPass(cutoff, 0.6), lp2 = Biquad::LowPass(cutoff * 1.6, 0.6);
+    for (size_t i = 0; i < bed.size(); ++i) {
+        const double u = static_cast<double>(i) / L;
+        const double breathe =
+            0.65 + 0.35 * std::sin(kTau * breaths * u) * std::sin(kTau * (breaths + 1) * u + 1);
+        bed[i] = lp2.Process(lp.Process(rng.Noise())) * static_cast<float>(breathe);
+    }
+    // Cross-faded over the join: the tail past L wraps onto the faded-in head.
+    for (int i = 0; i < fade; ++i) {
+        const float k = 0.5f - 0.5f * static_cast<float>(std::cos(kTau / 2 * i / fade));
+        bed[i] *= k;
+        bed[L + i] *= 1 - k;
+    }
+    Buffer loop(L, 0.0f);
+    MixWrapped(loop, bed, 0, 1.0f, L);
+    return loop;
+}
+
+/// The dish under the microscope: a warm hum of the gel and, now and then, the
+/// faint crackle of something tiny bursting.
+void AddDishAmbience(Buffer& loop, Rng& rng) {
+    const int L = static_cast<int>(loop.size());
+    MixWrapped(loop, AmbienceBed(L, 170, 3, rng), 0, 0.55f, L);
+    for (int k = 0; k < 28; ++k) {
+        Buffer crackle(Samples(0.03));
+        Biquad bp = Biquad::BandPass(rng.Range(2200, 4200), 3);
+        for (size_t i = 0; i < crackle.size(); ++i)
+            crackle[i] = bp.Process(rng.Noise()) * AttackDecay(T(i), 0.0005, 0.006);
+        MixWrapped(loop, crackle, Samples(rng.Range(0, L / double(kRate))),
+                   static_cast<float>(rng.Range(0.05, 0.12)), L);
+    }
+}
+
+/// Open water: a low swell of the sea and rising streams of far bubbles.
+void AddSeaAmbience(Buffer& loop, Rng& rng) {
+    const int L = static_cast<int>(loop.size());
+    MixWrapped(loop, AmbienceBed(L, 260, 2, rng), 0, 0.5f, L);
+    for (int s = 0; s < 7; ++s) {
+        const double at = rng.Range(0, L / double(kRate));
+        for (int k = 0; k < 5; ++k) {
+            const double f = rng.Range(700, 1500);
+            MixWrapped(loop, Chirp(f, f * rng.Range(1.5, 2.2), 0.07, 0.002, 0.025),
+                       Samples(at + k * rng.Range(0.06, 0.14)), static_cast<float>(rng.Range(0.03, 0.06)), L);
+        }
+    }
+}
+
 // --- music ----------------------------------------------------------------------------
 
 /// The calm microscopic loop: soft pads, pentatonic plucks, rare blips.
@@ -280,6 +339,8 @@ Buffer MapOneMusic() {
         MixWrapped(loop, Chirp(f, f * 1.8, 0.08, 0.003, 0.03), Samples(rng.Range(0, bar * bars)), 0.08f, L);
     }
     Buffer wet = LoopEcho(loop, bar * 3 / 8, 0.35f, 0.35f);
+    Rng air(gSeed + 150);
+    AddDishAmbience(wet, air);
     return LoopReverb(wet, 0.45f, 0.8f);
 }
 
@@ -333,6 +394,8 @@ Buffer MapTwoMusic() {
         t0 += len + (rng.Uniform() < 0.3 ? 1.5 : 0.0);
     }
     Buffer wet = LoopEcho(loop, bar / 2, 0.3f, 0.25f);
+    Rng air(gSeed + 250);
+    AddSeaAmbience(wet, air);
     return LoopReverb(wet, 0.55f, 0.9f);
 }
 
@@ -391,26 +454,21 @@ struct Clip {
     const char* name;
     std::function<Buffer()> make;
     bool loop;
+    /// A short room after a one-shot clip: how much of it, and how long its tail (seconds).
+    float wet = 0.25f;
+    double tail = 0.2;
 };
 
 std::vector<Clip> Clips() {
     std::vector<Clip> c = {
-        {"btn", Button, false},
-        {"btn_1", ButtonSoft, false},
-        {"eat", Eat, false},
-        {"eatYingYang", EatPellet, false},
-        {"LevelUp", LevelUp, false},
-        {"map_1BG", MapOneMusic, true},
-        {"map_2BG", MapTwoMusic, true},
-        {"startBG", StartMusic, true},
-        {"PengZhuang", Bump, false},
-        {"QiPao", Bubbles, false},
-        {"Failed", Failed, false},
-        {"SpeiesInfo", SpeciesInfo, false},
-        {"cool", Cool, false},
-        {"good", Good, false},
-        {"great_1", Great1, false},
-        {"great_2", Great2, false},
+        {"btn", Button, false, 0.15f, 0.1},     {"btn_1", ButtonSoft, false, 0.15f, 0.1},
+        {"eat", Eat, false, 0.22f, 0.22},       {"eatYingYang", EatPellet, false, 0.25f, 0.16},
+        {"LevelUp", LevelUp, false, 0.3f, 0.5}, {"map_1BG", MapOneMusic, true},
+        {"map_2BG", MapTwoMusic, true},         {"startBG", StartMusic, true},
+        {"PengZhuang", Bump, false, 0.2f, 0.3}, {"QiPao", Bubbles, false, 0.25f, 0.3},
+        {"Failed", Failed, false, 0.3f, 0.4},   {"SpeiesInfo", SpeciesInfo, false, 0.3f, 0.35},
+        {"cool", Cool, false, 0.28f, 0.3},      {"good", Good, false, 0.28f, 0.3},
+        {"great_1", Great1, false, 0.28f, 0.3}, {"great_2", Great2, false, 0.28f, 0.3},
     };
     static const char* chain[6] = {"delete_1", "delete_2", "delete_3", "delete_4", "delete_5", "delete_6"};
     for (int i = 0; i < 6; ++i) c.push_back({chain[i], [i] { return ChainNote(i); }, false});
@@ -482,6 +540,7 @@ int main(int argc, char** argv) {
         if (c.loop) {
             Normalise(b, 0.7f);
         } else {
+            if (c.tail > 0) b = Reverb(b, c.wet, 0.45f, c.tail);
             FadeEdges(b, 0.001, 0.02);
             Normalise(b, 0.89f);
         }

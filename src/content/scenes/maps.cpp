@@ -199,6 +199,38 @@ std::vector<Vec3> Scatter(int count, uint32_t seed, float clearRadius) {
     return out;
 }
 
+/// A boulder of half-size `r`: a rough lump cut by a few flat faces (split
+/// planes of the rock), with a flat base it sits on; layered tones in bands,
+/// moss on the top and dark crevices low down.
+Mesh Boulder(const Vec3& r, uint32_t seed, int rings, const Vec4& base, const Vec4& moss) {
+    Mesh m = sk::Lump(r, 0.28f, seed, rings, [](const Vec3&, float) { return Vec4(1); });
+    for (int cut = 0; cut < 4; ++cut) {
+        const float a = 6.2831853f * sk::Hash01(seed * 7 + cut, 41),
+                    tilt = 0.2f + 0.9f * sk::Hash01(seed, 42 + cut);
+        const Vec3 n =
+            glm::normalize(Vec3(std::cos(a) * std::sin(tilt), std::cos(tilt), std::sin(a) * std::sin(tilt)));
+        const float d = (0.55f + 0.25f * sk::Hash01(seed + cut, 43)) * glm::dot(glm::abs(n), r);
+        for (Vec3& p : m.positions) {
+            const float over = glm::dot(p, n) - d;
+            if (over > 0) p -= n * over;
+        }
+    }
+    for (Vec3& p : m.positions) p.y = std::max(p.y, -0.45f * r.y);
+    m.RecalculateNormals();
+    m.colors.clear();
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec3& p = m.positions[i];
+        const float h = p.y / r.y;  // -0.45 at the base to about 1 on top
+        const float band = 0.5f + 0.5f * std::sin(p.y * 7.0f / r.y + 3 * sk::Hash01(seed, 44));
+        Vec4 c = base * (0.82f + 0.22f * band);
+        c = Mix(c, moss, std::clamp((m.normals[i].y - 0.7f) * 2.5f, 0.0f, 1.0f) * 0.45f);
+        c = Mix(c * 0.45f, c, std::clamp((h + 0.45f) * 1.6f, 0.0f, 1.0f));
+        c.w = 1;
+        m.colors.push_back(c);
+    }
+    return m;
+}
+
 /// Specks drifting in the water between the floor and the camera: they move
 /// against the floor as the camera moves, which gives the scene its depth.
 void AddMotes(Object* map, const char* name, int count, uint32_t seed, const Vec4& colour, float alpha) {
@@ -425,13 +457,10 @@ Object* BuildSeaFloor() {
             const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
             for (int i = 0; i < parts; ++i) {
                 const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
-                const float tone = 0.35f + 0.25f * sk::Hash01(k, 12);
+                const float tone = 0.38f + 0.25f * sk::Hash01(k, 12), warm = 0.08f * sk::Hash01(k, 13);
                 Mesh r =
-                    sk::Lump(Vec3(s * 1.2f, s * 0.7f, s), 0.3f, k * 7 + i, 7, [&](const Vec3& d, float ht) {
-                        const Vec4 base = Rgb(tone + 0.05f, tone, tone - 0.04f);
-                        return Mix(base * 0.7f,
-                                   Mix(base, Rgb(0.40f, 0.55f, 0.35f), 0.3f * std::max(0.0f, d.y)), ht);
-                    });
+                    Boulder(Vec3(s * 1.2f, s * 0.75f, s), k * 7 + i, s > 1.2f ? 9 : 7,
+                            Rgb(tone + warm, tone + warm * 0.4f, tone - 0.05f), Rgb(0.36f, 0.52f, 0.30f));
                 sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
                               360 * sk::Hash01(k + i, 8));
                 sk::Append(rocks, r);
@@ -506,9 +535,8 @@ Object* BuildSeaFloor() {
         uint32_t m = 0;
         for (const Vec2& p : BorderPoints(3.0f, 6.0f, 9)) {
             const float s = 4.5f + 3.0f * sk::Hash01(m, 5);
-            Mesh r = sk::Lump(Vec3(s, s * 1.4f, s * 0.9f), 0.35f, m + 300, 8, [](const Vec3& d, float ht) {
-                return Mix(Rgb(0.16f, 0.20f, 0.24f), Rgb(0.42f, 0.44f, 0.42f), ht * 0.9f + 0.1f * d.x);
-            });
+            Mesh r = Boulder(Vec3(s, s * 1.4f, s * 0.9f), m + 300, 8, Rgb(0.34f, 0.36f, 0.38f),
+                             Rgb(0.30f, 0.42f, 0.30f));
             sk::Transform(r, Vec3(p.x, kFloorY - 1.0f, p.y), 360 * sk::Hash01(m, 2));
             sk::Append(cliffs, r);
             ++m;

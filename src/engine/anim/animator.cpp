@@ -334,8 +334,12 @@ void Animator::ApplyPose() {
     static const Skeleton kNoBones;
     thread_local Pose scratch;
     ClipExtras extras, otherExtras;
-    SampleState(controller_->states()[state_], stateTime_, kNoBones, scratch, extras);
-    if (next_ >= 0) {
+    auto flashes = [&](int state) {
+        const ClipPtr& clip = controller_->states()[state].clip;
+        return clip && clip->Flashes();
+    };
+    if (flashes(state_)) SampleState(controller_->states()[state_], stateTime_, kNoBones, scratch, extras);
+    if (next_ >= 0 && (flashes(state_) || flashes(next_))) {
         const float w = fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
         SampleState(controller_->states()[next_], nextTime_, kNoBones, scratch, otherExtras);
         extras.flash = extras.flash + (otherExtras.flash - extras.flash) * w;

@@ -140,6 +140,7 @@ class HitClip final : public AnimationClip {
             0);
         extras.flash = fade;
     }
+    bool Flashes() const override { return true; }
 
   private:
     CreatureMotion m_;

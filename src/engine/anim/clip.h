@@ -32,6 +32,8 @@ class AnimationClip {
 
     /// Writes the pose at `time` seconds into `pose` (already sized and reset to bind).
     virtual void Sample(float time, const Skeleton& skeleton, Pose& pose, ClipExtras& extras) const = 0;
+    /// True when Sample can set a flash (most clips leave it at 0).
+    virtual bool Flashes() const { return false; }
 };
 
 using ClipPtr = std::shared_ptr<const AnimationClip>;

@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    Object::TouchHierarchy();
     if (!object_ || !registered_) return;
     if (on)
         Engine::Get().ComponentAttached(this);

@@ -132,6 +132,7 @@ void Engine::ComponentAttached(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_ && !c->destroyed_) {
         c->enabledCalled_ = true;
+        if (!c->started_) startsDue_ = true;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
@@ -159,7 +160,8 @@ void Engine::Dispatch(std::string_view hookName, Hook&& hook) {
 void Engine::RunStarts() {
     // Only components that have not started are looked at: those registered
     // since the last pass and those still waiting to be enabled.
-    if (unstarted_.empty()) return;
+    if (unstarted_.empty() || !startsDue_) return;
+    startsDue_ = false;
     const std::vector<Component*> due = std::move(unstarted_);
     unstarted_.clear();
     std::vector<Component*> waiting;

@@ -260,6 +260,7 @@ class Engine {
 
     std::vector<Component*> live_;
     std::vector<Component*> unstarted_;  // live components whose Start has not run, in registration order
+    bool startsDue_ = false;             // one of them was enabled since the last Start pass
     bool liveDirty_ = false;
     std::vector<Ref<Object>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

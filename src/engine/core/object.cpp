@@ -56,6 +56,22 @@ Object* Object::Create(std::string name, Object* parent) {
     return raw;
 }
 
+Object::TagId Object::InternTag(std::string_view tag) {
+    static std::unordered_map<std::string, TagId> ids;
+    auto it = ids.find(std::string(tag));
+    if (it != ids.end()) return it->second;
+    const TagId id = static_cast<TagId>(ids.size() + 1);
+    ids.emplace(std::string(tag), id);
+    return id;
+}
+
+void Object::SetTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    tagId_ = InternTag(tag_);
+    TouchHierarchy();  // look-ups by tag (the main camera) are kept per epoch
+}
+
 Object* Object::CreateTemplate(std::string name) {
     std::shared_ptr<Object> o(new Object());
     o->name_ = std::move(name);
@@ -347,6 +363,7 @@ struct CloneRun : detail::CloneContext {
         std::shared_ptr<Object> o(new Object());
         o->name_ = src->name_;
         o->tag_ = src->tag_;
+        o->tagId_ = src->tagId_;
         o->layer_ = src->layer_;
         o->activeSelf_ = src->activeSelf_;
         o->localPosition_ = src->localPosition_;

@@ -28,8 +28,13 @@ class Object : public std::enable_shared_from_this<Object> {
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
+    /// Tags interned: equal tags have equal ids, so hot paths compare numbers.
+    using TagId = uint32_t;
+    static TagId InternTag(std::string_view tag);
+    TagId tagId() const { return tagId_; }
+    bool CompareTag(TagId id) const { return tagId_ == id; }
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
 
@@ -201,6 +206,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
     std::string name_;
     std::string tag_ = "Untagged";
+    TagId tagId_ = InternTag("Untagged");
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -43,7 +43,9 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
     Vec2 remaining(motion.x, motion.z);
     const float totalLength = glm::length(remaining);
     const Vec2 dir = totalLength > 0 ? remaining / totalLength : Vec2(0);
-    std::vector<b2Fixture*> candidates;
+    // The world's scratch list: no hook runs before this Move is done with it.
+    std::vector<b2Fixture*>& candidates = moverCandidates_;
+    candidates.clear();
     std::vector<uint64_t> touched;
     FixtureQuery query;
     query.out = &candidates;

@@ -48,6 +48,8 @@ struct BodyRecord {
     int colliderCount = 0;
     uint64_t syncedVersion = ~0ull;  ///< Owner's transform version the body last matched.
     size_t index = 0;
+    Quat angleOf{0, 0, 0, 0};  ///< The rotation `angle` was worked out from (movers mostly keep theirs).
+    float angle = 0;
 };
 
 inline Vec2 OnPlane(const Vec3& v) {

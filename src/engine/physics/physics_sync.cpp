@@ -132,7 +132,12 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
 }
 
 void PhysicsWorld::TeleportBody(BodyRecord& b) {
-    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), PlaneAngle(b.owner->rotation()));
+    const Quat rotation = b.owner->rotation();
+    if (rotation != b.angleOf) {
+        b.angle = PlaneAngle(rotation);
+        b.angleOf = rotation;
+    }
+    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), b.angle);
     b.syncedVersion = b.owner->transformVersion();
 }
 

@@ -195,6 +195,7 @@ class PhysicsWorld {
     std::vector<Slot> slots_{Slot{}};  // slot 0 is never issued
     std::vector<uint32_t> freeSlots_;
     std::vector<PendingContact> pending_;
+    std::vector<b2Fixture*> moverCandidates_;  // MoveCharacter's broad-phase results
     std::unordered_map<PairKey, int, PairHash> touching_;
     std::unordered_set<PairKey, PairHash> touchingLastStep_;
     uint64_t nextId_ = 1;

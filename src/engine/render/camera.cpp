@@ -11,10 +11,25 @@ namespace pe {
 
 Camera* Camera::main() {
     if (!Engine::Exists()) return nullptr;
-    const auto& cams = Engine::Get().render().cameras();
+    // Looked up again only when objects, components or tags changed.
+    struct Cache {
+        const RenderWorld* world = nullptr;
+        uint64_t epoch = 0;
+        Camera* camera = nullptr;
+    };
+    static thread_local Cache cache;
+    const RenderWorld& world = Engine::Get().render();
+    if (cache.world == &world && cache.epoch == Object::hierarchyEpoch()) return cache.camera;
+    static const Object::TagId kMainCamera = Object::InternTag("MainCamera");
+    const auto& cams = world.cameras();
+    Camera* found = cams.empty() ? nullptr : cams.front();
     for (Camera* c : cams)
-        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
-    return cams.empty() ? nullptr : cams.front();
+        if (c->gameObject() && c->gameObject()->CompareTag(kMainCamera)) {
+            found = c;
+            break;
+        }
+    cache = {&world, Object::hierarchyEpoch(), found};
+    return found;
 }
 
 int Camera::pixelWidth() const {

@@ -1,5 +1,7 @@
 #include "engine/render/render_world.h"
 
+#include "engine/core/object.h"
+
 #include <algorithm>
 
 namespace pe {
@@ -29,9 +31,11 @@ void RenderWorld::DrawMesh(MeshPtr mesh, const Mat4& matrix, MaterialPtr materia
 
 void RenderWorld::Add(Camera* c) {
     AddOnce(cameras_, c);
+    Object::TouchHierarchy();  // Camera::main keeps its answer per epoch
 }
 void RenderWorld::Remove(Camera* c) {
     RemoveItem(cameras_, c);
+    Object::TouchHierarchy();
 }
 void RenderWorld::Add(Light* l) {
     AddOnce(lights_, l);

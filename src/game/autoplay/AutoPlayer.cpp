@@ -204,14 +204,18 @@ Vec2 AutoPlayer::ChooseHeading(Object* me) {
     if (Object* enemies = FindActive("EnemyPool")) {
         for (const auto& c : enemies->children()) {
             if (!c->activeInHierarchy()) continue;
+            static const Object::TagId kLittle = Object::InternTag(kTagEnemyLittle),
+                                       kEqual = Object::InternTag(kTagEnemyEqual),
+                                       kLarger = Object::InternTag(kTagEnemyLarger),
+                                       kAd = Object::InternTag(kTagEnemyAD);
             int kind = -1;
-            if (c->CompareTag(kTagEnemyLittle))
+            if (c->CompareTag(kLittle))
                 kind = 0;
-            else if (c->CompareTag(kTagEnemyEqual))
+            else if (c->CompareTag(kEqual))
                 kind = 1;
-            else if (c->CompareTag(kTagEnemyLarger))
+            else if (c->CompareTag(kLarger))
                 kind = 2;
-            else if (c->CompareTag(kTagEnemyAD))
+            else if (c->CompareTag(kAd))
                 kind = 3;
             if (kind < 0) continue;
             const Vec2 p = Planar(c->position());
