@@ -463,23 +463,25 @@ void Over(Texture& base, const Texture& top, const Color& tint, int dx = 0, int 
 // A round badge: a glowing halo, a shaded disc with a rim, an emblem and a play mark.
 SpritePtr OfferBadge(int size, const std::string& name, const Color& top, const Color& bottom,
                      const TexturePtr& emblem, const Color& emblemTint) {
-    auto t = Texture::Create(size, size, name);
-    Over(*t, *Glow(size)->texture, top.WithAlpha(0.7f));
-    const int d = static_cast<int>(size * 0.78f), off = (size - d) / 2;
-    const float r = d * 0.5f;
-    Style st{top, bottom, Color(1, 0.95f, 0.7f, 1), std::max(3.0f, d * 0.05f)};
-    auto disc = Paint(
-        d, d, name, [r](float x, float y) { return std::sqrt(x * x + y * y) - r; }, st);
-    Over(*t, *disc, Color::white(), off, off);
-    Over(*t, *emblem, emblemTint, (size - emblem->width()) / 2, (size - emblem->height()) / 2);
-    // The play mark at the lower right: a video to watch.
-    const int pd = static_cast<int>(size * 0.3f);
-    const float pr = pd * 0.5f;
-    auto mark = Paint(
-        pd, pd, "play", [pr](float x, float y) { return std::sqrt(x * x + y * y) - pr; },
-        Style{Color(0.98f, 0.3f, 0.25f, 1), Color(0.75f, 0.1f, 0.12f, 1), Color::white(), 2.5f});
-    Over(*mark, *IconPlay(pd)->texture, Color::white());
-    Over(*t, *mark, Color::white(), size - pd - size / 14, size - pd - size / 14);
+    // Composed when first drawn or read.
+    auto t = Texture::CreateLazy(size, size, name, [=](Texture& badge) {
+        Over(badge, *Glow(size)->texture, top.WithAlpha(0.7f));
+        const int d = static_cast<int>(size * 0.78f), off = (size - d) / 2;
+        const float r = d * 0.5f;
+        Style st{top, bottom, Color(1, 0.95f, 0.7f, 1), std::max(3.0f, d * 0.05f)};
+        auto disc = Paint(
+            d, d, name, [r](float x, float y) { return std::sqrt(x * x + y * y) - r; }, st);
+        Over(badge, *disc, Color::white(), off, off);
+        Over(badge, *emblem, emblemTint, (size - emblem->width()) / 2, (size - emblem->height()) / 2);
+        // The play mark at the lower right: a video to watch.
+        const int pd = static_cast<int>(size * 0.3f);
+        const float pr = pd * 0.5f;
+        auto mark = Paint(
+            pd, pd, "play", [pr](float x, float y) { return std::sqrt(x * x + y * y) - pr; },
+            Style{Color(0.98f, 0.3f, 0.25f, 1), Color(0.75f, 0.1f, 0.12f, 1), Color::white(), 2.5f});
+        Over(*mark, *IconPlay(pd)->texture, Color::white());
+        Over(badge, *mark, Color::white(), size - pd - size / 14, size - pd - size / 14);
+    });
     return Sprite::Create(t, name);
 }
 
@@ -496,21 +498,22 @@ SpritePtr AdOfferDoubleExp(int size) {
     return Cached("AdOfferDoubleExp" + std::to_string(size), [=] {
         // A star with "x2" written across its lower half.
         const int e = static_cast<int>(size * 0.6f);
-        auto emblem = Texture::Create(e, e, "x2");
-        Over(*emblem, *IconStar(e)->texture, Color(1, 0.98f, 0.85f, 1));
-        auto x2 = Make(e, e, "x2",
-                       Strokes({{{0.3f, 0.56f}, {0.46f, 0.78f}},
-                                {{0.46f, 0.56f}, {0.3f, 0.78f}},
-                                {{0.53f, 0.6f},
-                                 {0.58f, 0.54f},
-                                 {0.66f, 0.53f},
-                                 {0.72f, 0.58f},
-                                 {0.7f, 0.65f},
-                                 {0.54f, 0.8f},
-                                 {0.74f, 0.8f}}},
-                               e, e, e * 0.045f),
-                       White());
-        Over(*emblem, *x2->texture, Color(0.75f, 0.25f, 0.02f, 1));
+        auto emblem = Texture::CreateLazy(e, e, "x2", [e](Texture& star) {
+            Over(star, *IconStar(e)->texture, Color(1, 0.98f, 0.85f, 1));
+            auto x2 = Make(e, e, "x2",
+                           Strokes({{{0.3f, 0.56f}, {0.46f, 0.78f}},
+                                    {{0.46f, 0.56f}, {0.3f, 0.78f}},
+                                    {{0.53f, 0.6f},
+                                     {0.58f, 0.54f},
+                                     {0.66f, 0.53f},
+                                     {0.72f, 0.58f},
+                                     {0.7f, 0.65f},
+                                     {0.54f, 0.8f},
+                                     {0.74f, 0.8f}}},
+                                   e, e, e * 0.045f),
+                           White());
+            Over(star, *x2->texture, Color(0.75f, 0.25f, 0.02f, 1));
+        });
         return OfferBadge(size, "ad_doubleexp", Color(1.0f, 0.82f, 0.3f, 1), Color(0.92f, 0.42f, 0.06f, 1),
                           emblem, Color::white());
     });

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -99,7 +101,16 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
     std::string ext = p.extension().string();
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".wav") {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // One read of the whole file (a byte-by-byte stream read costs more than the decoding).
+        std::vector<uint8_t> bytes;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        }
         if (!DecodeWav(bytes, c->samples, c->sampleRate, c->channels)) {
             Log::Warning("sound " + path + " is not a WAV file we can read; skipped");
             return nullptr;

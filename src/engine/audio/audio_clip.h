@@ -9,12 +9,16 @@
 
 namespace pe {
 
+/// A sound: generated samples, or a file the mixer reads.
 class AudioClip {
   public:
+    /// The clip's name (sources and the sound player find clips by it).
     std::string name;
     /// Interleaved samples (empty for a clip the mixer reads from `path`).
     std::vector<int16_t> samples;
+    /// Samples per second per channel.
     int sampleRate = 44100;
+    /// 1 mono, 2 stereo.
     int channels = 1;
     /// File behind the clip (empty for generated clips).
     std::string path;
@@ -34,12 +38,14 @@ class AudioClip {
     float length() const;
     /// Unique per clip for the process (the backend's cache key).
     uint64_t id() const { return id_; }
+    /// An empty clip with its own id.
     AudioClip();
 
   private:
     uint64_t id_;
 };
 
+/// A shared clip.
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 }  // namespace pe

@@ -10,10 +10,15 @@
 
 namespace pe {
 
+/// A 2D vector (plane points, screen pixels).
 using Vec2 = glm::vec2;
+/// A 3D vector (world units).
 using Vec3 = glm::vec3;
+/// A 4D vector (colours, planes).
 using Vec4 = glm::vec4;
+/// A rotation.
 using Quat = glm::quat;
+/// A 4x4 transform matrix.
 using Mat4 = glm::mat4;
 
 /// Rotation from Euler angles in degrees (applied z, x, y as in a y-up editor).

@@ -15,8 +15,11 @@ class Camera : public Behaviour<Camera> {
   public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
+    /// Nearest distance drawn (world units).
     float nearClipPlane = 0.3f;
+    /// Farthest distance drawn (world units).
     float farClipPlane = 1000.0f;
+    /// Colour the view is cleared to (without a backdrop).
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1);
     /// A world offset added to the view only, not to the camera's placement:
     /// presentation moves (a shake, a step back) that whatever steers the camera never sees.
@@ -33,9 +36,11 @@ class Camera : public Behaviour<Camera> {
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     /// A screen point (pixels, z = distance in front) back to the world.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
-    /// Screen size in pixels (the engine's).
+    /// Screen width in pixels (the engine's).
     int pixelWidth() const;
+    /// Screen height in pixels.
     int pixelHeight() const;
+    /// Width over height of the screen.
     float aspect() const;
 
     /// Where the view is taken from: the camera's position plus `viewOffset`.

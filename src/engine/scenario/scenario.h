@@ -45,7 +45,10 @@ namespace pe {
 class Engine;
 class MemoryLogSink;
 
+/// One line of a scenario.
 struct ScenarioCommand {
+    /// The command: wait, pointer down/move/up, key, click, report, expect, screenshot, print, scene, save,
+    /// the expect-saved/scene/text checks.
     enum class Op {
         Wait,
         Down,
@@ -63,30 +66,43 @@ struct ScenarioCommand {
         ExpectScene,
         ExpectText
     };
+    /// Which command.
     Op op = Op::Wait;
+    /// Line number in the scenario (for messages).
     int line = 0;
+    /// Wait and expect: seconds of game time.
     double seconds = 0;
+    /// Pointer commands: pixels, origin bottom-left.
     Vec2 position{0};
+    /// Key command: down (true) or up.
     bool keyDown = false;
+    /// Key command: the key.
     Key key = Key::Space;
     std::string text;    ///< Object, expected text, file, key or scene name.
     std::string method;  ///< Report method.
+    /// Report argument, when given.
     std::optional<std::string> argument;
     std::string compare;  ///< Comparison of expect-saved (">", ">=", ...).
     double number = 0;    ///< Number of save and expect-saved.
     enum class ValueKind { Int, Float, Text } valueKind = ValueKind::Int;  ///< What save writes.
 };
 
+/// A parsed scenario.
 struct Scenario {
+    /// Name for messages (the file name).
     std::string name;
+    /// The commands, in order.
     std::vector<ScenarioCommand> commands;
 };
 
+/// How a scenario ended.
 struct ScenarioResult {
+    /// True when every command passed.
     bool ok = true;
     std::string message;  ///< The failure, naming the line; empty on success.
     int line = 0;         ///< Line of the failing command.
     int64_t frames = 0;   ///< Frames run.
+    /// True when a command failed.
     bool failed() const { return !ok; }
 };
 
@@ -100,6 +116,7 @@ std::optional<Scenario> LoadScenario(const std::string& path, std::string& error
 ///   while (player.BeforeFrame()) { engine.Frame(player.frameStep()); player.AfterFrame(); }
 class ScenarioPlayer {
   public:
+    /// A player of `scenario` on `engine`, running frames of `frameStep` seconds.
     ScenarioPlayer(Engine& engine, Scenario scenario, double frameStep = 1.0 / 60);
     ~ScenarioPlayer();
 

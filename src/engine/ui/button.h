@@ -24,14 +24,21 @@ class ButtonClickedEvent {
     std::vector<std::function<void()>> listeners_;
 };
 
+/// Tints of a colour-transition button by state.
 struct ColorBlock {
+    /// Tint at rest.
     Color normalColor = Color::white();
+    /// Tint under the pointer.
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    /// Tint while pressed.
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    /// Tint while not interactable.
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
+/// Sprites of a sprite-swap button by state (nullptr keeps the image's own).
 struct SpriteState {
+    /// Under the pointer, pressed, not interactable.
     SpritePtr highlightedSprite, pressedSprite, disabledSprite;
 };
 

@@ -36,12 +36,18 @@ class RectTransform {
     /// The pivot's offset from its anchor reference point.
     Vec2 anchoredPosition() const;
 
-    /// These keep anchoredPosition (the rectangle moves with the change).
+    /// Sets the lower-left anchor (0..1 of the parent); this and the setters below keep
+    /// anchoredPosition (the rectangle moves with the change).
     void SetAnchorMin(Vec2 v);
+    /// Sets the upper-right anchor (0..1 of the parent).
     void SetAnchorMax(Vec2 v);
+    /// Sets both anchors.
     void SetAnchors(Vec2 min, Vec2 max);
+    /// Sets the pivot (0..1 of the rectangle).
     void SetPivot(Vec2 v);
+    /// Sets the size relative to the anchors' span (pixels).
     void SetSizeDelta(Vec2 v);
+    /// Sets the pivot's offset from its anchor reference point (pixels).
     void SetAnchoredPosition(Vec2 v);
     /// Sets the size along both axes keeping the anchors (sizeDelta adjusted).
     void SetSize(Vec2 size);

@@ -41,9 +41,12 @@ struct Options {
 
 /// One finished level as the driver saw it.
 struct LevelRecord {
+    /// The level finished.
     int level = 0;
     double seconds = 0;  ///< Game time spent on the level.
+    /// Creatures eaten on it.
     int eats = 0;
+    /// Hits taken on it (screen flashes and failures).
     int bumps = 0;
 };
 
@@ -52,6 +55,7 @@ struct LevelRecord {
 class AutoPlayer : public Behaviour<AutoPlayer> {
     PE_COMPONENT(AutoPlayer)
   public:
+    /// How the driver plays.
     autoplay::Options options;
     /// Levels finished so far, in order.
     std::vector<autoplay::LevelRecord> records;

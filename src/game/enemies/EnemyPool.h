@@ -28,8 +28,11 @@ class EnemyPool : public Behaviour<EnemyPool> {
     /// The manager of the scene; set when the component is created.
     inline static Ref<EnemyPool> instance;
 
+    /// Radius around the player of the first placement, and the nearest a refill places (world units).
     int distanceWithPlayer_Inside = 10;
+    /// Radius of refills; enemies farther than this are taken back (world units).
     int distanceWithPlayer_Outside = 15;
+    /// The nearest a first placement puts an enemy to the player (world units).
     float limitDiatance = 5;
     /// Every enemy placed and not yet taken back, in placement order.
     std::vector<Ref<Object>> enemyList;
@@ -69,11 +72,17 @@ class EnemyPool : public Behaviour<EnemyPool> {
     void RealeseAllSpace();
 
     // Internal steps, public for the tests that pin them down.
+    /// Sets the three distances from the saved level.
     void SureInside_OutSide();
+    /// Warms a pool of `initNum` copies of a species and places half of them around the player.
     void CreateAllEnemy(int enemySpecies, int initNum);
+    /// Warms the instance pool with `size` idle copies of the template under this manager.
     void CreateEnemyPool(Object* tmpl, int size);
+    /// Places one enemy of the species within `circleRadius` of the player.
     void DistributeEnemy_In(float circleRadius, int enemySpecies);
+    /// The refill: places one enemy of the next entry beyond the inside distance, while under its quota.
     void DistributeEnemy_Out();
+    /// The scale of an enemy species at the saved level (the creature table's).
     float GetSpeciesScale(int type);
 
     // Rules as pure functions.

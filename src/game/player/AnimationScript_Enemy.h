@@ -21,12 +21,16 @@ class AnimationScript_Enemy : public Behaviour<AnimationScript_Enemy> {
     Ref<Animator> animator;
     /// The last state applied.
     AnimationEnemyState currentState = AnimationEnemyState::Idle;
-    /// Hashes of "IsEnemyRun", "IsAttack" and "IsHit".
+    /// Hash of "IsEnemyRun".
     int runHash;
+    /// Hash of "IsAttack".
     int attackHash;
+    /// Hash of "IsHit".
     int hitHash;
 
+    /// A script with the parameter hashes filled in.
     AnimationScript_Enemy();
+    /// A copy for a template copy (the animator is found again).
     AnimationScript_Enemy(const AnimationScript_Enemy&);
     void Awake() override;
 

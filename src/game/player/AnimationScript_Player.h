@@ -22,12 +22,16 @@ class AnimationScript_Player : public Behaviour<AnimationScript_Player> {
     Ref<Animator> animator;
     /// The last state applied (not what the animator is playing).
     AnimationState currentState = AnimationState::Idle;
-    /// Hashes of "IsRun", "IsAttack" and "IsHit".
+    /// Hash of "IsRun".
     int runHash;
+    /// Hash of "IsAttack".
     int attackHash;
+    /// Hash of "IsHit".
     int hitHash;
 
+    /// A script with the parameter hashes filled in.
     AnimationScript_Player();
+    /// A copy for a template copy (the animator is found again).
     AnimationScript_Player(const AnimationScript_Player&);
     void Awake() override;
 

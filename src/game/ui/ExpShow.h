@@ -17,11 +17,15 @@ class ExpShow : public Behaviour<ExpShow> {
     Ref<Text> expTex;
     /// Picture of the plus sign.
     Ref<Image> addImg;
+    /// Picture of the first digit.
     Ref<Image> firstValue;
+    /// Picture of the second digit.
     Ref<Image> nextValue;
+    /// Picture of the third digit.
     Ref<Image> endValue;
     /// Entry 0 is the plus sign, entry d + 1 is digit d (11 entries).
     std::vector<SpritePtr> lowSprArr;
+    /// The same pictures for large gains (50 and up).
     std::vector<SpritePtr> highSprArr;
     /// Local height the label rises to (an absolute target in its parent's space).
     float moveDis = 2;

@@ -57,49 +57,71 @@ class UIManager : public Behaviour<UIManager> {
     Ref<Text> expTxt;
     /// Experience gathered so far.
     Ref<Text> getExpTxt;
-    /// Bright and grey species pictures by level (0 to 19).
+    /// Bright species pictures by level (0 to 19).
     std::vector<SpritePtr> speiesSprArr_Light;
+    /// Grey species pictures by level (0 to 19): the species not reached yet.
     std::vector<SpritePtr> speiesSprArr_Gary;
     /// Red screen flash of a hit.
     Ref<Image> injureImg;
-    /// Species banner and its contents.
+    /// The species banner that slides in when a creature has grown in.
     Ref<Object> levelInfo;
+    /// The banner's species picture.
     Ref<Image> speiesSpr;
+    /// The banner's species name.
     Ref<Text> speiesName;
+    /// The banner's species description.
     Ref<Text> speiesDec;
+    /// Seconds the banner takes to slide in or out.
     float infoMoveTime = 1;
-    /// Template of one flying experience orb, and the orbs' parent.
+    /// Template of one flying experience orb.
     Ref<Object> expPointTemplate;
+    /// Parent of the orbs.
     Ref<Object> expParent;
+    /// The first praise expression ("good"; the others "cool" and "great").
     Ref<Object> expression_1;
+    /// The second praise expression.
     Ref<Object> expression_2;
+    /// The third praise expression.
     Ref<Object> expression_3;
-    /// Level-up dialog, its background and contents.
+    /// The evolution dialog within a map.
     Ref<Object> levelUpDialog;
+    /// Its background (grows in, shrinks away).
     Ref<Object> bg_2;
+    /// Its picture of the species evolved into.
     Ref<Image> speiesImg;
+    /// Its species name.
     Ref<Text> speiesName_1;
-    /// Species information button (its first child carries an image) and dialog.
+    /// Species information button (its first child carries an image).
     Ref<Object> speiesInfoBtn;
+    /// The species dialog.
     Ref<Object> speiesInfoDialog;
+    /// Its background.
     Ref<Object> bg_3;
+    /// Its species picture.
     Ref<Image> speiesImg_1;
+    /// Its species name.
     Ref<Text> speiesName_2;
+    /// Its species description.
     Ref<Text> speiesInfo;
-    /// Map-change panel and its background.
+    /// Map-change panel.
     Ref<Object> UpLevelPanel;
+    /// Its background (the failure panel's closing shrink also runs on it).
     Ref<Object> bg;
-    /// Completion panel and its background.
+    /// Completion panel.
     Ref<Object> UpLevelCompelePanel;
+    /// Its background.
     Ref<Object> compeleBg;
-    /// Failure panel, its species picture and background.
+    /// Failure panel.
     Ref<Object> FailPanel;
+    /// Its picture of the species the run was heading for.
     Ref<Image> speies;
+    /// Its background.
     Ref<Object> bg_1;
     /// The failure panel's line above the species picture, worded by the progress reached.
     Ref<Text> failInfo;
-    /// The flying reward-advert button and the two boost indicators.
+    /// The flying reward-advert button.
     Ref<Image> lookAdImg;
+    /// Indicator of the double-experience boost.
     Ref<Object> doubleExp;
     /// Seconds left of the double-experience boost.
     Ref<Text> doubleExpTxt;
@@ -109,8 +131,9 @@ class UIManager : public Behaviour<UIManager> {
     Ref<Text> invincibleTxt;
     /// Pictures of the flying reward-advert button: invincibility (0), double experience (1).
     std::vector<SpritePtr> adSprArr;
-    /// The small dialog that asks before going back to the start scene, and its background.
+    /// The small dialog that asks before going back to the start scene.
     Ref<Object> homeDialog;
+    /// Its background.
     Ref<Object> homeDialogBg;
     /// Background image of the level labels drawn above creatures in the GUI pass.
     std::shared_ptr<Texture> leveBg;
