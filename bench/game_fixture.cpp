@@ -33,7 +33,8 @@ pe::JsonValue ScaledQuotas(const pe::JsonValue& catalogue, int factor) {
     return pe::JsonValue::FromRaw(raw);
 }
 
-GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> host, int width, int height) {
+GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> host, int width, int height,
+                                   std::function<void(pe::Engine&)> backends) {
     pe::Log::SetStderr(false);
     pe::DataSave::ResetInstance();
     pe::GameUtil::ResetInstance();
@@ -42,6 +43,7 @@ GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> h
     pe::Engine& e = *engine;
     e.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
     if (host) e.SetHost(std::move(host));
+    if (backends) backends(e);
     pe::content::RegisterGameScene(e);
     auto text = e.resources().LoadText("Json/Test");
     level = DensestLevel(pe::JsonValue::Parse(*text), quota);

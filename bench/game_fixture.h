@@ -2,6 +2,7 @@
 // catalogue itself), optionally with every quota multiplied, filled up to its
 // quotas before measuring. Shared by the headless and the rendered benchmarks.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -23,9 +24,10 @@ struct GameSceneFixture {
     /// False when the scene made no player creature (nothing was run then).
     bool hasPlayer = false;
     /// Builds the game scene at the densest level with `factor` times its quotas
-    /// and runs it until the population is complete; `host` (may be null) is installed first.
+    /// and runs it until the population is complete; `host` (may be null) is installed first,
+    /// then `backends` (may be empty) installs whatever else the run draws or plays with.
     explicit GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> host = nullptr, int width = 1280,
-                              int height = 720);
+                              int height = 720, std::function<void(pe::Engine&)> backends = {});
     /// Live enemies now.
     int live() const;
 };

@@ -27,8 +27,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    bench::GameSceneFixture f(1, std::make_unique<host::DesktopHost>(), width, height);
-    pe::desktop::InstallInterfaceBackend(*f.engine);
+    bench::GameSceneFixture f(1, std::make_unique<host::DesktopHost>(), width, height,
+                              [](pe::Engine& e) { pe::desktop::InstallInterfaceBackend(e); });
     std::unique_ptr<pe::OverlayPass> overlay = f.engine->CreateOverlayPass();
     if (!f.hasPlayer) {
         state.SkipWithError("the game scene made no player creature");

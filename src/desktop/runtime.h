@@ -13,9 +13,13 @@ class Engine;
 
 namespace pe::desktop {
 
+/// How the window opens and how long it runs.
 struct WindowOptions {
+    /// Window width in pixels.
     int width = 1280;
+    /// Window height in pixels.
     int height = 720;
+    /// True: fullscreen on the desktop's mode.
     bool fullscreen = false;
     /// Screenshots as (PNG file, seconds since the window opened: real time, or
     /// simulated time with a fixed frame step). One that is not written by the
@@ -35,8 +39,11 @@ struct WindowOptions {
     /// The mouse, touch, keys and gamepads feed the game. Off when a scenario
     /// plays the person (the window's pointer would move the scenario's).
     bool takeInput = true;
+    /// True: the driver's vsync paces frames at the display's rate.
     bool vsync = true;
+    /// Multisampling of the 3D pass (0: none).
     int msaaSamples = 4;
+    /// Window title.
     std::string title = "Primordial";
     /// Seconds each frame advances; 0 runs on real time (scenarios use a fixed step).
     double fixedFrameSeconds = 0;

@@ -48,12 +48,16 @@ struct DesktopHostSettings {
 
 class DesktopHost : public pe::HostBridge {
   public:
+    /// A desktop host with these answers and timings.
     explicit DesktopHost(DesktopHostSettings settings = {});
     ~DesktopHost() override;
 
+    /// Records the call and acts as the Android application would (adverts, pages, toasts).
     void CallStatic(const std::string& className, const std::string& method,
                     const std::vector<pe::HostArg>& args) override;
+    /// Answers the activity's queries (advert mode and language from the settings).
     int32_t CallActivityInt(const std::string& method) override;
+    /// Advances the overlay: countdowns, toasts, the interstitial's close button.
     void Tick(float realDeltaSeconds) override;
     /// An interstitial, a rewarded video or a host page covers the game.
     bool CoversGame() override;
@@ -65,7 +69,9 @@ class DesktopHost : public pe::HostBridge {
     // What the player does (the overlay's buttons call these).
     /// Closes the rewarded video before its end (onVideoClose) or the open page / interstitial.
     void CloseVideo();
+    /// Closes the interstitial.
     void CloseInterstitial();
+    /// Closes the open host page (game centre, more, policy).
     void ClosePage();
     /// The player enters the game centre on its page: reports enterLumoGameCenterSucccess.
     void EnterGameCentre();
@@ -77,6 +83,7 @@ class DesktopHost : public pe::HostBridge {
     pe::Object* overlay();
     /// A panel of the overlay by name: "Banner", "Interstitial", "RewardedVideo", "Native", "Page", "Toast".
     pe::Object* Panel(const std::string& name);
+    /// True while the panel of that name is on screen.
     bool IsShown(const std::string& panel);
     /// Whole seconds left on the rewarded video's countdown as shown (0 when none).
     int videoCountdown() const;

@@ -18,8 +18,22 @@ Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-// A float RGBA canvas painted with shapes given by signed distance (negative
-// inside, in pixels), which gives smooth edges for free.
+using Sdf = std::function<float(float, float)>;
+
+/// A shape: its signed distance (negative inside, in pixels) and the box it
+/// lies in, so that painting it touches only those pixels.
+struct Shape {
+    Sdf sdf;
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+};
+
+/// A shape over the whole picture (backgrounds, hills, waves).
+Shape Everywhere(Sdf sdf) {
+    return {std::move(sdf)};
+}
+
+// A float RGBA canvas painted with shapes given by signed distance, which
+// gives smooth edges for free.
 class Canvas {
   public:
     Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.0f) {}
@@ -30,19 +44,23 @@ class Canvas {
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) Put(x, y, Mix(top, bottom, y / float(h_ - 1)), 1);
     }
-    /// Paints `color` at `alpha` where `sdf(x, y)` < 0, with a one-pixel soft edge.
-    void Fill(const std::function<float(float, float)>& sdf, Rgb color, float alpha = 1) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+    /// Paints `color` at `alpha` inside the shape, with a one-pixel soft edge.
+    void Fill(const Shape& shape, Rgb color, float alpha = 1) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(shape.x0)) - 2);
+        const int y0 = std::max(0, static_cast<int>(std::floor(shape.y0)) - 2);
+        const int x1 = std::min(w_, static_cast<int>(std::ceil(shape.x1)) + 2);
+        const int y1 = std::min(h_, static_cast<int>(std::ceil(shape.y1)) + 2);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float cover = std::clamp(0.5f - shape.sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
                 if (cover > 0) Put(x, y, color, cover * alpha);
             }
     }
-    /// Keeps only what lies inside `sdf` (a mask on the alpha channel).
-    void Clip(const std::function<float(float, float)>& sdf) {
+    /// Keeps only what lies inside the shape (a mask on the alpha channel).
+    void Clip(const Shape& shape) {
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x)
-                px_[Index(x, y) + 3] *= std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+                px_[Index(x, y) + 3] *= std::clamp(0.5f - shape.sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
     }
     PictureServer::File Png() const {
         std::vector<uint8_t> rgba(px_.size());
@@ -64,29 +82,42 @@ class Canvas {
     std::vector<float> px_;
 };
 
-using Sdf = std::function<float(float, float)>;
-
-Sdf Disc(float cx, float cy, float r) {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+Shape Disc(float cx, float cy, float r) {
+    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r, cy + r};
 }
-Sdf RingAt(float cx, float cy, float r, float width) {
-    return [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width / 2; };
+Shape RingAt(float cx, float cy, float r, float width) {
+    const float out = r + width / 2;
+    return {[=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width / 2; }, cx - out,
+            cy - out, cx + out, cy + out};
 }
-Sdf Ellipse(float cx, float cy, float a, float b) {
-    return [=](float x, float y) {
-        const float k = std::hypot((x - cx) / a, (y - cy) / b);
-        return (k - 1) * std::min(a, b);
-    };
+Shape Ellipse(float cx, float cy, float a, float b) {
+    return {[=](float x, float y) {
+                const float k = std::hypot((x - cx) / a, (y - cy) / b);
+                return (k - 1) * std::min(a, b);
+            },
+            cx - a, cy - b, cx + a, cy + b};
 }
-Sdf RoundedRect(float x0, float y0, float x1, float y1, float r) {
-    return [=](float x, float y) {
-        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-        const float qx = std::abs(x - cx) - ((x1 - x0) / 2 - r), qy = std::abs(y - cy) - ((y1 - y0) / 2 - r);
-        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-    };
+Shape RoundedRect(float x0, float y0, float x1, float y1, float r) {
+    return {[=](float x, float y) {
+                const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+                const float qx = std::abs(x - cx) - ((x1 - x0) / 2 - r),
+                            qy = std::abs(y - cy) - ((y1 - y0) / 2 - r);
+                return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                       r;
+            },
+            x0, y0, x1, y1};
 }
 /// A convex polygon, corners in either turning order.
-Sdf Convex(std::vector<std::pair<float, float>> pts) {
+Shape Convex(std::vector<std::pair<float, float>> pts) {
+    Shape shape;
+    shape.x0 = shape.y0 = 1e9f;
+    shape.x1 = shape.y1 = -1e9f;
+    for (auto [x, y] : pts) {
+        shape.x0 = std::min(shape.x0, x);
+        shape.y0 = std::min(shape.y0, y);
+        shape.x1 = std::max(shape.x1, x);
+        shape.y1 = std::max(shape.y1, y);
+    }
     float area = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         auto [ax, ay] = pts[i];
@@ -94,7 +125,7 @@ Sdf Convex(std::vector<std::pair<float, float>> pts) {
         area += ax * by - bx * ay;
     }
     if (area < 0) std::reverse(pts.begin(), pts.end());
-    return [pts](float x, float y) {
+    shape.sdf = [pts](float x, float y) {
         float d = -1e9f;
         for (size_t i = 0; i < pts.size(); ++i) {
             auto [ax, ay] = pts[i];
@@ -105,18 +136,23 @@ Sdf Convex(std::vector<std::pair<float, float>> pts) {
         }
         return d;
     };
+    return shape;
 }
-Sdf Star(float cx, float cy, float outer, float inner) {
-    return [=](float x, float y) {
+Shape Star(float cx, float cy, float outer, float inner) {
+    Sdf sdf = [=](float x, float y) {
         const float dx = x - cx, dy = y - cy;
         const float angle = std::atan2(dy, dx) + 1.5707963f;
         const float sector = 6.2831853f / 5;
         const float t = std::abs(std::fmod(angle + 100 * sector, sector) / sector - 0.5f) * 2;  // 1 at a tip
         return std::hypot(dx, dy) - (inner + (outer - inner) * t * t);
     };
+    return {std::move(sdf), cx - outer, cy - outer, cx + outer, cy + outer};
 }
-Sdf Minus(Sdf a, Sdf b) {
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+/// `a` without `b`.
+Shape Minus(Shape a, Shape b) {
+    Shape out = a;
+    out.sdf = [sa = a.sdf, sb = b.sdf](float x, float y) { return std::max(sa(x, y), -sb(x, y)); };
+    return out;
 }
 
 // --- the three adverts -------------------------------------------------------------
@@ -170,11 +206,12 @@ PictureServer::File StarGardenMain() {
                               {480, 120, 4}, {690, 150, 4}, {30, 160, 3}, {380, 170, 3}};
     for (auto& s : stars) c.Fill(Star(s[0], s[1], s[2] * 2.2f, s[2]), {1.0f, 0.95f, 0.7f});
     c.Fill(Minus(Disc(600, 80, 50), Disc(625, 65, 45)), {1.0f, 0.92f, 0.6f});
-    auto hill = [](float base, float amp, float freq, float phase) {
+    // Inside (negative) below the wavy line.
+    auto hill = [](float base, float amp, float freq, float phase) -> Sdf {
         return [=](float x, float y) { return base - amp * std::sin(x * freq + phase) - y; };
     };
-    c.Fill([h = hill(260, 30, 0.012f, 0.5f)](float x, float y) { return -h(x, y); }, {0.2f, 0.55f, 0.35f});
-    c.Fill([h = hill(300, 22, 0.018f, 2.0f)](float x, float y) { return -h(x, y); }, {0.15f, 0.7f, 0.4f});
+    c.Fill(Everywhere(hill(260, 30, 0.012f, 0.5f)), {0.2f, 0.55f, 0.35f});
+    c.Fill(Everywhere(hill(300, 22, 0.018f, 2.0f)), {0.15f, 0.7f, 0.4f});
     const Rgb petals[] = {{1.0f, 0.45f, 0.6f}, {1.0f, 0.85f, 0.3f}, {0.6f, 0.7f, 1.0f}};
     for (int i = 0; i < 9; ++i) {
         const float x = 50.0f + i * 78, y = 320.0f + (i % 3) * 10;
@@ -197,10 +234,11 @@ PictureServer::File CoralRacersMain() {
     Canvas c(720, 360);
     c.Gradient({1.0f, 0.55f, 0.35f}, {1.0f, 0.8f, 0.55f});
     c.Fill(Disc(520, 190, 80), {1.0f, 0.95f, 0.7f});
-    c.Fill([](float, float y) { return 230 - y; }, {0.05f, 0.5f, 0.6f});
+    c.Fill(Everywhere([](float, float y) { return 230 - y; }), {0.05f, 0.5f, 0.6f});
     for (int i = 0; i < 4; ++i) {
         const float y = 250.0f + i * 28;
-        c.Fill([y](float x, float py) { return std::abs(py - (y + 6 * std::sin(x * 0.05f + y))) - 2.5f; },
+        c.Fill({[y](float x, float py) { return std::abs(py - (y + 6 * std::sin(x * 0.05f + y))) - 2.5f; }, 0,
+                y - 10, 720, y + 10},
                {0.6f, 0.9f, 0.95f}, 0.6f);
     }
     // A racing boat with a striped sail.
@@ -226,12 +264,12 @@ PictureServer::File CoralRacersLogo() {
 
 NativeAdverts MakeNativeAdverts(bool domestic) {
     NativeAdverts out;
-    out.files["/native/deep-sea.png"] = DeepSeaMain();
-    out.files["/native/deep-sea-logo.png"] = DeepSeaLogo();
-    out.files["/native/star-garden.png"] = StarGardenMain();
-    out.files["/native/star-garden-logo.png"] = StarGardenLogo();
-    out.files["/native/coral-racers.png"] = CoralRacersMain();
-    out.files["/native/coral-racers-logo.png"] = CoralRacersLogo();
+    out.files["/native/deep-sea.png"] = DeepSeaMain;
+    out.files["/native/deep-sea-logo.png"] = DeepSeaLogo;
+    out.files["/native/star-garden.png"] = StarGardenMain;
+    out.files["/native/star-garden-logo.png"] = StarGardenLogo;
+    out.files["/native/coral-racers.png"] = CoralRacersMain;
+    out.files["/native/coral-racers-logo.png"] = CoralRacersLogo;
     auto say = [domestic](const char* zh, const char* en) { return std::string(domestic ? zh : en); };
     // Networks often name their pictures "*.short.webp"; the game takes that off.
     out.adverts = {

@@ -20,7 +20,7 @@ struct NativeAdvert {
 };
 
 struct NativeAdverts {
-    std::map<std::string, PictureServer::File> files;  ///< Pictures by path.
+    std::map<std::string, PictureServer::Painter> files;  ///< Pictures by path, painted when asked for.
     std::vector<NativeAdvert> adverts;
 };
 

@@ -8,16 +8,19 @@
 
 namespace host {
 
-PictureServer::PictureServer(std::map<std::string, File> files)
-    : files_(std::move(files)), server_(std::make_unique<httplib::Server>()) {
-    // The files never change once serving: the server's threads only read them.
+PictureServer::PictureServer(std::map<std::string, Painter> files)
+    : painters_(std::move(files)), server_(std::make_unique<httplib::Server>()) {
     server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        auto it = files_.find(req.path);
-        if (it == files_.end()) {
+        auto painter = painters_.find(req.path);
+        if (painter == painters_.end()) {
             res.status = 404;
             res.set_content("no such picture", "text/plain");
             return;
         }
+        // Painted once, by whichever request comes first; a file is never changed after.
+        std::lock_guard lock(mutex_);
+        auto it = painted_.find(req.path);
+        if (it == painted_.end()) it = painted_.emplace(req.path, painter->second()).first;
         res.set_content(reinterpret_cast<const char*>(it->second.bytes.data()), it->second.bytes.size(),
                         it->second.contentType.c_str());
     });

@@ -1,11 +1,13 @@
 // A small HTTP server on the loopback address (127.0.0.1 only, a port the
-// system picks) that serves a fixed set of pictures by path, on a thread of its
-// own. The desktop host serves its native adverts' pictures with it, so that a
-// desktop run downloads real pictures without leaving the machine.
+// system picks) that serves a fixed set of pictures by path, on threads of its
+// own; each picture is painted when it is first asked for. The desktop host serves its native adverts'
+// pictures with it, so that a desktop run downloads real pictures without leaving the machine.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +25,10 @@ class PictureServer {
         std::string contentType;
         std::vector<uint8_t> bytes;
     };
-    /// Starts serving `files` by path ("/native/a.png"); check running().
-    explicit PictureServer(std::map<std::string, File> files);
+    /// Paints one file (called at most once, on a server thread).
+    using Painter = std::function<File()>;
+    /// Starts serving the painters' files by path ("/native/a.png"); check running().
+    explicit PictureServer(std::map<std::string, Painter> files);
     /// Stops serving and waits for the server's thread.
     ~PictureServer();
     PictureServer(const PictureServer&) = delete;
@@ -35,7 +39,9 @@ class PictureServer {
     std::string base() const;
 
   private:
-    const std::map<std::string, File> files_;
+    const std::map<std::string, Painter> painters_;
+    std::mutex mutex_;
+    std::map<std::string, File> painted_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = -1;

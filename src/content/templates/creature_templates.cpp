@@ -128,8 +128,8 @@ Object* AddBoostTrail(Object* root, const Object* skin, const Vec3& box, float s
     auto* after = trail->AddComponent<AfterImageEffects>();
     after->_OpenAfterImage = true;
     after->_AfterImageColor = Color(0.55f, 0.9f, 1.0f, 1);
-    after->_IntervalTime = 0.05f;
-    after->_SurvivalTime = 0.45f;
+    after->_IntervalTime = 0.08f;
+    after->_SurvivalTime = 0.4f;
     after->_InitialAlpha = 0.75f;
     // The tail: puffs shrinking and fading behind the creature, in the trail's (skin) units.
     const float inv = 1.0f / std::max(1e-3f, skinScale);

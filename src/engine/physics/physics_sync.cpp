@@ -61,7 +61,7 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     // The shape in the body's frame.
     const PlaneShape s = c->planeShape();
     const Vec2 bodyPos = OnPlane(b.owner->position());
-    const float bodyAngle = PlaneAngle(b.owner->rotation());
+    const float bodyAngle = BodyAngle(b);
     const Vec2 local = Rotate(s.center - bodyPos, -bodyAngle);
     const float angle = WrapAngle(s.angle - bodyAngle);
     bool degenerate = false;
@@ -131,13 +131,17 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     ApplyMass(b);
 }
 
-void PhysicsWorld::TeleportBody(BodyRecord& b) {
+float PhysicsWorld::BodyAngle(BodyRecord& b) {
     const Quat rotation = b.owner->rotation();
     if (rotation != b.angleOf) {
         b.angle = PlaneAngle(rotation);
         b.angleOf = rotation;
     }
-    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), b.angle);
+    return b.angle;
+}
+
+void PhysicsWorld::TeleportBody(BodyRecord& b) {
+    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), BodyAngle(b));
     b.syncedVersion = b.owner->transformVersion();
 }
 

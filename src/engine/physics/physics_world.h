@@ -182,6 +182,8 @@ class PhysicsWorld {
     void DropFixture(detail::ColliderRecord& c);
     void ApplyMass(detail::BodyRecord& b);
     void TeleportBody(detail::BodyRecord& b);
+    /// The plane angle of a body's owner, kept while its rotation stays the same.
+    static float BodyAngle(detail::BodyRecord& b);
     void OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal);
     void OnEnd(b2Fixture* fa, b2Fixture* fb);
     static PairKey KeyOf(b2Fixture* fa, b2Fixture* fb);

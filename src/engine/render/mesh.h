@@ -12,8 +12,11 @@
 
 namespace pe {
 
+/// Triangles with per-vertex data; shared by renderers, re-uploaded by version.
 struct Mesh {
+    /// Name for logs and tools.
     std::string name;
+    /// Vertex positions in model space.
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;      ///< One per position (empty: computed smooth by the backend).
     std::vector<Vec4> colors;       ///< One per position, linear RGBA (empty: white).
@@ -21,6 +24,7 @@ struct Mesh {
     std::vector<uint32_t> indices;  ///< Triangles, counter-clockwise seen from outside.
     /// Skinning: per vertex up to four bones and weights (empty for rigid meshes).
     std::vector<std::array<uint8_t, 4>> boneIndices;
+    /// Per vertex the weights of those bones (summing to 1).
     std::vector<Vec4> boneWeights;
     /// Increased whenever the data changes, so a backend re-uploads it.
     uint64_t version = 1;
@@ -53,6 +57,7 @@ struct Mesh {
     void RunMaker();
 };
 
+/// A shared mesh.
 using MeshPtr = std::shared_ptr<Mesh>;
 
 /// Smooth (area-weighted) vertex normals of an indexed triangle list; a vertex on no

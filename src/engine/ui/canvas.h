@@ -16,13 +16,19 @@
 
 namespace pe {
 
+/// A screen-space canvas: the root of interface elements, scaled from a reference resolution to the window.
 class Canvas : public Behaviour<Canvas> {
     PE_COMPONENT(Canvas)
   public:
+    /// How the reference resolution fits the window: wholly inside it, or matching width and height by a
+    /// weight.
     enum class ScaleMode { Expand, MatchWidthOrHeight };
 
+    /// The size in pixels the layout was made for.
     Vec2 referenceResolution{1920, 1080};
+    /// How the layout scales to the window.
     ScaleMode scaleMode = ScaleMode::Expand;
+    /// MatchWidthOrHeight: 0 follows the width, 1 the height, between them a blend.
     float matchWidthOrHeight = 0.5f;
     /// Canvases with a higher order draw above and take the pointer first.
     int sortingOrder = 0;
