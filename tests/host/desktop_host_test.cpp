@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "host/desktop_host.h"
 
@@ -216,6 +217,35 @@ TEST_F(Desktop, SetNativeDataAndUnknownCalls) {
     EXPECT_THROW(desk->CallStatic("other.Class", "more", {}), pe::HostCallError);
     EXPECT_THROW(desk->CallActivityInt("nothing"), pe::HostCallError);
     EXPECT_EQ(desk->CallActivityInt("getLanguageType"), 2);
+}
+
+TEST_F(Desktop, CardsFitAnUprightScreen) {
+    // The overlay is built while the game runs, not with a scene.
+    engine.SetScreenSize(720, 1280);
+    auto& m = MakeStarted(gnhw::EN);
+    m.showInsertB();
+    m.enterLumoGameCenter([] {});
+    struct Want {
+        const char* path;
+        pe::Vec2 size;
+    } wants[] = {{"Interstitial/Card", {1000, 680}}, {"Page/Card", {1000, 900}}};
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.path);
+        pe::Object* card = desk->overlay()->FindChild(w.path);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->rectTransform()->sizeDelta(), w.size);
+    }
+    // The title keeps its place at the top of the card.
+    pe::Object* title = desk->overlay()->FindChild("Interstitial/Card/Title");
+    EXPECT_EQ(title->rectTransform()->anchorMin(), pe::Vec2(0.5f, 1));
+    EXPECT_EQ(title->rectTransform()->sizeDelta(), pe::Vec2(900, 110));
+    // The game centre's two buttons stay on its card.
+    for (const char* button : {"Page/Card/Enter", "Page/Card/Back"}) {
+        pe::Object* b = desk->overlay()->FindChild(button);
+        const float x = b->rectTransform()->anchoredPosition().x,
+                    half = b->rectTransform()->sizeDelta().x / 2;
+        EXPECT_LE(std::abs(x) + half, 500.0f) << button;
+    }
 }
 
 class FailingVideos : public Desktop {

@@ -43,12 +43,17 @@ void OrientationLayout::Apply(bool portraitScreen) {
 namespace ui {
 OrientationLayout* PlaceInPortrait(Object* o, Vec2 anchoredPosition, std::optional<Vec2> sizeDelta,
                                    float scale) {
+    // Read before the component exists: added to a live, active object on an
+    // upright screen it takes its (then default) portrait placement at once.
+    const OrientationLayout::Placement authored = Read(o);
     auto* l = o->GetComponent<OrientationLayout>();
     if (!l) l = o->AddComponent<OrientationLayout>();
-    l->portrait = Read(o);
+    l->portrait = authored;
     l->portrait.anchoredPosition = anchoredPosition;
     if (sizeDelta) l->portrait.sizeDelta = *sizeDelta;
     l->portrait.scale = Vec3(scale, scale, 1);
+    // ...so put the placement just given in place.
+    if (l->inPortrait()) Write(o, l->portrait);
     return l;
 }
 }  // namespace ui
