@@ -155,6 +155,9 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
     w.fullscreen = o.fullscreen;
     w.screenshots = o.screenshots;
     if (o.seconds) w.runSeconds = *o.seconds;
+    w.fpsCap = o.fps;
+    w.vsync = o.fps != 0;
+    w.gles = o.gl == "es";
     if (o.frames) w.runFrames = *o.frames;
     // A scenario runs in simulated time, in a window as headless; it says
     // itself when the window loses focus.

@@ -6,6 +6,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#ifndef PRIMORDIAL_VERSION
+#define PRIMORDIAL_VERSION "0"
+#endif
+
 namespace app {
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -35,6 +39,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
+    // Window and display, and the build's version.
+    std::string fps;
+    cli.add_option("--fps", fps, "Frame cap in a window (default 60; 0: as fast as it draws)");
+    cli.add_option("--gl", o.gl, "OpenGL context: core (OpenGL 3.3) or es (OpenGL ES 3.0, as on Android)")
+        ->check(CLI::IsMember({"core", "es"}));
+    cli.set_version_flag("--version", std::string("primordial ") + PRIMORDIAL_VERSION);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -82,6 +92,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             return fail(error);
         if (!pe::desktop::ParseScreenshotSpec(s, shot)) return fail(form);
         o.screenshots.push_back(shot);
+    }
+    if (!fps.empty()) {
+        if (!ReadWhole("--fps", fps, 0, 1000, whole, error)) return fail(error);
+        o.fps = static_cast<int>(whole);
     }
     if (!window.empty() && !ReadWindow("--window", window, o.width, o.height, error)) return fail(error);
     if (!o.date.empty() && !ReadDate("--date", o.date, error)) return fail(error);

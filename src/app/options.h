@@ -25,6 +25,9 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string logFile;
+    // Window and display.
+    int fps = 60;             ///< Frame cap in a window (0: uncapped).
+    std::string gl = "core";  ///< "core" (OpenGL 3.3) or "es" (OpenGL ES 3.0).
 };
 
 /// Parses the command line. On bad options prints a clear message and returns

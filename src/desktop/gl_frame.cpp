@@ -19,9 +19,10 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& o, std::str
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video cannot start");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Depth and multisampling live in our own framebuffers.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -40,7 +41,8 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& o, std::str
     if (!ctx) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("OpenGL 3.3 core context cannot be made");
+        return fail(o.gles ? "OpenGL ES 3.0 context cannot be made"
+                           : "OpenGL 3.3 core context cannot be made");
     }
     std::unique_ptr<GlContext> c(new GlContext());
     c->window_ = window;
@@ -75,7 +77,11 @@ bool FramePipeline::Init(int samples) {
 
 void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* overlay, bool toWindow) {
     if (!multisampled_.Ensure(width, height, samples_) && !multisampled_.Ensure(width, height, 0)) return;
-    if (!toWindow && !resolved_.Ensure(width, height, 0)) return;
+    // OpenGL ES resolves multisampling only into a buffer of the same format,
+    // which the window's need not be: there the frame is resolved into our own
+    // buffer first and copied to the window from it.
+    const bool viaResolved = toWindow && !epoxy_is_desktop_gl();
+    if ((!toWindow || viaResolved) && !resolved_.Ensure(width, height, 0)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer());
     scene_.Render(engine.render(), width, height);
     if (overlay) {
@@ -88,12 +94,17 @@ void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* o
         glDisable(GL_BLEND);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : resolved_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow && !viaResolved ? 0 : resolved_.framebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (viaResolved) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     width_ = width;
     height_ = height;
-    inWindow_ = toWindow;
+    inWindow_ = toWindow && !viaResolved;
 }
 
 std::vector<uint8_t> FramePipeline::ReadPixels() const {

@@ -31,6 +31,8 @@ struct GlContextOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    /// OpenGL ES 3.0 (what Android draws with) in place of OpenGL 3.3 core.
+    bool gles = false;
 };
 
 class GlContext {

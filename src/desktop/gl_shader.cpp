@@ -376,6 +376,10 @@ std::string WithVersion(const std::string& body, GlslDialect dialect, bool fragm
            (fragment ? "precision highp float;\nprecision highp int;\n" : "") + body;
 }
 
+GlslDialect CurrentDialect() {
+    return epoxy_is_desktop_gl() ? GlslDialect::Core330 : GlslDialect::Es300;
+}
+
 GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect) {
     GLuint vs = Compile(GL_VERTEX_SHADER, WithVersion(source.vertex, dialect, false), source.name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, WithVersion(source.fragment, dialect, true), source.name);

@@ -58,7 +58,13 @@ const ShaderSource& FindShaderSource(const std::string& name);
 /// The full source of one stage for a dialect (version line and precision added).
 std::string WithVersion(const std::string& body, GlslDialect dialect, bool fragment);
 
+/// The dialect of the current context: GLSL ES 3.00 in an OpenGL ES context, else 3.30 core.
+GlslDialect CurrentDialect();
 /// Compiles and links a program; 0 on failure (the compiler's message is logged).
-GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect = GlslDialect::Core330);
+GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect);
+/// The same, in the dialect of the current context.
+inline GLuint BuildProgram(const ShaderSource& source) {
+    return BuildProgram(source, CurrentDialect());
+}
 
 }  // namespace pe::desktop

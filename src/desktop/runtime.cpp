@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/gamepads.h"
 #include "desktop/gl_frame.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -47,6 +48,13 @@ Key KeyOf(SDL_Keycode k) {
             return Key::M;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            return Key::Equals;
         default:
             return Key::Other;
     }
@@ -78,7 +86,9 @@ class WindowFrameRenderer : public FrameRenderer {
 class EventPump {
   public:
     EventPump(Engine& engine, GlContext& ctx, bool pauseInBackground, bool takeInput)
-        : engine_(engine), ctx_(ctx), pauseInBackground_(pauseInBackground), takeInput_(takeInput) {}
+        : engine_(engine), ctx_(ctx), pauseInBackground_(pauseInBackground), takeInput_(takeInput) {
+        if (takeInput_) gamepads_.Init();
+    }
 
     /// False once the window was asked to close.
     bool Pump() {
@@ -100,6 +110,7 @@ class EventPump {
     }
 
     void InputEvent(const SDL_Event& e) {
+        if (gamepads_.HandleEvent(e, engine_.input())) return;
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -191,6 +202,7 @@ class EventPump {
     Engine& engine_;
     GlContext& ctx_;
     bool pauseInBackground_, takeInput_;
+    Gamepads gamepads_;
     int64_t finger_ = -1;
 };
 
@@ -229,6 +241,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<bool
     co.height = options.height;
     co.fullscreen = options.fullscreen;
     co.vsync = false;
+    co.gles = options.gles;
     std::string why;
     auto ctx = GlContext::Create(co, &why);
     if (!ctx) {

@@ -41,6 +41,8 @@ struct WindowOptions {
     bool takeInput = true;
     /// True: the driver's vsync paces frames at the display's rate.
     bool vsync = true;
+    /// An OpenGL ES 3.0 context (the API the Android build draws with) in place of OpenGL 3.3 core.
+    bool gles = false;
     /// Multisampling of the 3D pass (0: none).
     int msaaSamples = 4;
     /// Window title.

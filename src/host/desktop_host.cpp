@@ -211,6 +211,19 @@ bool DesktopHost::CoversGame() {
     return videoPlaying_ || shown(w_->interstitial) || shown(w_->video) || shown(w_->page);
 }
 
+void DesktopHost::Back() {
+    if (videoPlaying_) {
+        CloseVideo();
+    } else if (IsShown("Page")) {
+        ClosePage();
+    } else if (IsShown("Interstitial")) {
+        CloseInterstitial();
+    } else {
+        pe::Log::Info("host: back key; the game is asked whether to leave");
+        RequestExit();
+    }
+}
+
 // --- player actions ------------------------------------------------------------------------
 
 void DesktopHost::CloseVideo() {

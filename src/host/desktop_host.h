@@ -61,6 +61,9 @@ class DesktopHost : public pe::HostBridge {
     void Tick(float realDeltaSeconds) override;
     /// An interstitial, a rewarded video or a host page covers the game.
     bool CoversGame() override;
+    /// Closes the video (early), the interstitial or the page shown; with
+    /// nothing shown, the player asks to leave (RequestExit).
+    void Back() override;
 
     DesktopHostSettings& settings() { return settings_; }
     /// Every call so far (for the log and tests).

@@ -104,3 +104,37 @@ TEST(RuntimeTest, RunsForItsSecondsOfTimeAndFailsForAScreenshotNeverWritten) {
     EXPECT_TRUE(log.Contains("screenshot not written: " + (dir / "late.png").string()));
     std::filesystem::remove_all(dir);
 }
+
+// The Android build draws through OpenGL ES 3.0: the same frame pipeline and
+// shaders render a lit mesh through an ES context (Mesa provides one under Xvfb).
+TEST(RuntimeTest, RendersPixelsThroughAnOpenGlEsContext) {
+    {
+        std::string why;
+        if (!desktop::OffscreenView::Create(8, 8, &why)) GTEST_SKIP() << "no display: " << why;
+    }
+    Engine engine;
+    ScopedLogCapture log;
+    Object* camObj = Object::Create("Main Camera");
+    camObj->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1);
+    const auto file =
+        std::filesystem::temp_directory_path() / ("pe_es_" + std::to_string(::getpid()) + ".png");
+    desktop::WindowOptions o;
+    o.width = 96;
+    o.height = 64;
+    o.gles = true;
+    o.fpsCap = 0;
+    o.runFrames = 3;
+    o.screenshots = {{file.string(), 0.0}};
+    const int rc = desktop::RunWindowed(engine, o, {});
+    if (rc != 0 && log.Contains("OpenGL ES 3.0 context cannot be made")) GTEST_SKIP() << "no OpenGL ES here";
+    ASSERT_EQ(rc, 0);
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+    EXPECT_LT(px[0], 15);  // the camera's blue background, through the ES context
+    EXPECT_GT(px[2], 240);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(file);
+}

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
@@ -85,6 +86,7 @@ void Engine::SetMixer(std::unique_ptr<Mixer> mixer) {
 }
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settingsStore_ = std::move(store);
+    sound_settings::Load(*this);
 }
 
 Scene& Engine::targetScene() {
@@ -214,6 +216,7 @@ void Engine::Frame(double realSeconds) {
 
     // 3. input and interface pointer events
     input_->BeginFrame(!paused_);
+    SystemKeys();
     ui_->DispatchPointer(*input_, paused_ ? UISystem::kHostOverlayOrder : INT_MIN);
 
     if (!paused_) {
@@ -250,6 +253,15 @@ void Engine::Frame(double realSeconds) {
     EndOfFrame();
     settingsStore_->Tick();
     g_current = outer;
+}
+
+void Engine::SystemKeys() {
+    if (input_->keyDown(Key::M)) sound_settings::ToggleMute(*this);
+    if (input_->keyDown(Key::Minus)) sound_settings::StepVolume(*this, -0.1f);
+    if (input_->keyDown(Key::Equals)) sound_settings::StepVolume(*this, 0.1f);
+    // The back key goes to the host first, as a phone's does: it closes what
+    // the host shows, or offers to leave the game.
+    if (input_->keyDown(Key::Escape)) GuardContext("the back key", [&] { host_->Back(); });
 }
 
 void Engine::SetInForeground(bool foreground) {

@@ -4,7 +4,8 @@
 //      capped at maxFrameSeconds and scaled by the time scale
 //   2. host reports queued since the last frame are delivered, then finished
 //      web downloads
-//   3. input is latched; interface pointer events are dispatched
+//   3. input is latched (M, minus and equals set the sound, Escape goes to the
+//      host as a phone's back key); interface pointer events are dispatched
 //   4. Start of components that have not had it
 //   5. physics ticks of 0.02 s from an accumulator: FixedUpdate of every active
 //      component, the physics step, its contact events, coroutines waiting for
@@ -234,6 +235,8 @@ class Engine {
     void BuildScene(const std::string& name, Scene& into, size_t step);
     void StepAsyncLoad();
     void UpdatePause();
+    /// Keys the engine answers itself: M mute, minus and equals volume, Escape back.
+    void SystemKeys();
 
     EngineSettings settings_;
     Engine* previous_ = nullptr;

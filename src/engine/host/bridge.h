@@ -68,6 +68,9 @@ class HostBridge {
     /// advert): the game is paused and given no input meanwhile, as a phone
     /// pauses the game's activity under the advert's.
     virtual bool CoversGame() { return false; }
+    /// The player pressed the phone's back key (Escape on a desktop): the host
+    /// closes what it shows over the game, or handles leaving the game.
+    virtual void Back() {}
     /// The queue the host posts reports into.
     HostReportQueue& reports() { return reports_; }
 

@@ -20,7 +20,7 @@
 namespace pe {
 
 /// Keys the game reads.
-enum class Key { Space, Escape, Enter, Left, Right, Up, Down, W, A, S, D, M, F11, Other };
+enum class Key { Space, Escape, Enter, Left, Right, Up, Down, W, A, S, D, M, Minus, Equals, F11, Other };
 
 class Input {
   public:

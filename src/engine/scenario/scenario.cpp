@@ -83,6 +83,13 @@ std::optional<Key> KeyNamed(const std::string& s) {
     if (s == "right") return Key::Right;
     if (s == "up") return Key::Up;
     if (s == "down") return Key::Down;
+    if (s == "w") return Key::W;
+    if (s == "a") return Key::A;
+    if (s == "s") return Key::S;
+    if (s == "d") return Key::D;
+    if (s == "m") return Key::M;
+    if (s == "minus") return Key::Minus;
+    if (s == "equals") return Key::Equals;
     return std::nullopt;
 }
 
@@ -130,10 +137,17 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string& error,
         } else if (op == "key") {
             std::optional<Key> k = n == 3 ? KeyNamed(w[2]) : std::nullopt;
             if (n != 3 || (w[1] != "down" && w[1] != "up") || !k)
-                return fail("key takes down|up and one of space, escape, enter, left, right, up, down");
+                return fail(
+                    "key takes down|up and one of space, escape, enter, left, right, up, down, w, a, s, d, "
+                    "m, "
+                    "minus, equals");
             c.op = ScenarioCommand::Op::Key;
             c.keyDown = w[1] == "down";
             c.key = *k;
+        } else if (op == "focus") {
+            if (n != 2 || (w[1] != "out" && w[1] != "in")) return fail("focus takes out|in");
+            c.op = ScenarioCommand::Op::Focus;
+            c.keyDown = w[1] == "in";
         } else if (op == "click") {
             if (n != 2) return fail("click takes an object name");
             c.op = ScenarioCommand::Op::Click;
@@ -289,6 +303,7 @@ bool ScenarioPlayer::BeforeFrame() {
             case Op::Move:
             case Op::Up:
             case Op::Key:
+            case Op::Focus:
             case Op::Scene:
                 if (c.op == Op::Down)
                     in.PointerDown(c.position);
@@ -298,6 +313,8 @@ bool ScenarioPlayer::BeforeFrame() {
                     in.PointerUp(c.position);
                 else if (c.op == Op::Key)
                     c.keyDown ? in.KeyDown(c.key) : in.KeyUp(c.key);
+                else if (c.op == Op::Focus)
+                    engine_.SetInForeground(c.keyDown);
                 else {
                     if (!engine_.HasScene(c.text)) {
                         Fail(c, "no scene named \"" + c.text + "\"");

@@ -6,7 +6,10 @@
 //   down 640 360                  pointer down at pixels, origin bottom-left
 //   move 700 360                  (the engine's input convention: x right, y up)
 //   up 700 360
-//   key down space                key down|up: space escape enter left right up down
+//   key down space                key down|up: space escape enter left right up
+//                                 down w a s d m minus equals
+//   focus out                     the window goes to the background (out) or
+//                                 comes back (in): the game pauses meanwhile
 //   click ShowcaseButton          press and release at the centre of an active
 //                                 interface object (by name or path "a/b")
 //   report ADManager onVideoComplete "argument"    a host report (argument optional)
@@ -26,7 +29,7 @@
 //                                 object (its own, else its first in its
 //                                 children) contains the words, at once
 //
-// Pointer, key, click and scene commands take one frame each (a click two:
+// Pointer, key, focus, click and scene commands take one frame each (a click two:
 // down, then up); reports, expects that already hold, screenshots, prints,
 // saves, saved-value and text checks take none. Words with spaces go in double quotes (\" and \\ inside).
 #pragma once
@@ -55,6 +58,7 @@ struct ScenarioCommand {
         Move,
         Up,
         Key,
+        Focus,
         Click,
         Report,
         Expect,

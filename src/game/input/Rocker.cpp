@@ -77,7 +77,30 @@ void Rocker::FixedUpdate() {
         AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
     } else if (Input::GetMouseButtonUp(0) && isCanMoveRocker) {
         Release();
+    } else {
+        SteerByStick(open);
     }
+}
+
+void Rocker::SteerByStick(bool open) {
+    // Keys and a gamepad's stick push the knob as a finger would from the
+    // pad's home: the same knob, the same steering, the same release.
+    const Vec2 stick = Input::steering();
+    if (stick == Vec2(0)) {
+        if (stickSteering_) {
+            stickSteering_ = false;
+            Release();
+        }
+        return;
+    }
+    if (!open) return;
+    stickSteering_ = true;
+    const Vec3 push(stick.x, stick.y, 0);
+    rocker->gameObject()->SetLocalPosition(push * canMoveMaxDistance);
+    if (!controller || controller->IsBeingDestroyed())
+        controller = PlayerPool::instance->currentPlayer->GetComponent<PlayerController>();
+    controller->Move(ScreenToWorldDirection(push));
+    AnimationScript_Player::instance->ChangeAnimationState(AnimationState::Run);
 }
 
 void Rocker::Release() {

@@ -2,7 +2,8 @@
 // polls the primary pointer: a press in the lower-left zone (x < 500, y < 600
 // pixels) moves the pad there; while held the knob follows the finger within
 // canMoveMaxDistance and the creature is steered with (-dy, 0, dx); a release
-// recentres the knob and sends the pad home.
+// recentres the knob and sends the pad home. Without a press, the arrow keys,
+// WASD or a gamepad's stick push the knob from the pad's home the same way.
 #pragma once
 #include "engine/core/engine.h"
 
@@ -44,6 +45,8 @@ class Rocker : public Behaviour<Rocker> {
     void Release();
 
   private:
+    void SteerByStick(bool open);
+    bool stickSteering_ = false;
     bool homeAnchored_ = false;
     Vec2 homeAnchoredPosition_{0};
 
