@@ -36,7 +36,9 @@ while [ "$(date +%s)" -lt "$end" ]; do
     >"$log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    # The game runs under `timeout`: sample the game, not its guard.
+    child=$(pgrep -P "$pid" | head -1 || true)
+    rss=$(awk '/VmRSS/ { print $2 }' "/proc/${child:-$pid}/status" 2>/dev/null || true)
     [ -n "$rss" ] && echo "$(($(date +%s) - start)),$run,$rss" >>"$out/memory.csv"
     sleep 10 & wait $! || true
   done
