@@ -17,11 +17,12 @@ struct ShowcaseFixture {
     pe::Engine engine;
     std::unique_ptr<pe::desktop::OffscreenView> view;
     std::string why;
-    ShowcaseFixture(int swimmers, int samples) {
+    ShowcaseFixture(int swimmers, int samples, bool groundEffects = false) {
         pe::Log::SetStderr(false);
         view = pe::desktop::OffscreenView::Create(1280, 720, &why, samples);
         engine.SetScreenSize(1280, 720);
-        engine.RegisterScene("Bench", [swimmers] { pe::content::BuildShowcaseWorld(swimmers); });
+        engine.RegisterScene(
+            "Bench", [swimmers, groundEffects] { pe::content::BuildShowcaseWorld(swimmers, groundEffects); });
         engine.LoadSceneNow("Bench");
         engine.RunFrames(2);
     }
@@ -29,8 +30,9 @@ struct ShowcaseFixture {
 
 /// Frames with the skinned meshes deformed in the vertex stage (`gpuSkinning`) or on
 /// the CPU. With PE_BENCH_SCREENSHOTS=<directory> the last frame is saved there as a PNG.
-void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* tag) {
-    ShowcaseFixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* tag,
+                       bool groundEffects = false) {
+    ShowcaseFixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), groundEffects);
     if (!f.view) {
         state.SkipWithError(("no display: " + f.why).c_str());
         return;
@@ -60,6 +62,16 @@ BENCHMARK(BM_ShowcaseFrame)
     ->Args({200, 0})
     ->Args({0, 4})
     ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// The whole frame with the game's blob shadows under every creature and its gradient backdrop.
+void BM_ShowcaseFrameGroundEffects(benchmark::State& state) {
+    RunShowcaseFrames(state, true, "ground", true);
+}
+BENCHMARK(BM_ShowcaseFrameGroundEffects)
+    ->Args({200, 4})
+    ->Args({200, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -12,16 +12,25 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-1000}"
 jobs="${2:-4}"
 "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-game="$root/build/test/primordial"
 out="$root/build/kill-test"
 rm -rf "$out"
 mkdir -p "$out"
+# A copy of its own, so that a rebuild meanwhile cannot disturb the runs.
+cp "$root/build/test/primordial" "$out/primordial"
+game="$out/primordial"
 printf 'print currentLev\nprint levelUnLock\n' >"$out/read.scn"
 
-# Prints "LEVEL UNLOCKS CORRUPT" for a save.
+# Prints "LEVEL UNLOCKS CORRUPT" for a save ("? ? 0" when it cannot be read).
 read_save() {
   local save="$1" text level unlock corrupt=0
-  text=$("$game" --headless --host scripted --scenario "$out/read.scn" --save-dir "$save" 2>&1 || true)
+  local rc=0
+  text=$("$game" --headless --host scripted --scenario "$out/read.scn" --save-dir "$save" 2>&1) || rc=$?
+  if [ "$rc" != 0 ]; then
+    # The save could not be read: keep what the game said.
+    printf '%s\n' "exit $rc" "$text" >"$out/unreadable-$(basename "$save")-$RANDOM.log"
+    echo "? ? 0"
+    return
+  fi
   grep -q 'not a usable database' <<<"$text" && corrupt=1
   grep -q 'saved progress: ' <<<"$text" && corrupt=1
   level=$(sed -n 's/^currentLev = //p' <<<"$text")
@@ -50,6 +59,10 @@ worker() {
     if grep -q '当前关卡0$' "$out/run-$id.log" || [ "$before" -ge 17 ]; then wrapped=1; fi
     read -r level unlock corrupt < <(read_save "$save")
     local regressed=0 mismatch=0
+    if [ "$level" = "?" ] || [ "$before" = "?" ]; then
+      echo "$id $n $ms ? ? 0 0 0 unreadable" >>"$out/results-$id.txt"
+      continue
+    fi
     if [ "$level" -lt "$before" ] && [ "$wrapped" = 0 ] && [ "$before" -ne 19 ]; then regressed=1; fi
     if [ "$level" -le 18 ] && [ "${unlock:$level:1}" != 1 ]; then mismatch=1; fi
     echo "$id $n $ms $before $level $corrupt $regressed $mismatch" >>"$out/results-$id.txt"
@@ -61,6 +74,6 @@ per=$(((runs + jobs - 1) / jobs))
 for ((j = 1; j <= jobs; j++)); do worker "$j" "$per" & done
 wait
 cat "$out"/results-*.txt >"$out/results.txt"
-awk '{ runs++; corrupt += $6; regressed += $7; mismatch += $8; if ($5 > $4) ups++ }
-     END { printf "kill -9 runs: %d, corrupt saves: %d, regressed progress: %d, unlock disagreeing with level: %d, runs that gained a level: %d\n",
-                  runs, corrupt, regressed, mismatch, ups }' "$out/results.txt"
+awk '{ runs++; corrupt += $6; regressed += $7; mismatch += $8; if ($9 == "unreadable") unreadable++; else if ($5 > $4) ups++ }
+     END { printf "kill -9 runs: %d, corrupt saves: %d, regressed progress: %d, unlock disagreeing with level: %d, saves that could not be read: %d, runs that gained a level: %d\n",
+                  runs, corrupt, regressed, mismatch, unreadable, ups }' "$out/results.txt"

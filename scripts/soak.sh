@@ -13,7 +13,7 @@ minutes="${1:-10}"
 shift || true
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPRIMORDIAL_SANITIZE=ON \
-  -DPRIMORDIAL_BENCH=OFF -DPRIMORDIAL_WERROR=ON >/dev/null
+  -DPRIMORDIAL_BENCH=OFF -DPRIMORDIAL_WERROR=ON >"$root/build/soak-build.log"
 game="$root/build/sanitize/primordial"
 out="$root/build/soak"
 rm -rf "$out"

@@ -281,7 +281,7 @@ void SceneRenderer::DrawBackdrop() {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, BackdropVertexCount());
     glBindVertexArray(0);
     ++stats_.drawCalls;
 }

@@ -198,28 +198,34 @@ void main() {
 }
 )";
 
-// The backdrop: one triangle over the whole screen at the far plane, drawn
-// after the opaque pass so that only uncovered pixels run it.
+// The backdrop: a grid of quads over the whole screen at the far plane, drawn
+// after the opaque pass so that only uncovered pixels are filled. The gradient
+// is worked out at the grid's corners and blended between them: a software
+// rasteriser then pays almost nothing per pixel.
+const int kBackdropColumns = 8, kBackdropRows = 24;
 const char* kBackdropVertex = R"(
 uniform mat4 uInvViewProj;
-out vec3 vFar;
+uniform vec3 uCameraPos;
+out vec3 vColor;
+const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                 vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    int quad = gl_VertexID / 6;
+    vec2 cell = vec2(float(quad % PE_COLUMNS), float(quad / PE_COLUMNS)) + kCorners[gl_VertexID % 6];
+    vec2 p = cell / vec2(float(PE_COLUMNS), float(PE_ROWS)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vFar = far.xyz / far.w;
+    vColor = BackdropColor(normalize(far.xyz / far.w - uCameraPos));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kBackdropFragment = R"(
-uniform vec3 uCameraPos;
-in vec3 vFar;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vFar - uCameraPos);
     // A faint dither keeps the gradient from banding in eight bits.
     float grain = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-    fragColor = vec4(BackdropColor(dir) + vec3(grain / 255.0), 1.0);
+    fragColor = vec4(vColor + vec3(grain / 255.0), 1.0);
 }
 )";
 
@@ -253,8 +259,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogParams;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
-    if (r >= 1.0) discard;
+    float r = min(length(vCorner), 1.0);
     float shadow = 1.0 - r * r;
     shadow *= shadow;
     float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
@@ -333,7 +338,13 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
 }
 
 ShaderSource BackdropShaderSource() {
-    return {"backdrop", kBackdropVertex, std::string(kBackdropFunction) + kBackdropFragment};
+    const std::string grid = "#define PE_COLUMNS " + std::to_string(kBackdropColumns) + "\n#define PE_ROWS " +
+                             std::to_string(kBackdropRows) + "\n";
+    return {"backdrop", grid + kBackdropFunction + kBackdropVertex, kBackdropFragment};
+}
+
+int BackdropVertexCount() {
+    return kBackdropColumns * kBackdropRows * 6;
 }
 
 ShaderSource DecalShaderSource(int fog) {

@@ -45,8 +45,9 @@ struct LitFeatures {
 /// The lit program's source for a set of features.
 ShaderSource LitShaderSource(const LitFeatures& features);
 
-/// The gradient backdrop drawn behind the scene.
+/// The gradient backdrop drawn behind the scene, and how many vertices it draws.
 ShaderSource BackdropShaderSource();
+int BackdropVertexCount();
 /// The batch of ground decals (shadows and rings), faded by fog mode `fog` (0 to 3).
 ShaderSource DecalShaderSource(int fog);
 

@@ -15,53 +15,44 @@
 namespace pe::desktop {
 
 namespace {
+
 int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
+
+/// The file of fontconfig's best match for `pattern`, when its family contains
+/// `family` (fontconfig falls back to any font: take the match only when it is ours).
+std::string MatchFontFile(const char* pattern, const char* family) {
+    std::string found;
+    if (!FcInit()) return found;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* matched = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            std::string(reinterpret_cast<char*>(matched)).find(family) != std::string::npos)
+            found = reinterpret_cast<char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return found;
+}
+
 }  // namespace
 
 std::string FindFontFile(const std::string& override) {
     if (!override.empty()) return override;
     if (const char* env = std::getenv("PRIMORDIAL_FONT"); env && *env) return env;
-    std::string found;
-    if (!FcInit()) return found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        // fontconfig falls back to any font: take the match only when it is ours.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            std::string(reinterpret_cast<char*>(family)).find("WenQuanYi") != std::string::npos)
-            found = reinterpret_cast<char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return found;
+    return MatchFontFile("WenQuanYi Micro Hei", "WenQuanYi");
 }
 
 std::string FindDisplayFontFile() {
     if (const char* env = std::getenv("PRIMORDIAL_DISPLAY_FONT"); env && *env) return env;
-    std::string found;
-    if (!FcInit()) return found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("League Spartan:style=Bold"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            std::string(reinterpret_cast<char*>(family)).find("League Spartan") != std::string::npos)
-            found = reinterpret_cast<char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return found;
+    return MatchFontFile("League Spartan:style=Bold", "League Spartan");
 }
 
 std::shared_ptr<TtfFont> TtfFont::Open(const std::string& path) {

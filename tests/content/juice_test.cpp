@@ -4,7 +4,6 @@
 // may move anything the game's rules look at.
 #include <gtest/gtest.h>
 
-#include "content/scenes/game_scene.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -20,27 +19,17 @@
 #include "game/player/PlayerPool.h"
 #include "game/pools/InstancePool.h"
 #include "game/ui/UIManager.h"
+#include "game_scene_fixture.h"
 
 using namespace pe;
 
 namespace {
 
-class JuiceTest : public ::testing::Test {
+class JuiceTest : public GameSceneFixture {
   protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        DataSave::ResetInstance();
-        GameUtil::ResetInstance();
-        engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
-        content::RegisterGameScene(engine);
-    }
-    void TearDown() override {
-        DataSave::ResetInstance();
-        GameUtil::ResetInstance();
-    }
+    /// The game scene at `level` a moment after it started: its player creature.
     Object* Load(int level) {
-        DataSave::getInstance().SetCurrentLevel(level);
-        engine.LoadSceneNow("game");
+        GameSceneFixture::Load(level);
         engine.RunSeconds(2.0);
         return PlayerPool::instance->currentPlayer.Get();
     }
@@ -49,7 +38,6 @@ class JuiceTest : public ::testing::Test {
             if (d->shape == shape) return d;
         return nullptr;
     }
-    Engine engine;
 };
 
 TEST_F(JuiceTest, CreaturesCastShadowsAndEnemyRingsFollowTheSizeTags) {

@@ -23,31 +23,15 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/player/PlayerPool.h"
+#include "game_scene_fixture.h"
 
 using namespace pe;
 
 namespace {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public GameSceneFixture {
   protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        DataSave::ResetInstance();
-        GameUtil::ResetInstance();
-        engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
-        content::RegisterGameScene(engine);
-    }
-    void TearDown() override {
-        DataSave::ResetInstance();
-        GameUtil::ResetInstance();
-    }
-    void Load(int level) {
-        DataSave::getInstance().SetCurrentLevel(level);
-        engine.LoadSceneNow("game");
-    }
     Object* Template(const std::string& name) { return engine.activeScene().FindTemplate(name); }
-
-    Engine engine;
 };
 
 TEST_F(GameSceneTest, ALaterLoadShowsTheSameMapsAsTheFirst) {

@@ -63,12 +63,14 @@ Object* CaptionButton(Object* parent, const char* name, const std::string& capti
     Object* b = CreateElement(name, parent, pos, size);
     AddImage(b, A::Button(static_cast<int>(size.x), static_cast<int>(size.y), top, bottom));
     AddButton(b, std::move(onClick));
-    float textX = 0;
+    // The caption fills the room right of the icon (the whole button without one).
+    float left = -size.x * 0.5f + 24;
     if (icon) {
-        textX = size.y * 0.3f;
         Picture(b, "Icon", Vec2(-size.x * 0.5f + size.y * 0.62f, 0), Vec2(size.y * 0.6f), std::move(icon));
+        left = -size.x * 0.5f + size.y * 0.92f + 10;
     }
-    Label(b, "Text", caption, Vec2(textX, 0), Vec2(size.x - textX * 2 - 30, size.y),
+    const float right = size.x * 0.5f - 24;
+    Label(b, "Text", caption, Vec2((left + right) * 0.5f, 0), Vec2(right - left, size.y),
           static_cast<int>(size.y * 0.42f));
     return b;
 }
@@ -106,7 +108,7 @@ Object* BuildStartPanel(StartScene& s, Object* canvas) {
     Object* start = CaptionButton(panel, "StartBtn", "Start", Vec2(0, -170), Vec2(480, 140), kGreenTop,
                                   kGreenBottom, A::IconPlay(96), [scene] { scene->StartGame(); });
     s.startBtn = start;
-    CaptionButton(panel, "SpeiesTreeBtn", "Evolution Tree", Vec2(0, -330), Vec2(460, 110), kBlueTop,
+    CaptionButton(panel, "SpeiesTreeBtn", "Evolution Tree", Vec2(0, -330), Vec2(540, 110), kBlueTop,
                   kBlueBottom, F::IconTree(96), [scene] { scene->ShowSpeiesPanel(); });
     s.startPanel = panel;
     return panel;

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/light.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
@@ -249,6 +250,8 @@ MaterialPtr Skin(const Color& c, float gloss) {
     return m;
 }
 
+bool g_groundEffects = false;
+
 Object* AddCreature(const std::string& name, MeshPtr mesh, std::shared_ptr<const Skeleton> skeleton,
                     MaterialPtr material, const CreatureMotion& motion, bool run) {
     Object* root = Object::Create(name);
@@ -259,12 +262,19 @@ Object* AddCreature(const std::string& name, MeshPtr mesh, std::shared_ptr<const
     r->SetSharedMaterial(std::move(material));
     auto* a = root->AddComponent<Animator>(BuildCreatureAnimator(motion));
     a->SetBool("IsRun", run);
+    if (g_groundEffects) {
+        // A soft shadow on the floor under each creature, as in the game.
+        auto* shadow = root->AddComponent<GroundDecal>();
+        shadow->radius = 0.8f;
+        shadow->groundY = 0;
+    }
     return root;
 }
 
 }  // namespace
 
-void BuildShowcaseWorld(int swimmers) {
+void BuildShowcaseWorld(int swimmers, bool groundEffects) {
+    g_groundEffects = groundEffects;
     Engine& engine = Engine::Get();
     RenderSettings& rs = engine.render().settings;
     rs.ambientLight = Color(0.30f, 0.40f, 0.52f);
@@ -273,6 +283,10 @@ void BuildShowcaseWorld(int swimmers) {
     rs.fogColor = Color(0.10f, 0.28f, 0.42f);
     rs.fogStartDistance = 12;
     rs.fogEndDistance = 48;
+    rs.backdrop = groundEffects;
+    rs.skyColor = Color(0.28f, 0.56f, 0.68f);
+    rs.groundColor = Color(0.03f, 0.12f, 0.22f);
+    rs.rimColor = Color(0.2f, 0.35f, 0.42f);
 
     Object* camObj = Object::Create("Main Camera");
     camObj->SetTag("MainCamera");

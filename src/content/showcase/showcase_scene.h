@@ -14,6 +14,7 @@ void RegisterShowcaseScene(pe::Engine& engine);
 
 /// Builds the showcase into the scene being built; `swimmers` extra animated fish
 /// circle the centre (the benchmark uses hundreds). Does not build the interface.
-void BuildShowcaseWorld(int swimmers = 0);
+/// `groundEffects`: the game's blob shadows under the creatures and its gradient backdrop.
+void BuildShowcaseWorld(int swimmers = 0, bool groundEffects = false);
 
 }  // namespace pe::content

@@ -206,6 +206,10 @@ struct SettingsStore::Impl {
         const char* setup[] = {
             "PRAGMA journal_mode=WAL",
             "PRAGMA synchronous=FULL",
+            // A few keys: a small write-ahead log, given back to the disk
+            // after each checkpoint (a full phone has little to spare).
+            "PRAGMA wal_autocheckpoint=64",
+            "PRAGMA journal_size_limit=262144",
             ("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
              "value)"),
         };
@@ -310,6 +314,9 @@ struct SettingsStore::Impl {
                 return Failed(rc, "opening it for writing");
             }
         }
+        // After a failure the write-ahead log may be what fills the disk:
+        // fold it into the database and give its space back first.
+        if (failing) sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         std::string what = pendingDeleteAll ? "deleting every key" : "";
         bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (ok && pendingDeleteAll) ok = Step(delAll.get());
