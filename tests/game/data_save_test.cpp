@@ -18,10 +18,21 @@ namespace {
 class DataSaveTest : public ::testing::Test {
   protected:
     void SetUp() override { DataSave::ResetInstance(); }
-    void TearDown() override { DataSave::ResetInstance(); }
+    void TearDown() override {
+        DataSave::ResetInstance();
+        engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    /// The path of a settings file in a fresh folder of this test.
+    std::string SaveFile() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "pe-save-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+        return dir_ + "/settings.sqlite";
+    }
     pe::SettingsStore& store() { return engine.settings(); }
     DataSave& save() { return DataSave::getInstance(); }
     pe::Engine engine;
+    std::string dir_;
 };
 
 constexpr const char* kDefaultUnlock = "1000000000000000000";
@@ -97,9 +108,7 @@ TEST_F(DataSaveTest, AnIndexBeyondTheUnlockStringIsAnError) {
 // older build): each is repaired with one line, written back, and read
 // quietly from then on.
 TEST_F(DataSaveTest, BadSavedValuesAreRepairedOnceWithALine) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-badsave-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
-    const std::string path = dir + "/settings.sqlite";
+    const std::string path = SaveFile();
     struct Case {
         const char* key;
         const char* kindAndValue;  // SQL for the kind and value columns
@@ -131,7 +140,7 @@ TEST_F(DataSaveTest, BadSavedValuesAreRepairedOnceWithALine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.kindAndValue);
-        std::filesystem::remove_all(dir);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
         {
             auto fresh = pe::SettingsStore::Open(path);
             fresh->SetString("levelUnLock", unlocked4);
@@ -161,14 +170,10 @@ TEST_F(DataSaveTest, BadSavedValuesAreRepairedOnceWithALine) {
         EXPECT_EQ(read(), c.read);
         EXPECT_EQ(log.sink().Lines().size(), 1u);  // also after a restart
     }
-    engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataSaveTest, ALevelUpReachesTheSaveInOneCommit) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-batch-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
-    const std::string path = dir + "/settings.sqlite";
+    const std::string path = SaveFile();
     engine.SetSettingsStore(pe::SettingsStore::Open(path));
     save().SetCurrentLevel(3);
     auto onDisk = [&] { return pe::SettingsStore::Open(path); };
@@ -185,14 +190,10 @@ TEST_F(DataSaveTest, ALevelUpReachesTheSaveInOneCommit) {
     auto after = onDisk();
     EXPECT_EQ(after->GetInt("currentLev"), 4);
     EXPECT_EQ(after->GetString("levelUnLock"), "1000100000000000000");
-    engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataSaveTest, ProgressSurvivesARestart) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-save-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
-    const std::string path = dir + "/settings.sqlite";
+    const std::string path = SaveFile();
     engine.SetSettingsStore(pe::SettingsStore::Open(path));
     save().SetCurrentLevel(9);
     save().SetGetExpValue(42);
@@ -205,6 +206,4 @@ TEST_F(DataSaveTest, ProgressSurvivesARestart) {
         EXPECT_EQ(DataSave::getInstance().GetExpValue(), 42);
         EXPECT_TRUE(DataSave::getInstance().GetLevelUnLockState(9));
     }
-    engine.SetSettingsStore(std::make_unique<pe::SettingsStore>());
-    std::filesystem::remove_all(dir);
 }

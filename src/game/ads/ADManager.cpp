@@ -415,32 +415,30 @@ void ADManager::onVideoComplete() {
     Toast("成功获得奖励", "Reward for success");
 }
 
-void ADManager::onVideoFailed() {
-    Log::Info("==onVideoFailed==");
-    if (!VideoPending("onVideoFailed")) return;
-    const bool sceneLives = VideoSceneLives("onVideoFailed");
+void ADManager::EndVideoWithoutReward(const char* report, void (ADCallback::*event)(int),
+                                      const char* domestic, const char* overseas) {
+    if (!VideoPending(report)) return;
+    const bool sceneLives = VideoSceneLives(report);
     AdAction failure = std::move(falsecb);
     std::shared_ptr<ADCallback> cb = adcallback.lock();
     const int index = ADIndex;
     EndVideoRequest();
     if (!sceneLives) return;
-    if (cb) cb->onVideoFailed(index);
+    if (cb) ((*cb).*event)(index);
     if (failure) failure();
-    Toast("暂时无广告", "No advertising for the time being");
+    Toast(domestic, overseas);
+}
+
+void ADManager::onVideoFailed() {
+    Log::Info("==onVideoFailed==");
+    EndVideoWithoutReward("onVideoFailed", &ADCallback::onVideoFailed, "暂时无广告",
+                          "No advertising for the time being");
 }
 
 void ADManager::onVideoClose() {
     Log::Info("==onVideoClose==");
-    if (!VideoPending("onVideoClose")) return;
-    const bool sceneLives = VideoSceneLives("onVideoClose");
-    AdAction failure = std::move(falsecb);
-    std::shared_ptr<ADCallback> cb = adcallback.lock();
-    const int index = ADIndex;
-    EndVideoRequest();
-    if (!sceneLives) return;
-    if (cb) cb->onVideoClose(index);
-    if (failure) failure();
-    Toast("未观看完整视频无法获得奖励", "No reward for not watching full video");
+    EndVideoWithoutReward("onVideoClose", &ADCallback::onVideoClose, "未观看完整视频无法获得奖励",
+                          "No reward for not watching full video");
 }
 
 void ADManager::onVideoShow() {

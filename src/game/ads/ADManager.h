@@ -190,6 +190,10 @@ class ADManager : public pe::Behaviour<ADManager> {
     /// Forgets the pending request and its receivers.
     void EndVideoRequest();
     void BeginVideoRequest();
+    /// A failure or early close: the request ends; the interface receiver's
+    /// `event` and the failure action run, and the toast shows.
+    void EndVideoWithoutReward(const char* report, void (ADCallback::*event)(int), const char* domestic,
+                               const char* overseas);
 
     bool videoPending_ = false;
     uint64_t videoScene_ = 0;  ///< Engine::sceneLoads() when the video was asked for.
