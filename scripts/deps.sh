@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei fonts-league-spartan
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3 debootstrap
   clang-format glslang-tools xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   clang libclang-rt-dev
 )

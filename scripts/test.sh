@@ -45,3 +45,16 @@ if [ "${CI:-}" = "true" ] || [ -n "${PRIMORDIAL_FUZZ_SECONDS:-}" ]; then
   echo "== fuzz targets"
   "$root/scripts/fuzz.sh" "${PRIMORDIAL_FUZZ_SECONDS:-30}"
 fi
+
+# The engine, game and content libraries alone, as the Android build links
+# them: nothing in them may need a desktop part.
+echo "== libraries without desktop parts (the Android build's)"
+cmake -S "$root/android/native" -B "$root/build/android-libs" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/android-libs" -j "${PRIMORDIAL_JOBS:-$(nproc)}"
+
+# The Debian package installed in a clean Debian 12 root (debootstrap; a few
+# minutes and a Debian mirror): when asked (PRIMORDIAL_CHECK_PACKAGE=1).
+if [ "${PRIMORDIAL_CHECK_PACKAGE:-0}" = "1" ]; then
+  echo "== the Debian package in a clean Debian 12 root"
+  "$root/scripts/check-package.sh"
+fi

@@ -125,6 +125,10 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     if (!o.resources.empty()) res.AddRoot(o.resources);
     const fs::path exeDir = ExecutableDir();
     if (fs::is_directory(exeDir / "resources")) res.AddRoot((exeDir / "resources").string());
+    // Installed: <prefix>/bin/primordial reads <prefix>/share/primordial/resources.
+    if (const fs::path installed = exeDir.parent_path() / "share" / "primordial" / "resources";
+        fs::is_directory(installed))
+        res.AddRoot(installed.string());
     if (std::string(PRIMORDIAL_SOURCE_RESOURCES).size() && fs::is_directory(PRIMORDIAL_SOURCE_RESOURCES))
         res.AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
     res.SetDataPath(exeDir.string());

@@ -6,7 +6,9 @@ if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/
 endif()
 find_package(JNI QUIET)
 find_package(Java QUIET COMPONENTS Development)
-if(JNI_FOUND AND JAVA_JVM_LIBRARY AND Java_JAVAC_EXECUTABLE)
+# A package for players leaves it out (it would need a JDK at run time).
+option(PRIMORDIAL_JNI "Build the JNI host (needs a JDK)" ON)
+if(PRIMORDIAL_JNI AND JNI_FOUND AND JAVA_JVM_LIBRARY AND Java_JAVAC_EXECUTABLE)
   message(STATUS "JNI host: ${JAVA_JVM_LIBRARY}")
   target_compile_definitions(pe_host PUBLIC PRIMORDIAL_HAS_JNI=1)
   target_include_directories(pe_host PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})

@@ -105,8 +105,9 @@ TEST(RuntimeTest, RunsForItsSecondsOfTimeAndFailsForAScreenshotNeverWritten) {
     std::filesystem::remove_all(dir);
 }
 
-// The Android build draws through OpenGL ES 3.0: the same frame pipeline and
-// shaders render a lit mesh through an ES context (Mesa provides one under Xvfb).
+// The Android build draws through OpenGL ES 3.0: the window's frame pipeline
+// runs in an ES context (Mesa provides one under Xvfb) and its frame reaches the
+// screen and the screenshot, resolved through a buffer of its own.
 TEST(RuntimeTest, RendersPixelsThroughAnOpenGlEsContext) {
     {
         std::string why;
