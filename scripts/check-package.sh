@@ -23,6 +23,16 @@ if [ ! -x "$chroot_dir/usr/bin/apt-get" ]; then
 fi
 $SUDO cp "$deb" "$chroot_dir/tmp/primordial.deb"
 $SUDO chroot "$chroot_dir" /bin/sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/primordial.deb'
+# The executable finds its resources through /proc/self/exe, as on any running system.
+$SUDO mkdir -p "$chroot_dir/proc"
+$SUDO mount -t proc proc "$chroot_dir/proc"
+trap '$SUDO umount "$chroot_dir/proc" 2>/dev/null || true' EXIT
 $SUDO chroot "$chroot_dir" /usr/bin/primordial --version
-$SUDO chroot "$chroot_dir" /usr/bin/primordial --headless --frames 120 --save-dir /tmp/primordial-check
+$SUDO chroot "$chroot_dir" /usr/bin/primordial --headless --frames 120 --save-dir /tmp/primordial-check \
+  2>"$build/check-run.log"
+if grep -q '^\[error\]' "$build/check-run.log"; then
+  cat "$build/check-run.log" >&2
+  echo "check-package: the installed game logged errors" >&2
+  exit 1
+fi
 echo "check-package: primordial installs and runs in a clean Debian 12 root"

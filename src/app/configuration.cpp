@@ -131,6 +131,11 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
         res.AddRoot(installed.string());
     if (std::string(PRIMORDIAL_SOURCE_RESOURCES).size() && fs::is_directory(PRIMORDIAL_SOURCE_RESOURCES))
         res.AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    if (res.roots().empty())
+        std::fprintf(stderr,
+                     "primordial: no resources folder beside %s or under its share/primordial (give one "
+                     "with --resources DIR)\n",
+                     exeDir.string().c_str());
     res.SetDataPath(exeDir.string());
 
     if (!ConfigureHost(engine, o)) return false;
