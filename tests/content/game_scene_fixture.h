@@ -6,6 +6,7 @@
 #include "content/scenes/game_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/util/random.h"
 #include "engine/util/resources.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
@@ -17,6 +18,9 @@ class GameSceneFixture : public ::testing::Test {
         pe::DataSave::ResetInstance();
         pe::GameUtil::ResetInstance();
         engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+        // A fixed stream, so where the enemies start (and whether one reaches the
+        // creature during a test) is the same on every run.
+        engine.random().Reseed(7);
         pe::content::RegisterGameScene(engine);
     }
     void TearDown() override {
