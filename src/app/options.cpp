@@ -20,7 +20,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     // Numbers are read as text and checked below, so that every bad value gets
     // a message with its option and range.
     std::string seconds, frames, adMode, seed;
-    cli.add_option("--seconds", seconds, "Run this many seconds of game time, then exit");
+    cli.add_option("--seconds", seconds,
+                   "Run this long, then exit (headless: simulated time; in a window: real time, or simulated "
+                   "time under a scenario)");
     cli.add_option("--frames", frames, "Run this many frames, then exit");
     cli.add_flag("--autoplay", o.autoplay, "Let a driver play the game through the joystick");
     cli.add_option("--scenario", o.scenario, "Play a scenario file")->check(CLI::ExistingFile);
