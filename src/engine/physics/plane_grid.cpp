@@ -16,9 +16,10 @@ int CellCoord(float v) {
     return static_cast<int>(c);
 }
 
+// Touching counts; bounds that are not numbers overlap nothing.
 bool Overlap(const b2AABB& a, const b2AABB& b) {
-    return !(b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
-             a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
+    return b.lowerBound.x <= a.upperBound.x && b.lowerBound.y <= a.upperBound.y &&
+           a.lowerBound.x <= b.upperBound.x && a.lowerBound.y <= b.upperBound.y;
 }
 }  // namespace
 
