@@ -42,6 +42,8 @@ GameSceneFixture::GameSceneFixture(int factor, std::unique_ptr<pe::HostBridge> h
         pe::EngineSettings{.seed = 7, .screenWidth = width, .screenHeight = height});
     pe::Engine& e = *engine;
     e.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    // As a headless run: GUI labels are recorded only when a renderer draws them.
+    e.SetGuiWithoutRenderer(false);
     if (host) e.SetHost(std::move(host));
     if (backends) backends(e);
     pe::content::RegisterGameScene(e);

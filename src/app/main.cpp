@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     pe::AutoPlayer* autoplayer = o.autoplay ? pe::autoplay::Install(engine) : nullptr;
 
     if (o.headless) {
+        // Nothing draws a headless run's GUI labels: their pass is left out.
+        engine.SetGuiWithoutRenderer(false);
         // An autoplay run ends when the chain is complete, or fails after four
         // hours of game time (or at the budget given).
         constexpr long kAutoplayCap = static_cast<long>(4 * 3600 / kHeadlessStep);

@@ -36,6 +36,21 @@ class Probe : public Behaviour<Probe> {
     }
 };
 
+// Records only the frame hooks its class has, beside classes that lack them.
+class UpdateOnly : public Behaviour<UpdateOnly> {
+    PE_COMPONENT(UpdateOnly)
+  public:
+    void Update() override { g_calls->push_back(name() + ".Update"); }
+};
+class GuiOnly : public Behaviour<GuiOnly> {
+    PE_COMPONENT(GuiOnly)
+  public:
+    void OnGUI() override { g_calls->push_back(name() + ".OnGUI"); }
+};
+class NoFrameHooks : public Behaviour<NoFrameHooks> {
+    PE_COMPONENT(NoFrameHooks)
+};
+
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override { g_calls = &calls; }
@@ -201,6 +216,75 @@ TEST_F(CoreTest, FindByPathAndTransformsFollowParents) {
     b->SetParent(nullptr);
     EXPECT_NEAR(b->position().z, -2.0f, 1e-4);  // world placement kept
     EXPECT_NEAR(b->localScale().x, 2.0f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreTest, FrameHooksReachOnlyClassesThatHaveThemInOrder) {
+    // Classes without a hook drop out of its pass after their first frame; the
+    // others keep their order, also when added later and when copied from a
+    // live object (whose copies run their hooks like any other).
+    Object* a = Object::Create("a");
+    a->AddComponent<NoFrameHooks>();
+    a->AddComponent<UpdateOnly>();
+    Object* b = Object::Create("b");
+    b->AddComponent<GuiOnly>();
+    b->AddComponent<NoFrameHooks>();
+    Object* c = Object::Create("c");
+    c->AddComponent<Probe>();
+    Take();
+    const std::vector<std::string> each{"c.FixedUpdate", "a.Update", "c.Update", "b.OnGUI", "c.OnGUI"};
+    engine.Frame(0.02);
+    std::vector<std::string> first{"c.Start"};
+    first.insert(first.end(), each.begin(), each.end());
+    EXPECT_EQ(Take(), first);
+    for (int frame = 0; frame < 2; ++frame) {
+        engine.Frame(0.02);
+        EXPECT_EQ(Take(), each);
+    }
+    Object* d = Instantiate(Ref<Object>(b));
+    d->SetName("d");
+    Object::Create("e")->AddComponent<UpdateOnly>();
+    engine.Frame(0.02);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.FixedUpdate", "a.Update", "c.Update", "e.Update",
+                                                "b.OnGUI", "c.OnGUI", "d.OnGUI"}));
+}
+
+TEST_F(CoreTest, CachedWorldPlacementMatchesTheChainOfLocalPlacements) {
+    // Three levels, each moved, turned and scaled unevenly.
+    Object* a = Object::Create("a");
+    Object* b = Object::Create("b", a);
+    Object* c = Object::Create("c", b);
+    auto place = [](Object* o, Vec3 p, Vec3 euler, Vec3 s) {
+        o->SetLocalPosition(p);
+        o->SetLocalEulerAngles(euler);
+        o->SetLocalScale(s);
+    };
+    auto local = [](const Object* o) {
+        return glm::translate(Mat4(1), o->localPosition()) * glm::mat4_cast(o->localRotation()) *
+               glm::scale(Mat4(1), o->localScale());
+    };
+    auto expectNear = [](const Mat4& m, const Mat4& want) {
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(m[col][row], want[col][row], 1e-4f) << col << row;
+    };
+    place(a, Vec3(3, -1, 2), Vec3(10, 40, -20), Vec3(2, 1, 0.5f));
+    place(b, Vec3(-1, 4, 0.5f), Vec3(-30, 5, 60), Vec3(1, 3, 1));
+    place(c, Vec3(0.5f, 0, -2), Vec3(0, -75, 15), Vec3(0.25f, 1, 2));
+    for (int round = 0; round < 2; ++round) {
+        const Mat4 want = local(a) * local(b) * local(c);
+        expectNear(c->localToWorldMatrix(), want);
+        expectNear(c->worldToLocalMatrix(), glm::inverse(want));
+        const Vec3 p = c->position();
+        const Vec3 fromParent = b->TransformPoint(c->localPosition());
+        EXPECT_NEAR(glm::distance(p, Vec3(want[3])), 0, 1e-4f);
+        EXPECT_EQ(p, fromParent);
+        EXPECT_NEAR(glm::distance(c->InverseTransformPoint(p), Vec3(0)), 0, 1e-4f);
+        // Moving the top of the chain reaches the bottom on the next read.
+        place(a, Vec3(-6, 2, 1), Vec3(80, -10, 5), Vec3(1, 0.5f, 4));
+    }
 }
 
 }  // namespace

@@ -77,6 +77,30 @@ TEST(GuiPass, EachComponentsHookStartsWithAWhiteTint) {
     EXPECT_EQ(cmds[3].color, Color::black());
 }
 
+class CountingRenderer : public FrameRenderer {
+  public:
+    void RenderFrame() override { ++frames; }
+    int frames = 0;
+};
+
+TEST(GuiPass, RecordsWithoutARendererOnlyWhenAskedFor) {
+    Engine engine(EngineSettings{.screenWidth = 1280, .screenHeight = 720});
+    Object::Create("player")->AddComponent<LabelDrawer>();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(engine.gui().drawList().commands().size(), 2u);  // tests and tools read them
+    // A headless run: nothing draws the labels, so the pass records none.
+    engine.SetGuiWithoutRenderer(false);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(engine.gui().drawList().commands().empty());
+    // Once a renderer draws them, the pass records again.
+    CountingRenderer renderer;
+    engine.SetFrameRenderer(&renderer);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(engine.gui().drawList().commands().size(), 2u);
+    EXPECT_EQ(renderer.frames, 1);
+    engine.SetFrameRenderer(nullptr);
+}
+
 TEST(Fonts, Utf8DecodingAndLineBreaking) {
     EXPECT_EQ(fonts::DecodeUtf8("a你\xF0\x9F\x90\x9F"), (std::u32string{U'a', U'你', U'\U0001F41F'}));
     EXPECT_EQ(fonts::DecodeUtf8("\xE4\xBD"), (std::u32string{0xFFFD, 0xFFFD}));  // cut short

@@ -51,13 +51,15 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The frame hooks' defaults tell the engine that the class leaves them out,
+    // so that it stops calling them (an override never calls these).
+    virtual void Update() { hooksLeftOut_ |= kUpdateHook; }
+    virtual void FixedUpdate() { hooksLeftOut_ |= kFixedUpdateHook; }
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider*) {}
     /// A character mover on this object ran into a solid collider during its Move.
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
-    virtual void OnGUI() {}
+    virtual void OnGUI() { hooksLeftOut_ |= kGuiHook; }
     virtual void OnDestroy() {}
     /// A report from the host addressed to this object; return true when handled.
     virtual bool ReceiveReport(std::string_view /*method*/, const std::optional<std::string>& /*argument*/) {
@@ -115,7 +117,10 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class Object;
     friend class Engine;
     friend struct CloneRun;
+    // Frame hooks, as bits of hooksLeftOut_.
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4;
     Object* object_ = nullptr;
+    uint8_t hooksLeftOut_ = 0;  // frame hooks the class leaves to the default (learnt on the first call)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

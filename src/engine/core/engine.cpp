@@ -111,22 +111,21 @@ void Engine::ReportError(const Component* c, std::string_view hook, std::string_
 void Engine::RegisterLive(Object* o) {
     o->live_ = true;
     for (auto& c : o->components_)
-        if (!c->registered_) {
-            c->registered_ = true;
-            live_.push_back(c.get());
-            if (!c->started_) unstarted_.push_back(c.get());
-        }
+        if (!c->registered_) AddLive(c.get());
     for (auto& ch : o->children_) RegisterLive(ch.get());
+}
+
+void Engine::AddLive(Component* c) {
+    c->registered_ = true;
+    live_.push_back(c);
+    for (auto& list : hookLists_) list.push_back(c);
+    if (!c->started_) unstarted_.push_back(c);
 }
 
 void Engine::ComponentAttached(Component* c) {
     Object* o = c->object_;
     if (!o || !o->live_ || c->destroyed_) return;
-    if (!c->registered_) {
-        c->registered_ = true;
-        live_.push_back(c);
-        if (!c->started_) unstarted_.push_back(c);
-    }
+    if (!c->registered_) AddLive(c);
     if (!o->activeInHierarchy_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -147,16 +146,25 @@ void Engine::ComponentBecameInactive(Component* c, bool stopCoroutines) {
 }
 
 template <class Hook>
-void Engine::Dispatch(std::string_view hookName, Hook&& hook) {
+void Engine::Dispatch(FrameHook which, std::string_view hookName, Hook&& hook) {
     // Over the components live when the pass began: those added meanwhile are
     // appended and wait for the next pass, those deactivated or destroyed
-    // meanwhile are skipped (the list only shrinks at the end of the frame).
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count && i < live_.size(); ++i) {
-        Component* c = live_[i];
+    // meanwhile are skipped (the list only shrinks at the end of the frame, and
+    // after a pass that met classes without the hook).
+    std::vector<Component*>& list = hookLists_[which];
+    const uint8_t bit = static_cast<uint8_t>(1u << which);
+    bool leftOut = false;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->hooksLeftOut_ & bit) {
+            leftOut = true;
+            continue;
+        }
         if (c->destroyed_ || !c->enabledCalled_ || !c->started_) continue;
         Guard(c, hookName, [&] { hook(c); });
     }
+    if (leftOut) std::erase_if(list, [bit](Component* c) { return (c->hooksLeftOut_ & bit) != 0; });
 }
 
 void Engine::RunStarts() {
@@ -227,7 +235,7 @@ void Engine::Frame(double realSeconds) {
         PhysicsTicks();
 
         // 6. frame ticks
-        Dispatch("Update", [](Component* c) { c->Update(); });
+        Dispatch(kUpdate, "Update", [](Component* c) { c->Update(); });
 
         // 7. delayed calls and coroutines
         scheduler_->RunDueCalls(gameTime_);
@@ -237,14 +245,16 @@ void Engine::Frame(double realSeconds) {
         tweens_->Advance(deltaTime_, unscaledDeltaTime_);
     }
 
-    // 9. render: the GUI pass runs headless too (it is game logic that draws)
+    // 9. render: the GUI pass runs headless too (it is game logic that draws),
+    // unless nothing will draw what it records
     gui_->BeginPass();
     // Each component's GUI hook starts with a white tint: a tint one label set
     // (black text, say) would otherwise darken the next component's textures.
-    Dispatch("OnGUI", [](Component* c) {
-        GUI::color = Color::white();
-        c->OnGUI();
-    });
+    if (frameRenderer_ || guiWithoutRenderer_)
+        Dispatch(kGui, "OnGUI", [](Component* c) {
+            GUI::color = Color::white();
+            c->OnGUI();
+        });
     gui_->EndPass();
     audio_->Update();
     if (frameRenderer_) frameRenderer_->RenderFrame();
@@ -297,7 +307,7 @@ void Engine::PhysicsTicks() {
         accumulator_ -= step;
         inFixed_ = true;
         input_->BeginPhysicsTick();
-        Dispatch("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        Dispatch(kFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         physics_->Step(static_cast<float>(step));
         physics_->DeliverContacts();
         scheduler_->ResumePhysicsWaiters();
@@ -435,6 +445,7 @@ void Engine::DestroyPending() {
         }
         if (liveDirty_) {
             std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+            for (auto& list : hookLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
             std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
             liveDirty_ = false;
         }

@@ -152,6 +152,11 @@ class Engine {
     void SetSettingsStore(std::unique_ptr<SettingsStore> store);
     /// Uses this renderer for step 9 (not owned; nullptr for none).
     void SetFrameRenderer(FrameRenderer* r) { frameRenderer_ = r; }
+    /// Whether the GUI hooks run in frames that no frame renderer draws (on by
+    /// default: tests and tools read the recorded draws). A headless run turns
+    /// it off, since nothing will draw them; the pass then records nothing.
+    void SetGuiWithoutRenderer(bool on) { guiWithoutRenderer_ = on; }
+    bool guiWithoutRenderer() const { return guiWithoutRenderer_; }
     /// Plays sound through this mixer (the null mixer until one is set; nullptr puts it back).
     void SetMixer(std::unique_ptr<Mixer> mixer);
     /// Decodes pictures with this (an empty function for none).
@@ -224,8 +229,11 @@ class Engine {
     // Delivers one host report now (step 2 does this for the queue).
     void DeliverReport(const struct HostReport& report);
 
+    // The frame hooks dispatched over lists of their own (see hookLists_).
+    enum FrameHook { kFixedUpdate, kUpdate, kGui, kFrameHooks };
     template <class Hook>
-    void Dispatch(std::string_view hookName, Hook&& hook);
+    void Dispatch(FrameHook which, std::string_view hookName, Hook&& hook);
+    void AddLive(Component* c);
     void RunStarts();
     void PhysicsTicks();
     void EndOfFrame();
@@ -262,6 +270,10 @@ class Engine {
     std::unique_ptr<AsyncLoad> asyncLoad_;
 
     std::vector<Component*> live_;
+    // Per frame hook, the live components whose class may have it, in
+    // registration order; a class found to leave the hook to its default drops out.
+    std::vector<Component*> hookLists_[kFrameHooks];
+    bool guiWithoutRenderer_ = true;
     std::vector<Component*> unstarted_;  // live components whose Start has not run, in registration order
     bool startsDue_ = false;             // one of them was enabled since the last Start pass
     bool liveDirty_ = false;

@@ -218,19 +218,42 @@ void Object::TouchTransform() {
     mark(mark, this);
 }
 
+namespace {
+
+// Translation * rotation * scale, made directly rather than as the product of
+// three matrices (the same values: the terms left out are zeros).
+Mat4 Compose(const Vec3& t, const Quat& r, const Vec3& s) {
+    const glm::mat3 m = glm::mat3_cast(r);
+    return Mat4(Vec4(m[0] * s.x, 0), Vec4(m[1] * s.y, 0), Vec4(m[2] * s.z, 0), Vec4(t, 1));
+}
+
+// The product of two placements, whose last rows are (0 0 0 1): the terms of
+// that row drop out, and the others are summed in the order of a full product.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+
+}  // namespace
+
 void Object::UpdateWorld() const {
     if (!worldDirty_) return;
-    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1), localScale_);
+    const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
+        world_ = AffineProduct(parent_->world_, local);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
+        // The parent's placement applied to the local position as to any point
+        // (TransformPoint), so that it reads the same.
+        worldPosition_ = Vec3(parent_->world_ * Vec4(localPosition_, 1));
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
     inverseDirty_ = true;
@@ -277,8 +300,8 @@ Mat4 Object::worldToLocalMatrix() const {
 
 Vec3 Object::position() const {
     if (!parent_) return localPosition_;
-    parent_->UpdateWorld();
-    return Vec3(parent_->world_ * Vec4(localPosition_, 1));
+    UpdateWorld();
+    return worldPosition_;
 }
 void Object::SetPosition(const Vec3& world) {
     if (!parent_) return SetLocalPosition(world);
@@ -388,6 +411,7 @@ struct CloneRun : detail::CloneContext {
             copy->object_ = dst;
             copy->awoken_ = copy->started_ = copy->enabledCalled_ = false;
             copy->destroyRequested_ = copy->destroyed_ = false;
+            copy->registered_ = false;  // a copy of a live component is not in the engine's lists yet
             comps[c.get()] = copy.get();
             dst->components_.push_back(std::move(copy));
         }

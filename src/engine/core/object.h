@@ -227,6 +227,7 @@ class Object : public std::enable_shared_from_this<Object> {
     mutable Mat4 worldInverse_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1};
+    mutable Vec3 worldPosition_{0};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
     std::shared_ptr<RectTransform> rect_;

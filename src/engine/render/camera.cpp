@@ -79,9 +79,9 @@ const Mat4& Camera::ViewProjection() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Vec4 view = viewMatrix() * Vec4(world, 1);
-    const float distance = -view.z;
+    // A perspective projection's clip w is the view depth: the distance in front.
     const Vec4 clip = ViewProjection() * Vec4(world, 1);
+    const float distance = clip.w;
     if (std::abs(clip.w) < 1e-12f) return Vec3(pixelWidth() * 0.5f, pixelHeight() * 0.5f, distance);
     const Vec2 ndc = Vec2(clip) / clip.w;
     return Vec3((ndc.x * 0.5f + 0.5f) * pixelWidth(), (ndc.y * 0.5f + 0.5f) * pixelHeight(), distance);

@@ -76,8 +76,11 @@ Object* AutoPlayer::FindActive(const char* name) {
 void AutoPlayer::Print(const std::string& line) const {
     if (options.print)
         options.print(line);
-    else
+    else {
+        // Each line as it happens, also when standard output is a pipe.
         std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
 }
 
 int AutoPlayer::LevelShown() {
