@@ -10,6 +10,7 @@
 #include "game/data/CreatureTable.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
+#include "game/enemies/EnemyLabels.h"
 #include "game/enemies/HeadingTween.h"
 #include "game/ui/UIManager.h"
 
@@ -33,7 +34,9 @@ void EnemyController::Start() {
     if (speciesName == EnemySpecies::营养小球) return;
     auto* box = gameObject()->GetComponent<BoxCollider>();
     if (!box) throw MissingReferenceError("there is no BoxCollider on \"" + gameObject()->name() + "\"");
-    enemyHeight = box->bounds().size().y * gameObject()->localScale().y;
+    // The world bounds already carry the copy's scale: scaling them again would
+    // float the label far above a large creature and sink it into a small one.
+    enemyHeight = box->bounds().size().y;
 }
 
 void EnemyController::OnEnable() {
@@ -103,28 +106,22 @@ void EnemyController::OnGUI() {
     // Pellets and small shrimps carry no label.
     if (ui.IsPlaySuspended() || speciesName == EnemySpecies::营养小球 || speciesName == EnemySpecies::虾米)
         return;
-    worldPos = gameObject()->position() + Vec3(0, enemyHeight, 0);
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    const Vec3 screen = cam->WorldToScreenPoint(worldPos);
-    if (screen.z <= 0) return;  // behind the camera: nothing sensible to draw
-    pos = Vec2(screen.x, static_cast<float>(Screen::height()) - screen.y);
-    const std::shared_ptr<Texture>& bg = ui.leveBg;
-    if (!bg) return;
-    bloodSize = GUI::skin().label.CalcSize(GUIContent(bg));
-    levelBgWidth = bg->width();
+    if (!ui.leveBg || !Camera::main()) return;
+    // Whether, where and how strongly this label shows is decided for all
+    // enemies at once: a few at a time, never over the interface.
+    EnemyLabels::LayOut(*this);
+    if (labelAlpha <= 0) return;
+    const EnemyLabels::Box box = EnemyLabels::EnemyBox(pos + Vec2(0, labelShift), bloodSize,
+                                                       static_cast<float>(levelBgWidth), labelScale);
     // The text of the previous label left the tint black: the background keeps
     // its own colours so that the black text stays readable on every label.
-    GUI::color = Color::white();
-    GUI::DrawTexture(
-        Rect(pos.x - 0.5f * bloodSize.x, pos.y - 2 * bloodSize.y, 1.5f * levelBgWidth, bloodSize.y), bg);
-    GUI::color = Color::black();
+    GUI::color = Color::white().WithAlpha(labelAlpha);
+    GUI::DrawTexture(box.background, ui.leveBg);
+    GUI::color = Color::black().WithAlpha(labelAlpha);
     auto& style = GUI::skin().label;
-    style.fontSize = 25;
+    style.fontSize = EnemyLabels::FontSize(labelScale);
     style.fontStyle = FontStyle::Bold;
-    GUI::Label(Rect(pos.x - bloodSize.x / 6, pos.y - 2.1f * bloodSize.y, static_cast<float>(levelBgWidth),
-                    bloodSize.y),
-               enemyName);
+    GUI::Label(box.text, enemyName);
 }
 
 }  // namespace pe

@@ -38,6 +38,15 @@ class EnemyController : public Behaviour<EnemyController> {
     Vec2 pos{0};
     Vec2 bloodSize{0};
     int levelBgWidth = 0;
+    // How the label is shown this frame (EnemyLabels lays every label out once a frame).
+    /// Opacity, fading in and out (0: not drawn).
+    float labelAlpha = 0;
+    /// Size over the label's size in a 1280 x 720 window.
+    float labelScale = 1;
+    /// Pixels the label is moved down to clear the interface above it.
+    float labelShift = 0;
+    /// The frame the label was last laid out in.
+    int64_t labelFrame = -1;
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_types.h"
 
 namespace pe {
 
@@ -71,6 +72,11 @@ class PlayerController : public Behaviour<PlayerController> {
     int playerHP = 3;
     /// The health bar is visible.
     bool isCanShowHP = true;
+    /// Where the level label and bar were drawn last (GUI pixels, top-left origin):
+    /// enemy labels keep clear of it.
+    Rect labelBounds;
+    /// The frame they were drawn in (-1: never).
+    int64_t labelFrame = -1;
     /// Contacts may eat (the eating lock).
     bool isCanEatEnemy = false;
     /// The enemy being killed.

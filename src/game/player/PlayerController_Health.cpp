@@ -1,11 +1,15 @@
 // Health, protection time and invincibility of the player creature.
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/gui.h"
 #include "game/data/GameUtil.h"
 #include "game/effects/Glinting.h"
+#include "game/enemies/EnemyLabels.h"
 #include "game/ui/UIManager.h"
 
 namespace pe {
@@ -89,16 +93,21 @@ void PlayerController::OnGUI() {
     const Vec3 s = camera->WorldToScreenPoint(Vec3(p.x, p.y + playerHeight, p.z));
     if (s.z <= 0) return;  // behind the camera
     const float Y = static_cast<float>(Screen::height()) - s.y;
+    // The label and bar follow the interface's scale, as the enemies' labels do.
+    const float k = EnemyLabels::LabelScale();
     GUIStyle& style = GUI::skin().label;
-    const Vec2 size = style.CalcSize(GUIContent(blood_red));
+    const Vec2 size = style.CalcSize(GUIContent(blood_red)) * k;
     const float w = size.x, h = size.y;
     if (!ui.leveBg) throw MissingReferenceError("the interface has no level label background");
-    const float b = static_cast<float>(ui.leveBg->width());
-    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - 2 * h, 1.5f * b, h), ui.leveBg);
+    const float b = static_cast<float>(ui.leveBg->width()) * k;
+    const Rect background(s.x - 0.5f * w, Y - 2 * h, 1.5f * b, h);
+    GUI::DrawTexture(background, ui.leveBg);
     GUI::color = Color::black();
-    style.fontSize = 25;
+    style.fontSize = EnemyLabels::FontSize(k);
     style.fontStyle = FontStyle::Bold;
     GUI::Label(Rect(s.x - w / 2.7f, Y - 2.1f * h, b, h), playerName);
+    labelBounds = background;
+    labelFrame = Time::frameCount();
     if (playerHP < 1 || !isCanShowHP) return;
     GUI::color = Color::yellow();
     const TexturePtr* fill = playerHP == 3   ? &blood_red
@@ -106,9 +115,11 @@ void PlayerController::OnGUI() {
                              : playerHP == 1 ? &blood_red_2
                                              : nullptr;
     if (!fill) return;
-    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - h, w, h), blood_black);
-    const float fillWidth = *fill ? static_cast<float>((*fill)->width()) : 0;
-    GUI::DrawTexture(Rect(s.x - 0.5f * w, Y - h, fillWidth, h), *fill);
+    const Rect bar(s.x - 0.5f * w, Y - h, w, h);
+    GUI::DrawTexture(bar, blood_black);
+    const float fillWidth = *fill ? static_cast<float>((*fill)->width()) * k : 0;
+    GUI::DrawTexture(Rect(bar.x, bar.y, fillWidth, h), *fill);
+    labelBounds = Rect(background.x, background.y, std::max(background.width, bar.width), 2 * h);
 }
 
 }  // namespace pe
