@@ -252,6 +252,37 @@ TEST_F(CoreTest, FrameHooksReachOnlyClassesThatHaveThemInOrder) {
                                                 "b.OnGUI", "c.OnGUI", "d.OnGUI"}));
 }
 
+TEST_F(CoreTest, EnablingDuringAPassRunsThoseThePassHasNotReachedYet) {
+    // Registration order a, b, c, d, e; b and d start the pass disabled. During
+    // c's Update: a is disabled and re-enabled (it already ran), b is enabled
+    // (already passed: waits), d is enabled (not reached: runs), e is disabled.
+    std::vector<Probe*> p;
+    for (const char* n : {"a", "b", "c", "d", "e"}) p.push_back(Object::Create(n)->AddComponent<Probe>());
+    engine.Frame(0.001);
+    p[1]->SetEnabled(false);
+    p[3]->SetEnabled(false);
+    Take();
+    p[2]->onUpdate = [&](Probe*) {
+        p[0]->SetEnabled(false);
+        p[0]->SetEnabled(true);
+        p[1]->SetEnabled(true);
+        p[3]->SetEnabled(true);
+        p[4]->SetEnabled(false);
+        p[2]->onUpdate = nullptr;
+    };
+    engine.Frame(0.001);
+    auto frame = Take();
+    std::vector<std::string> updates;
+    for (auto& call : frame)
+        if (call.ends_with(".Update")) updates.push_back(call);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+    engine.Frame(0.001);
+    updates.clear();
+    for (auto& call : Take())
+        if (call.ends_with(".Update")) updates.push_back(call);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 TEST_F(CoreTest, CachedWorldPlacementMatchesTheChainOfLocalPlacements) {
     // Three levels, each moved, turned and scaled unevenly.
     Object* a = Object::Create("a");

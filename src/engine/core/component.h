@@ -87,6 +87,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool isActiveAndEnabled() const;
     /// True once Destroy was called on it or its object.
     bool IsBeingDestroyed() const { return destroyRequested_; }
+    /// Rank among the live components by registration with the engine (0 before).
+    uint64_t liveOrder() const { return liveOrder_; }
 
     // Component lookup on the same object.
     template <class T>
@@ -121,6 +123,8 @@ class Component : public std::enable_shared_from_this<Component> {
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4;
     Object* object_ = nullptr;
     uint8_t hooksLeftOut_ = 0;  // frame hooks the class leaves to the default (learnt on the first call)
+    uint8_t hooksListed_ = 0;   // frame hooks whose engine list holds it
+    uint64_t liveOrder_ = 0;    // when it was registered with the engine (0: not yet)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

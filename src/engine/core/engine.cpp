@@ -117,9 +117,40 @@ void Engine::RegisterLive(Object* o) {
 
 void Engine::AddLive(Component* c) {
     c->registered_ = true;
+    c->liveOrder_ = nextLiveOrder_++;
     live_.push_back(c);
-    for (auto& list : hookLists_) list.push_back(c);
     if (!c->started_) unstarted_.push_back(c);
+}
+
+namespace {
+// The first component of a hook list registered after `order`.
+std::vector<Component*>::iterator After(std::vector<Component*>& list, uint64_t order) {
+    return std::upper_bound(list.begin(), list.end(), order,
+                            [](uint64_t o, const Component* c) { return o < c->liveOrder(); });
+}
+}  // namespace
+
+void Engine::ListForHooks(Component* c) {
+    for (int k = 0; k < kFrameHooks; ++k) {
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        if ((c->hooksLeftOut_ | c->hooksListed_) & bit) continue;
+        auto& list = hookLists_[k];
+        list.insert(After(list, c->liveOrder_), c);
+        c->hooksListed_ |= bit;
+    }
+    ++hookListEdits_;
+}
+
+void Engine::UnlistForHooks(Component* c) {
+    for (int k = 0; k < kFrameHooks; ++k) {
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        if (!(c->hooksListed_ & bit)) continue;
+        auto& list = hookLists_[k];
+        auto it = After(list, c->liveOrder_);
+        if (it != list.begin() && *(it - 1) == c) list.erase(it - 1);
+        c->hooksListed_ &= static_cast<uint8_t>(~bit);
+    }
+    ++hookListEdits_;
 }
 
 void Engine::ComponentAttached(Component* c) {
@@ -133,6 +164,7 @@ void Engine::ComponentAttached(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_ && !c->destroyed_) {
         c->enabledCalled_ = true;
+        ListForHooks(c);
         if (!c->started_) startsDue_ = true;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     }
@@ -142,29 +174,43 @@ void Engine::ComponentBecameInactive(Component* c, bool stopCoroutines) {
     if (stopCoroutines) scheduler_->StopAll(c);
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    UnlistForHooks(c);
     Guard(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
 template <class Hook>
 void Engine::Dispatch(FrameHook which, std::string_view hookName, Hook&& hook) {
-    // Over the components live when the pass began: those added meanwhile are
-    // appended and wait for the next pass, those deactivated or destroyed
-    // meanwhile are skipped (the list only shrinks at the end of the frame, and
-    // after a pass that met classes without the hook).
+    // Over the enabled components registered before the pass began, in the
+    // order they were registered: those registered meanwhile wait for the next
+    // pass, those enabled meanwhile run when the pass reaches them, those
+    // disabled meanwhile are skipped. Classes met without the hook drop out.
     std::vector<Component*>& list = hookLists_[which];
     const uint8_t bit = static_cast<uint8_t>(1u << which);
+    const uint64_t limit = nextLiveOrder_;
+    uint64_t edits = hookListEdits_;
     bool leftOut = false;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
+        const uint64_t order = c->liveOrder_;
+        if (order >= limit) break;
         if (c->hooksLeftOut_ & bit) {
             leftOut = true;
             continue;
         }
-        if (c->destroyed_ || !c->enabledCalled_ || !c->started_) continue;
+        if (c->destroyed_ || !c->started_) continue;
         Guard(c, hookName, [&] { hook(c); });
+        if (hookListEdits_ != edits) {
+            // The hook enabled or disabled components: go on after this one.
+            edits = hookListEdits_;
+            i = static_cast<size_t>(After(list, order) - list.begin()) - 1;
+        }
     }
-    if (leftOut) std::erase_if(list, [bit](Component* c) { return (c->hooksLeftOut_ & bit) != 0; });
+    if (leftOut)
+        std::erase_if(list, [bit](Component* c) {
+            if (!(c->hooksLeftOut_ & bit)) return false;
+            c->hooksListed_ &= static_cast<uint8_t>(~bit);
+            return true;
+        });
 }
 
 void Engine::RunStarts() {
@@ -445,7 +491,6 @@ void Engine::DestroyPending() {
         }
         if (liveDirty_) {
             std::erase_if(live_, [](Component* c) { return c->destroyed_; });
-            for (auto& list : hookLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
             std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
             liveDirty_ = false;
         }

@@ -234,6 +234,10 @@ class Engine {
     template <class Hook>
     void Dispatch(FrameHook which, std::string_view hookName, Hook&& hook);
     void AddLive(Component* c);
+    /// Puts an enabled component in the lists of the frame hooks its class may
+    /// have, or takes a disabled one out of them.
+    void ListForHooks(Component* c);
+    void UnlistForHooks(Component* c);
     void RunStarts();
     void PhysicsTicks();
     void EndOfFrame();
@@ -270,9 +274,11 @@ class Engine {
     std::unique_ptr<AsyncLoad> asyncLoad_;
 
     std::vector<Component*> live_;
-    // Per frame hook, the live components whose class may have it, in
+    // Per frame hook, the enabled components whose class may have it, in
     // registration order; a class found to leave the hook to its default drops out.
     std::vector<Component*> hookLists_[kFrameHooks];
+    uint64_t hookListEdits_ = 0;  // counts insertions and removals
+    uint64_t nextLiveOrder_ = 1;
     bool guiWithoutRenderer_ = true;
     std::vector<Component*> unstarted_;  // live components whose Start has not run, in registration order
     bool startsDue_ = false;             // one of them was enabled since the last Start pass

@@ -37,4 +37,10 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 /// Clamp to [0, 1].
 float Clamp01(float v);
 
+/// The point `p` placed by `m`: Vec3(m * Vec4(p, 1)), with the same sums in the
+/// same order, without the unused fourth row.
+inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
+    return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
+}
+
 }  // namespace pe

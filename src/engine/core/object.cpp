@@ -248,7 +248,7 @@ void Object::UpdateWorld() const {
         worldScale_ = parent_->worldScale_ * localScale_;
         // The parent's placement applied to the local position as to any point
         // (TransformPoint), so that it reads the same.
-        worldPosition_ = Vec3(parent_->world_ * Vec4(localPosition_, 1));
+        worldPosition_ = pe::TransformPoint(parent_->world_, localPosition_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
@@ -305,7 +305,7 @@ Vec3 Object::position() const {
 }
 void Object::SetPosition(const Vec3& world) {
     if (!parent_) return SetLocalPosition(world);
-    SetLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)));
+    SetLocalPosition(pe::TransformPoint(parent_->worldToLocalMatrix(), world));
 }
 Quat Object::rotation() const {
     if (!parent_) return localRotation_;
@@ -347,10 +347,10 @@ void Object::LookAt(const Vec3& target, const Vec3& up) {
 }
 Vec3 Object::TransformPoint(const Vec3& local) const {
     UpdateWorld();
-    return Vec3(world_ * Vec4(local, 1));
+    return pe::TransformPoint(world_, local);
 }
 Vec3 Object::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocalMatrix() * Vec4(world, 1));
+    return pe::TransformPoint(worldToLocalMatrix(), world);
 }
 
 RectTransform* Object::AddRectTransform() {
@@ -411,7 +411,10 @@ struct CloneRun : detail::CloneContext {
             copy->object_ = dst;
             copy->awoken_ = copy->started_ = copy->enabledCalled_ = false;
             copy->destroyRequested_ = copy->destroyed_ = false;
-            copy->registered_ = false;  // a copy of a live component is not in the engine's lists yet
+            // A copy of a live component is in none of the engine's lists yet.
+            copy->registered_ = false;
+            copy->hooksListed_ = 0;
+            copy->liveOrder_ = 0;
             comps[c.get()] = copy.get();
             dst->components_.push_back(std::move(copy));
         }
