@@ -271,6 +271,101 @@ TEST_F(PhysicsTest, MoversIgnoreTriggersAndTheirOwnColliders) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Box2D is told where a mover is only when a dynamic body may meet it: after
+// a long walk away from every body, whatever comes along finds the mover where
+// it is now and nothing where it started.
+TEST_F(PhysicsTest, MoversAreMetWhereTheyAreAfterWalkingAwayFromEveryBody) {
+    enum class Meet { BodiesRushIn, PlayerIsPutBesideIt, MoversWalkIn, ItLosesItsMover, ItBecomesABody };
+    for (Meet meet : {Meet::BodiesRushIn, Meet::PlayerIsPutBesideIt, Meet::MoversWalkIn,
+                      Meet::ItLosesItsMover, Meet::ItBecomesABody}) {
+        SCOPED_TRACE(static_cast<int>(meet));
+        Object* enemy = Enemy("enemy", Vec3(0, 0, 0));
+        Object* player = Player(Vec3(30, 0, -20));
+        Ticks(1);
+        auto* cc = enemy->GetComponent<CharacterController>();
+        for (int i = 0; i < 50; ++i) {
+            cc->Move(Vec3(0.2f, 0, 0));
+            Ticks(1);
+        }
+        ASSERT_NEAR(enemy->position().x, 10.0f, 1e-3f);
+        EXPECT_TRUE(Take().empty());
+        // A ball through where it started, from afar at 25 units a second.
+        auto rush = [&](const std::string& name, float x) {
+            Object* o = Ball(name, Vec3(x, 0, -20));
+            o->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 25));
+            return o;
+        };
+        switch (meet) {
+            case Meet::BodiesRushIn: {
+                Object* past = rush("past", 0);
+                Object* ball = rush("ball", 10);
+                Ticks(60);
+                const auto got = Take();
+                EXPECT_EQ(Count(got, "ball.Collision:enemy"), 1u);
+                EXPECT_EQ(Count(got, "enemy.Collision:ball"), 1u);
+                EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+                EXPECT_GT(past->position().z, 5.0f);
+                EXPECT_LT(ball->position().z, -0.85f);
+                break;
+            }
+            case Meet::PlayerIsPutBesideIt: {
+                player->SetPosition(Vec3(10, 0, -0.85f));
+                Ticks(3);
+                const auto got = Take();
+                EXPECT_EQ(Count(got, "player.Collision:enemy"), 1u);
+                EXPECT_EQ(Count(got, "player.Trigger:enemy"), 1u);
+                EXPECT_EQ(Count(got, "enemy.Collision:player"), 1u);
+                EXPECT_EQ(Count(got, "enemy.Trigger:sense"), 1u);
+                EXPECT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+                EXPECT_LT(player->position().z, -0.9f);
+                break;
+            }
+            case Meet::MoversWalkIn: {
+                Object* past = Enemy("past", Vec3(0, 0, -5));
+                Object* other = Enemy("other", Vec3(10, 0, -5));
+                for (int i = 0; i < 50; ++i) {
+                    past->GetComponent<CharacterController>()->Move(Vec3(0, 0, 0.2f));
+                    other->GetComponent<CharacterController>()->Move(Vec3(0, 0, 0.2f));
+                    Ticks(1);
+                }
+                EXPECT_NEAR(past->position().z, 5.0f, 1e-3f);
+                EXPECT_NEAR(other->position().z, -0.9f, 0.01f);  // its box and the circle
+                const auto got = Take();
+                EXPECT_GE(Count(got, "other.Hit:enemy"), 1u);
+                EXPECT_EQ(Count(got, "other.Collision:enemy"), 1u);
+                EXPECT_EQ(Count(got, "enemy.Collision:other"), 1u);
+                EXPECT_EQ(Count(got, "past.Hit:enemy"), 0u);
+                break;
+            }
+            case Meet::ItLosesItsMover: {
+                // Its box stays behind as a static collider, where the enemy is.
+                cc->SetEnabled(false);
+                Object* past = rush("past", 0);
+                Object* ball = rush("ball", 10);
+                Ticks(60);
+                const auto got = Take();
+                EXPECT_EQ(Count(got, "ball.Collision:enemy"), 1u);
+                EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+                EXPECT_GT(past->position().z, 5.0f);
+                EXPECT_LT(ball->position().z, -0.95f);
+                break;
+            }
+            case Meet::ItBecomesABody: {
+                // A body that was a mover's moves on from where the mover was.
+                enemy->AddComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 1));
+                Ticks(1);
+                cc->SetEnabled(false);
+                Ticks(10);
+                EXPECT_NEAR(enemy->position().x, 10.0f, 1e-3f);
+                EXPECT_NEAR(enemy->position().z, 0.2f, 0.01f);
+                break;
+            }
+        }
+        for (auto& o : std::vector(engine.activeScene().roots())) Destroy(o.get());
+        Ticks(1);
+    }
+}
+
 TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyKeepingItsVelocity) {
     Object* ball = Ball("ball", Vec3(0, 1, 0));
     auto* rb = ball->GetComponent<Rigidbody>();

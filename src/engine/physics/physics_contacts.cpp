@@ -37,6 +37,7 @@ PhysicsWorld::PairKey PhysicsWorld::KeyOf(b2Fixture* fa, b2Fixture* fb) {
 void PhysicsWorld::OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal) {
     const PairKey key = KeyOf(fa, fb);
     int& count = touching_[key];
+    touchingChanged_ = true;
     if (++count != 1) return;  // the bodies already touch through other fixtures
     // A pair that touched at the end of the last step only lost its fixtures to
     // a rebuild (a rescale): not a new contact.
@@ -54,7 +55,9 @@ void PhysicsWorld::OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, cons
 
 void PhysicsWorld::OnEnd(b2Fixture* fa, b2Fixture* fb) {
     auto it = touching_.find(KeyOf(fa, fb));
-    if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+    if (it == touching_.end()) return;
+    touchingChanged_ = true;
+    if (--it->second <= 0) touching_.erase(it);
 }
 
 void PhysicsWorld::DeliverContacts() {

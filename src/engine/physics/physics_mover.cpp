@@ -21,16 +21,6 @@ using detail::FixtureRecord;
 using detail::SweepFixture;
 using detail::SweepHit;
 
-namespace {
-struct FixtureQuery : b2QueryCallback {
-    std::vector<b2Fixture*>* out = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        out->push_back(f);
-        return true;
-    }
-};
-}  // namespace
-
 void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
                                  std::vector<ControllerColliderHit>& hits, std::vector<size_t>& entered) {
     Object* o = cc.gameObject();
@@ -43,12 +33,11 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
     Vec2 remaining(motion.x, motion.z);
     const float totalLength = glm::length(remaining);
     const Vec2 dir = totalLength > 0 ? remaining / totalLength : Vec2(0);
-    // The world's scratch list: no hook runs before this Move is done with it.
+    // The world's scratch lists: no hook runs before this Move is done with them.
     std::vector<b2Fixture*>& candidates = moverCandidates_;
     candidates.clear();
-    std::vector<uint64_t> touched;
-    FixtureQuery query;
-    query.out = &candidates;
+    std::vector<uint64_t>& touched = moverTouched_;
+    touched.clear();
 
     // One query serves every slide: no slide takes the circle farther from the
     // start than the whole motion (plus the skins kept at each hit).
@@ -57,7 +46,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         const float reach = totalLength + 4 * skin + r + tol + b2_linearSlop;
         box.lowerBound = b2Vec2(start.x - reach, start.y - reach);
         box.upperBound = b2Vec2(start.x + reach, start.y + reach);
-        world_->QueryAABB(&query, box);
+        grid_->Query(box, candidates);
     }
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float len = glm::length(remaining);
@@ -70,7 +59,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
             const Collider* fc = FixtureCollider(f);
             if (FixtureBody(f)->owner == o || fc->gameObject() == o) continue;
             const float before = best.t;
-            SweepFixture(p, remaining, r, tol, f, best);
+            SweepFixture(p, remaining, r, tol, f, FixtureBody(f)->xf, best);
             if (best.t < before) bestFixture = f;
         }
         if (!bestFixture) {
@@ -107,7 +96,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         remaining = rest;
     }
 
-    cc.touching_ = std::move(touched);
+    cc.touching_.assign(touched.begin(), touched.end());
     const Vec2 delta = p - start;
     o->SetPosition(o->position() + Vec3(delta.x, motion.y, delta.y));
     if (BodyRecord* b = BodyOf(cc.bodyPhysics_)) TeleportBody(*b);

@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/plane_grid.h"
 
 namespace pe::detail {
 
@@ -34,6 +35,7 @@ struct ColliderRecord {
     uint64_t versionSeen = ~0ull;      ///< Transform version when the shape was last built.
     uint64_t bodyVersionSeen = ~0ull;  ///< Owner's transform version then.
     float key[8] = {};                 ///< Shape parameters the fixture was built from.
+    uint32_t gridEntry = PlaneGrid::kNone;  ///< The fixture's entry in the mover grid.
 };
 
 /// A body record: one Box2D body per owning object.
@@ -50,6 +52,11 @@ struct BodyRecord {
     size_t index = 0;
     Quat angleOf{0, 0, 0, 0};  ///< The rotation `angle` was worked out from (movers mostly keep theirs).
     float angle = 0;
+    /// Where the body is on the plane: Box2D's transform, except for a mover
+    /// whose Box2D body lags behind (see PhysicsWorld::CatchUpMovers).
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+    float xfAngle = 0;     ///< The angle `xf` was made from.
+    bool lagging = false;  ///< A mover whose Box2D body is not at `xf`.
 };
 
 inline Vec2 OnPlane(const Vec3& v) {
@@ -82,6 +89,13 @@ inline Collider* FixtureCollider(b2Fixture* f) {
 /// The body record of a fixture's body.
 inline BodyRecord* FixtureBody(b2Fixture* f) {
     return reinterpret_cast<BodyRecord*>(f->GetBody()->GetUserData().pointer);
+}
+
+/// A fixture's bounds with its body at `xf`.
+inline b2AABB FixtureBounds(const b2Fixture* f, const b2Transform& xf) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, xf, 0);
+    return box;
 }
 
 /// True when a collider may take part in an event now.

@@ -54,8 +54,8 @@ float PolygonDistance(const Vec2& p, const Vec2* v, const Vec2* n, int count) {
 
 }  // namespace
 
-void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, SweepHit& best) {
-    const b2Transform& xf = f->GetBody()->GetTransform();
+void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, const b2Transform& xf,
+                  SweepHit& best) {
     const b2Shape* shape = f->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
         const auto* circle = static_cast<const b2CircleShape*>(shape);

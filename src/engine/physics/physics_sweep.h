@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 
 class b2Fixture;
+struct b2Transform;
 
 namespace pe::detail {
 
@@ -14,9 +15,10 @@ struct SweepHit {
     Vec2 point{0};   ///< On the shape's surface.
 };
 
-/// Sweeps the circle (centre p, radius r, motion d) against one fixture and
+/// Sweeps the circle (centre p, radius r, motion d) against one fixture, its body at `xf`, and
 /// keeps the hit in `best` when it is earlier. Shapes the circle already
 /// overlaps (by more than `tol`) are ignored, so that it can always move out.
-void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, SweepHit& best);
+void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, const b2Transform& xf,
+                  SweepHit& best);
 
 }  // namespace pe::detail

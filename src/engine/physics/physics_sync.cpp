@@ -24,6 +24,14 @@ using detail::WrapAngle;
 namespace {
 constexpr float kMinExtent = 1e-3f;  // below this a shape has no fixture (a creature scaled to zero)
 constexpr float kKeyTolerance = 1e-5f;
+// How near (beyond what a dynamic body may cover in the step) a lagging mover
+// must come to a dynamic body before Box2D is told where it is.
+constexpr float kCatchUpMargin = 1.0f;
+
+bool Overlap(const b2AABB& a, const Vec2& lo, const Vec2& hi) {
+    return !(a.lowerBound.x > hi.x || a.lowerBound.y > hi.y || lo.x > a.upperBound.x ||
+             lo.y > a.upperBound.y);
+}
 }  // namespace
 
 void PhysicsWorld::ResolveOwner(ColliderRecord& c) {
@@ -129,6 +137,7 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     }
     link.fixture = b.body->CreateFixture(&def);
     ApplyMass(b);
+    PlaceInGrid(link);
 }
 
 float PhysicsWorld::BodyAngle(BodyRecord& b) {
@@ -141,8 +150,71 @@ float PhysicsWorld::BodyAngle(BodyRecord& b) {
 }
 
 void PhysicsWorld::TeleportBody(BodyRecord& b) {
-    b.body->SetTransform(ToB2(OnPlane(b.owner->position())), BodyAngle(b));
+    b.xfAngle = BodyAngle(b);
+    b.xf.Set(ToB2(OnPlane(b.owner->position())), b.xfAngle);
     b.syncedVersion = b.owner->transformVersion();
+    if (b.controller) {
+        // Only a dynamic body can meet a mover inside Box2D: CatchUpMovers
+        // moves its Box2D body when one may.
+        const b2Transform& at = b.body->GetTransform();
+        b.lagging = at.p.x != b.xf.p.x || at.p.y != b.xf.p.y || at.q.s != b.xf.q.s || at.q.c != b.xf.q.c;
+    } else {
+        PlaceBox2DBody(b);
+    }
+    PlaceBodyInGrid(b);
+}
+
+void PhysicsWorld::PlaceBox2DBody(BodyRecord& b) {
+    b.body->SetTransform(b.xf.p, b.xfAngle);
+    b.lagging = false;
+}
+
+// A mover's Box2D body is static and pairs with dynamic bodies only, so it
+// need not follow every Move: while neither where the mover is nor where Box2D
+// holds it comes near a dynamic body, Box2D's tree is left alone. Before each
+// step, a lagging mover that may touch a dynamic body during the step is put
+// where it is, so Box2D sees every touch it would have seen.
+void PhysicsWorld::CatchUpMovers(float dt) {
+    dynamicBounds_.clear();
+    for (const auto& rec : bodies_) {
+        b2Body* body = rec->body;
+        if (body->GetType() != b2_dynamicBody || !body->GetFixtureList()) continue;
+        const float reach = kCatchUpMargin + 2.0f * body->GetLinearVelocity().Length() * std::fabs(dt);
+        b2AABB box = detail::FixtureBounds(body->GetFixtureList(), body->GetTransform());
+        for (b2Fixture* f = body->GetFixtureList()->GetNext(); f; f = f->GetNext())
+            box.Combine(detail::FixtureBounds(f, body->GetTransform()));
+        dynamicBounds_.push_back({Vec2(box.lowerBound.x - reach, box.lowerBound.y - reach),
+                                  Vec2(box.upperBound.x + reach, box.upperBound.y + reach)});
+    }
+    if (dynamicBounds_.empty()) return;
+    for (const auto& rec : bodies_) {
+        BodyRecord& b = *rec;
+        if (!b.lagging) continue;
+        bool near = false;
+        for (b2Fixture* f = b.body->GetFixtureList(); f && !near; f = f->GetNext()) {
+            const b2AABB here = detail::FixtureBounds(f, b.xf);
+            const b2AABB held = detail::FixtureBounds(f, b.body->GetTransform());
+            for (const DynamicBounds& d : dynamicBounds_)
+                if (Overlap(here, d.lo, d.hi) || Overlap(held, d.lo, d.hi)) {
+                    near = true;
+                    break;
+                }
+        }
+        if (near) PlaceBox2DBody(b);
+    }
+}
+
+void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
+    if (!c.fixture) return;
+    const b2AABB box = detail::FixtureBounds(c.fixture, c.body->xf);
+    if (c.gridEntry == detail::PlaneGrid::kNone)
+        c.gridEntry = grid_->Insert(c.fixture, box, c.id);
+    else
+        grid_->Update(c.gridEntry, box);
+}
+
+void PhysicsWorld::PlaceBodyInGrid(BodyRecord& b) {
+    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) PlaceInGrid(*detail::FixtureRecord(f));
 }
 
 void PhysicsWorld::SyncBody(BodyRecord& b) {
@@ -190,6 +262,9 @@ void PhysicsWorld::WriteBack() {
         if (std::fabs(p.x - cur.x) > 1e-6f || std::fabs(p.y - cur.z) > 1e-6f)
             b.owner->SetPosition(Vec3(p.x, cur.y, p.y));
         b.syncedVersion = b.owner->transformVersion();
+        b.xf = b.body->GetTransform();
+        b.xfAngle = b.body->GetAngle();
+        PlaceBodyInGrid(b);
     }
 }
 

@@ -25,7 +25,10 @@ bool detail::Usable(const Collider* c) {
     return c && c->isActiveAndEnabled() && !c->IsBeingDestroyed() && !c->gameObject()->IsBeingDestroyed();
 }
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(MakeListener()) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(MakeListener()),
+      grid_(std::make_unique<detail::PlaneGrid>()) {
     world_->SetContactListener(listener_.get());
     // Sleeping bodies would miss contact begins with movers that teleport; the
     // world is small enough to keep everything awake.
@@ -170,6 +173,8 @@ void PhysicsWorld::RemoveBodyComponent(CharacterController* cc) {
         return;
     }
     b->controller = nullptr;
+    // Without its mover the body is an ordinary one: Box2D holds it where it is.
+    if (b->lagging) PlaceBox2DBody(*b);
     Revoke(b->controllerHandle);
     cc->bodyPhysics_.Set(PhysicsHandle());
     ++ownershipEpoch_;
@@ -196,6 +201,8 @@ BodyRecord* PhysicsWorld::BodyFor(Object* owner) {
     def.fixedRotation = true;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = world_->CreateBody(&def);
+    rec->xf = rec->body->GetTransform();
+    rec->xfAngle = def.angle;
     rec->syncedVersion = owner->transformVersion();
     BodyRecord* raw = rec.get();
     bodyByOwner_[owner] = raw;
@@ -217,6 +224,8 @@ void PhysicsWorld::DropFixture(ColliderRecord& c) {
     b2Fixture* f = c.fixture;
     if (!f) return;
     c.fixture = nullptr;
+    if (c.gridEntry != detail::PlaneGrid::kNone) grid_->Remove(c.gridEntry);
+    c.gridEntry = detail::PlaneGrid::kNone;
     BodyRecord* b = c.body;
     b->body->DestroyFixture(f);  // ends its contacts (EndContact runs now)
     ApplyMass(*b);
@@ -235,12 +244,16 @@ void PhysicsWorld::ApplyMass(BodyRecord& b) {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
+    CatchUpMovers(dt);
     stepping_ = true;
     world_->Step(dt, 8, 3);
     stepping_ = false;
     WriteBack();
-    touchingLastStep_.clear();
-    for (const auto& [key, count] : touching_) touchingLastStep_.insert(key);
+    if (touchingChanged_) {
+        touchingLastStep_.clear();
+        for (const auto& [key, count] : touching_) touchingLastStep_.insert(key);
+        touchingChanged_ = false;
+    }
 }
 
 }  // namespace pe

@@ -24,12 +24,18 @@
 // Nothing is created or destroyed inside Box2D callbacks: the listener only
 // records, and game code runs after the step.
 //
+// Movers do not use Box2D's tree: every fixture is also listed in a uniform
+// grid (plane_grid.h) at its body's current place, and a Move asks the grid.
+// A mover's Box2D body (static, so it pairs with dynamic bodies only) follows
+// the mover only while it may meet a dynamic body; elsewhere it lags behind and
+// Box2D's tree is left alone (CatchUpMovers, before each step).
+//
 // Components hold a PhysicsLink (a handle with a generation), never a pointer
 // into the world; the world's records (physics_records.h) are its own. The
 // world is made of: physics_world.cpp (handles, registration, body records,
 // the step), physics_sync.cpp (the scene into Box2D and back),
-// physics_listener.cpp, physics_contacts.cpp (events), physics_mover.cpp and
-// physics_sweep.cpp (the character mover).
+// physics_listener.cpp, physics_contacts.cpp (events), physics_mover.cpp,
+// physics_sweep.cpp (the character mover) and plane_grid.cpp (its look-ups).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -58,6 +64,7 @@ class PhysicsWorld;
 namespace detail {
 struct ColliderRecord;
 struct BodyRecord;
+class PlaneGrid;
 
 /// Names a record of a physics world: the world, a slot of its handle table
 /// and that slot's generation. A stale handle (its record released and the slot
@@ -182,6 +189,13 @@ class PhysicsWorld {
     void DropFixture(detail::ColliderRecord& c);
     void ApplyMass(detail::BodyRecord& b);
     void TeleportBody(detail::BodyRecord& b);
+    // The body's transform in Box2D set to where it is (`xf`).
+    void PlaceBox2DBody(detail::BodyRecord& b);
+    // Brings lagging movers that may meet a dynamic body to where they are.
+    void CatchUpMovers(float dt);
+    // The grid entries of a collider, of a body's colliders.
+    void PlaceInGrid(detail::ColliderRecord& c);
+    void PlaceBodyInGrid(detail::BodyRecord& b);
     /// The plane angle of a body's owner, kept while its rotation stays the same.
     static float BodyAngle(detail::BodyRecord& b);
     void OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal);
@@ -197,9 +211,17 @@ class PhysicsWorld {
     std::vector<Slot> slots_{Slot{}};  // slot 0 is never issued
     std::vector<uint32_t> freeSlots_;
     std::vector<PendingContact> pending_;
+    // The movers' broad phase: every fixture's bounds where its body is.
+    std::unique_ptr<detail::PlaneGrid> grid_;
     std::vector<b2Fixture*> moverCandidates_;  // MoveCharacter's broad-phase results
+    std::vector<uint64_t> moverTouched_;       // MoveCharacter's scratch list of touched ids
+    struct DynamicBounds {
+        Vec2 lo, hi;  // a dynamic body's bounds, widened by how far it may go in a step
+    };
+    std::vector<DynamicBounds> dynamicBounds_;  // CatchUpMovers' scratch list
     std::unordered_map<PairKey, int, PairHash> touching_;
     std::unordered_set<PairKey, PairHash> touchingLastStep_;
+    bool touchingChanged_ = false;  // touching_ changed since touchingLastStep_ was taken
     uint64_t nextId_ = 1;
     uint64_t ownershipEpoch_ = 1;
     bool stepping_ = false;

@@ -1,0 +1,143 @@
+#include "engine/physics/plane_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pe::detail {
+
+namespace {
+constexpr uint32_t kBucketBits = 12;
+constexpr float kCellLimit = float(1 << 24);  // far-off (or not-a-number) bounds share the edge cells
+
+int CellCoord(float v) {
+    const float c = std::floor(v * (1.0f / PlaneGrid::kCellSize));
+    if (!(c > -kCellLimit)) return -(1 << 24);
+    if (!(c < kCellLimit)) return 1 << 24;
+    return static_cast<int>(c);
+}
+
+// Touching counts; bounds that are not numbers overlap nothing.
+bool Overlap(const b2AABB& a, const b2AABB& b) {
+    return b.lowerBound.x <= a.upperBound.x && b.lowerBound.y <= a.upperBound.y &&
+           a.lowerBound.x <= b.upperBound.x && a.lowerBound.y <= b.upperBound.y;
+}
+}  // namespace
+
+PlaneGrid::PlaneGrid() : buckets_(size_t(1) << kBucketBits) {}
+
+PlaneGrid::CellRange PlaneGrid::CellsOf(const b2AABB& box) {
+    CellRange r;
+    r.x0 = CellCoord(box.lowerBound.x);
+    r.y0 = CellCoord(box.lowerBound.y);
+    r.x1 = std::max(r.x0, CellCoord(box.upperBound.x));
+    r.y1 = std::max(r.y0, CellCoord(box.upperBound.y));
+    return r;
+}
+
+uint32_t PlaneGrid::BucketOf(int x, int y) {
+    const uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
+    return (h ^ (h >> 15)) & ((1u << kBucketBits) - 1);
+}
+
+void PlaneGrid::Link(uint32_t id) {
+    Entry& e = entries_[id];
+    e.wide = e.cells.count() > kMaxCells;
+    if (e.wide) {
+        wide_.push_back(id);
+        return;
+    }
+    for (int y = e.cells.y0; y <= e.cells.y1; ++y)
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x) {
+            std::vector<uint32_t>& bucket = buckets_[BucketOf(x, y)];
+            // Two cells of one entry may share a bucket: list it there once.
+            if (std::find(bucket.begin(), bucket.end(), id) == bucket.end()) bucket.push_back(id);
+        }
+}
+
+void PlaneGrid::Unlink(uint32_t id) {
+    const Entry& e = entries_[id];
+    auto drop = [id](std::vector<uint32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), id);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (e.wide) {
+        drop(wide_);
+        return;
+    }
+    for (int y = e.cells.y0; y <= e.cells.y1; ++y)
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x) drop(buckets_[BucketOf(x, y)]);
+}
+
+void PlaneGrid::Take(uint32_t id, const b2AABB& box) {
+    Entry& e = entries_[id];
+    e.bounds = box;
+    e.cells = CellsOf(box);
+    Link(id);
+}
+
+uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order) {
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[id];
+    e = Entry{};
+    e.fixture = fixture;
+    e.order = order;
+    Take(id, bounds);
+    return id;
+}
+
+void PlaneGrid::Update(uint32_t id, const b2AABB& bounds) {
+    Entry& e = entries_[id];
+    const CellRange cells = CellsOf(bounds);
+    if (cells == e.cells) {
+        e.bounds = bounds;
+        return;
+    }
+    Unlink(id);
+    Take(id, bounds);
+}
+
+void PlaneGrid::Remove(uint32_t id) {
+    Unlink(id);
+    entries_[id] = Entry{};
+    free_.push_back(id);
+}
+
+void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out) {
+    out.clear();
+    found_.clear();
+    if (++stamp_ == 0) {  // the stamps wrapped: none may look current
+        for (Entry& e : entries_) e.stamp = 0;
+        stamp_ = 1;
+    }
+    auto consider = [&](uint32_t id) {
+        Entry& e = entries_[id];
+        if (e.stamp == stamp_) return;
+        e.stamp = stamp_;
+        if (Overlap(e.bounds, box)) found_.push_back(id);
+    };
+    const CellRange cells = CellsOf(box);
+    if (cells.count() > int64_t(entries_.size()) + kMaxCells) {
+        // A reach wider than the grid holds: reading every entry is cheaper.
+        for (uint32_t id = 0; id < entries_.size(); ++id)
+            if (entries_[id].fixture) consider(id);
+    } else {
+        for (uint32_t id : wide_) consider(id);
+        for (int y = cells.y0; y <= cells.y1; ++y)
+            for (int x = cells.x0; x <= cells.x1; ++x)
+                for (uint32_t id : buckets_[BucketOf(x, y)]) consider(id);
+    }
+    std::sort(found_.begin(), found_.end(),
+              [this](uint32_t a, uint32_t b) { return entries_[a].order < entries_[b].order; });
+    for (uint32_t id : found_) out.push_back(entries_[id].fixture);
+}
+
+}  // namespace pe::detail

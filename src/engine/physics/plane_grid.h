@@ -1,0 +1,72 @@
+// A uniform grid over the plane for the character mover's look-ups.
+//
+// Each entry is a fixture's bounds at its body's current placement. A cell
+// (kCellSize units square) hashes into a fixed table of buckets; an entry is
+// listed in every bucket its bounds reach, so a query reads only the buckets
+// of the cells it covers, and moving an entry within its cells only rewrites
+// its bounds. Unlike a bounding-volume tree, nothing is rebalanced when movers
+// move, and a query costs the same however many movers there are elsewhere.
+// An entry wider than kMaxCells cells (an arena wall) sits in one list that
+// every query reads. Buckets and scratch lists keep their capacity, so a
+// running scene allocates nothing here.
+#pragma once
+#include <box2d/b2_collision.h>
+
+#include <cstdint>
+#include <vector>
+
+class b2Fixture;
+
+namespace pe::detail {
+
+class PlaneGrid {
+  public:
+    static constexpr uint32_t kNone = ~0u;
+    static constexpr float kCellSize = 4.0f;
+    static constexpr int kMaxCells = 64;
+
+    PlaneGrid();
+
+    /// Lists a fixture with its bounds; `order` sorts query results (the
+    /// collider's registration id). Returns the entry's id.
+    uint32_t Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order);
+    /// New bounds for an entry.
+    void Update(uint32_t id, const b2AABB& bounds);
+    void Remove(uint32_t id);
+    /// The fixtures whose bounds overlap `box` (touching counts), each once,
+    /// in `order`; replaces the contents of `out`.
+    void Query(const b2AABB& box, std::vector<b2Fixture*>& out);
+    /// The bounds an entry was last given.
+    const b2AABB& bounds(uint32_t id) const { return entries_[id].bounds; }
+    /// Number of entries (tests).
+    size_t size() const { return entries_.size() - free_.size(); }
+
+  private:
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool operator==(const CellRange& o) const = default;
+        int64_t count() const { return int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+    struct Entry {
+        b2AABB bounds{};
+        b2Fixture* fixture = nullptr;
+        uint64_t order = 0;
+        CellRange cells;
+        uint32_t stamp = 0;
+        bool wide = false;
+    };
+    static CellRange CellsOf(const b2AABB& box);
+    static uint32_t BucketOf(int x, int y);
+    void Link(uint32_t id);
+    void Unlink(uint32_t id);
+    void Take(uint32_t id, const b2AABB& box);
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<std::vector<uint32_t>> buckets_;
+    std::vector<uint32_t> wide_;
+    std::vector<uint32_t> found_;  // Query's scratch list
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace pe::detail

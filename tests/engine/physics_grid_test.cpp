@@ -1,0 +1,123 @@
+// The movers' grid: what a query finds as entries are added, moved across
+// cells and buckets, widened past the cell limit and removed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/plane_grid.h"
+
+using pe::detail::PlaneGrid;
+
+namespace {
+
+b2AABB Box(float x0, float y0, float x1, float y1) {
+    b2AABB b;
+    b.lowerBound = b2Vec2(x0, y0);
+    b.upperBound = b2Vec2(x1, y1);
+    return b;
+}
+
+// Stand-ins for fixtures: the grid only hands the pointers back.
+b2Fixture* Tag(int i) {
+    return reinterpret_cast<b2Fixture*>(static_cast<uintptr_t>(0x1000 + 16 * i));
+}
+
+std::vector<b2Fixture*> Found(PlaneGrid& grid, const b2AABB& box) {
+    std::vector<b2Fixture*> out{Tag(99)};  // the query replaces what was there
+    grid.Query(box, out);
+    return out;
+}
+
+TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
+    PlaneGrid grid;
+    const float c = PlaneGrid::kCellSize;
+    // Inserted out of order; each spans some cells, two straddle cell edges.
+    grid.Insert(Tag(3), Box(-0.5f, -0.5f, 0.5f, 0.5f), 3);
+    grid.Insert(Tag(1), Box(c - 1, 0.2f, c + 1, 0.4f), 1);
+    grid.Insert(Tag(2), Box(10 * c, 10 * c, 10 * c + 1, 10 * c + 1), 2);
+    grid.Insert(Tag(0), Box(-3 * c, -3 * c, 3 * c, 3 * c), 0);  // 7 x 7 cells, listed in each
+
+    struct Case {
+        const char* what;
+        b2AABB box;
+        std::vector<b2Fixture*> want;
+    };
+    const Case cases[] = {
+        {"the origin", Box(-0.1f, -0.1f, 0.1f, 0.1f), {Tag(0), Tag(3)}},
+        {"across a cell edge", Box(c - 0.2f, 0, c + 0.2f, 1), {Tag(0), Tag(1)}},
+        {"touching bounds count", Box(0.5f, 0.5f, 0.7f, 0.7f), {Tag(0), Tag(3)}},
+        {"a cell away", Box(10 * c + 0.5f, 10 * c + 0.5f, 10 * c + 0.6f, 10 * c + 0.6f), {Tag(2)}},
+        {"the same cell, no overlap", Box(10 * c + 2, 10 * c + 2, 10 * c + 3, 10 * c + 3), {}},
+        {"nowhere", Box(-40 * c, 40 * c, -39 * c, 41 * c), {}},
+        {"a reach over everything", Box(-1000, -1000, 1000, 1000), {Tag(0), Tag(1), Tag(2), Tag(3)}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(Found(grid, k.box), k.want) << k.what;
+    EXPECT_EQ(grid.size(), 4u);
+}
+
+TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {
+    PlaneGrid grid;
+    const float c = PlaneGrid::kCellSize;
+    const uint32_t mover = grid.Insert(Tag(1), Box(0, 0, 1, 1), 1);
+    const uint32_t still = grid.Insert(Tag(2), Box(0.5f, 0.5f, 1.5f, 1.5f), 2);
+    // Small steps within a cell and over many cells (each bucket it leaves must drop it).
+    for (int i = 1; i <= 200; ++i) {
+        const float x = 0.37f * static_cast<float>(i);
+        grid.Update(mover, Box(x, 0, x + 1, 1));
+        const auto atMover = Found(grid, Box(x + 0.4f, 0.4f, x + 0.6f, 0.6f));
+        ASSERT_FALSE(atMover.empty()) << "step " << i;
+        EXPECT_EQ(atMover.front(), Tag(1)) << "step " << i;
+    }
+    EXPECT_EQ(Found(grid, Box(0.1f, 0.1f, 0.2f, 0.2f)), std::vector<b2Fixture*>{});
+    EXPECT_EQ(Found(grid, Box(1.2f, 1.2f, 1.3f, 1.3f)), std::vector<b2Fixture*>{Tag(2)});
+    // Growing past the cell limit and shrinking back.
+    grid.Update(mover, Box(-100 * c, -1, 100 * c, 1));
+    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<b2Fixture*>{Tag(1)});
+    EXPECT_EQ(Found(grid, Box(1.2f, 0.9f, 1.3f, 1.3f)), (std::vector<b2Fixture*>{Tag(1), Tag(2)}));
+    grid.Update(mover, Box(5 * c, 5 * c, 5 * c + 1, 5 * c + 1));
+    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<b2Fixture*>{});
+    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)), std::vector<b2Fixture*>{Tag(1)});
+    // A removed entry is gone everywhere, and its id is given out again.
+    grid.Remove(mover);
+    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)), std::vector<b2Fixture*>{});
+    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<b2Fixture*>{Tag(2)});
+    EXPECT_EQ(grid.Insert(Tag(3), Box(0, 0, 1, 1), 3), mover);
+    grid.Remove(still);
+    EXPECT_EQ(Found(grid, Box(0, 0, 2, 2)), std::vector<b2Fixture*>{Tag(3)});
+    EXPECT_EQ(grid.size(), 1u);
+}
+
+TEST(PhysicsGrid, ManyEntriesSharingBucketsStayApart) {
+    // More cells in use than buckets: cells share buckets, queries still tell them apart.
+    PlaneGrid grid;
+    const float c = PlaneGrid::kCellSize;
+    const int side = 80;
+    for (int i = 0; i < side * side; ++i) {
+        const float x = static_cast<float>(i % side) * c + 1, y = static_cast<float>(i / side) * c + 1;
+        grid.Insert(Tag(i), Box(x, y, x + 1, y + 1), static_cast<uint64_t>(i));
+    }
+    for (int i = 0; i < side * side; i += 97) {
+        const float x = static_cast<float>(i % side) * c + 1.5f, y = static_cast<float>(i / side) * c + 1.5f;
+        EXPECT_EQ(Found(grid, Box(x, y, x, y)), std::vector<b2Fixture*>{Tag(i)}) << i;
+    }
+}
+
+TEST(PhysicsGrid, FarOffAndNotANumberBoundsDoNotBreakIt) {
+    PlaneGrid grid;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    const uint32_t lost = grid.Insert(Tag(1), Box(nan, nan, nan, nan), 1);
+    grid.Insert(Tag(2), Box(huge, huge, huge + 1, huge + 1), 2);
+    grid.Insert(Tag(3), Box(0, 0, 1, 1), 3);
+    EXPECT_EQ(Found(grid, Box(0.5f, 0.5f, 0.6f, 0.6f)), std::vector<b2Fixture*>{Tag(3)});
+    EXPECT_EQ(Found(grid, Box(huge, huge, huge, huge)), std::vector<b2Fixture*>{Tag(2)});
+    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<b2Fixture*>{Tag(3)});
+    grid.Update(lost, Box(0.2f, 0.2f, 0.3f, 0.3f));
+    EXPECT_EQ(Found(grid, Box(0, 0, 1, 1)), (std::vector<b2Fixture*>{Tag(1), Tag(3)}));
+    grid.Remove(lost);
+    EXPECT_EQ(grid.size(), 2u);
+}
+
+}  // namespace
