@@ -113,49 +113,31 @@ TEST(RuntimeTest, RunsForItsSecondsOfTimeAndFailsForAScreenshotNeverWritten) {
     std::filesystem::remove_all(dir);
 }
 
-// The Android build draws through OpenGL ES 3.0: the window's frame pipeline
-// runs in an ES context (Mesa provides one under Xvfb) and its frame reaches the
-// screen and the screenshot, resolved through a buffer of its own.
-TEST(RuntimeTest, RendersPixelsThroughAnOpenGlEsContext) {
-    {
-        std::string why;
-        if (!desktop::OffscreenView::Create(8, 8, &why)) GTEST_SKIP() << "no display: " << why;
-    }
-    Engine engine;
-    ScopedLogCapture log;
-    Object* camObj = Object::Create("Main Camera");
-    camObj->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1);
-    const auto file =
-        std::filesystem::temp_directory_path() / ("pe_es_" + std::to_string(::getpid()) + ".png");
-    desktop::WindowOptions o;
-    o.width = 96;
-    o.height = 64;
-    o.gles = true;
-    o.fpsCap = 0;
-    o.runFrames = 3;
-    o.screenshots = {{file.string(), 0.0}};
-    const int rc = desktop::RunWindowed(engine, o, {});
-    if (rc != 0 && log.Contains("OpenGL ES 3.0 context cannot be made")) GTEST_SKIP() << "no OpenGL ES here";
-    ASSERT_EQ(rc, 0);
+namespace {
+
+// A PNG's pixels as RGBA rows from the top (empty when it cannot be read); its size in `w`, `h`.
+std::vector<uint8_t> ReadPng(const std::filesystem::path& file, int* w = nullptr, int* h = nullptr) {
+    std::vector<uint8_t> out;
     SDL_Surface* s = IMG_Load(file.string().c_str());
-    ASSERT_NE(s, nullptr);
+    if (!s) return out;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
-    EXPECT_LT(px[0], 15);  // the camera's blue background, through the ES context
-    EXPECT_GT(px[2], 240);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        out.insert(out.end(), row, row + rgba->w * 4);
+    }
+    if (w) *w = rgba->w;
+    if (h) *h = rgba->h;
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
-    std::filesystem::remove(file);
+    return out;
 }
-
-namespace {
 
 // One frame of the window's pipeline in an OpenGL ES 3.0 context, as RGBA
 // rows from the top; empty (and `skip` set) where no ES context can be made.
 std::vector<uint8_t> EsFrame(Engine& engine, int w, int h, bool& skip) {
     ScopedLogCapture log;
     const auto file =
-        std::filesystem::temp_directory_path() / ("pe_es_lit_" + std::to_string(::getpid()) + ".png");
+        std::filesystem::temp_directory_path() / ("pe_es_" + std::to_string(::getpid()) + ".png");
     desktop::WindowOptions o;
     o.width = w;
     o.height = h;
@@ -165,22 +147,32 @@ std::vector<uint8_t> EsFrame(Engine& engine, int w, int h, bool& skip) {
     o.screenshots = {{file.string(), 0.0}};
     const int rc = desktop::RunWindowed(engine, o, {});
     skip = rc != 0 && log.Contains("OpenGL ES 3.0 context cannot be made");
-    std::vector<uint8_t> out;
-    if (rc != 0) return out;
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        out.insert(out.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(s);
+    if (rc != 0) return {};
+    std::vector<uint8_t> out = ReadPng(file);
     std::filesystem::remove(file);
     return out;
 }
 
 }  // namespace
+
+// The Android build draws through OpenGL ES 3.0: the window's frame pipeline
+// runs in an ES context (Mesa provides one under Xvfb) and its frame reaches the
+// screen and the screenshot, resolved through a buffer of its own.
+TEST(RuntimeTest, RendersPixelsThroughAnOpenGlEsContext) {
+    {
+        std::string why;
+        if (!desktop::OffscreenView::Create(8, 8, &why)) GTEST_SKIP() << "no display: " << why;
+    }
+    Engine engine;
+    Object* camObj = Object::Create("Main Camera");
+    camObj->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1);
+    bool skip = false;
+    const std::vector<uint8_t> px = EsFrame(engine, 96, 64, skip);
+    if (skip) GTEST_SKIP() << "no OpenGL ES here";
+    ASSERT_EQ(px.size(), 96u * 64 * 4);
+    EXPECT_LT(px[0], 15);  // the camera's blue background, through the ES context
+    EXPECT_GT(px[2], 240);
+}
 
 // The game's lit shader through the ES context: a sphere lit from the left is
 // bright on its left, dim (but not black: the ambient light) on its right, and
@@ -258,18 +250,8 @@ TEST(RuntimeTest, TheGameSceneLooksTheSameThroughOpenGlEsAsThroughCore) {
         if (rc != 0 && gl == "es" && log.find("OpenGL ES 3.0 context cannot be made") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES here";
         ASSERT_EQ(rc, 0) << gl << ": " << log;
-        SDL_Surface* s = IMG_Load((dir / "frame.png").string().c_str());
-        ASSERT_NE(s, nullptr) << gl;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-        w = rgba->w;
-        h = rgba->h;
-        auto& px = frames[gl];
-        for (int y = 0; y < h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            px.insert(px.end(), row, row + w * 4);
-        }
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(s);
+        frames[gl] = ReadPng(dir / "frame.png", &w, &h);
+        ASSERT_FALSE(frames[gl].empty()) << gl;
         std::filesystem::remove(dir / "frame.png");
     }
     std::filesystem::remove_all(dir);
