@@ -87,10 +87,13 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
             degenerate = s.radius < kMinExtent;
             break;
     }
+    // A circle looks the same however the body turns: a mover turning keeps its fixture.
+    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
+    const bool round = s.kind == PlaneShape::Kind::Circle || thinCapsule;
     const float key[8] = {degenerate ? -1.0f : static_cast<float>(s.kind),
                           local.x,
                           local.y,
-                          angle,
+                          round ? 0.0f : angle,
                           s.radius,
                           s.half.x,
                           s.half.y,
@@ -111,8 +114,7 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     b2CircleShape circle;
     b2PolygonShape poly;
-    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
-    if (s.kind == PlaneShape::Kind::Circle || thinCapsule) {
+    if (round) {
         circle.m_p = ToB2(local);
         circle.m_radius = s.radius + (thinCapsule ? s.half.x : 0.0f);
         def.shape = &circle;

@@ -10,10 +10,11 @@ constexpr uint32_t kBucketBits = 12;
 constexpr float kCellLimit = float(1 << 24);  // far-off (or not-a-number) bounds share the edge cells
 
 int CellCoord(float v) {
-    const float c = std::floor(v * (1.0f / PlaneGrid::kCellSize));
+    const float c = v * (1.0f / PlaneGrid::kCellSize);
     if (!(c > -kCellLimit)) return -(1 << 24);
     if (!(c < kCellLimit)) return 1 << 24;
-    return static_cast<int>(c);
+    const int i = static_cast<int>(c);  // towards zero; floor below
+    return c < static_cast<float>(i) ? i - 1 : i;
 }
 
 // Touching counts; bounds that are not numbers overlap nothing.
