@@ -49,6 +49,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = view->pipeline().scene().stats().drawCalls;
     state.counters["live"] = f.live();
+    state.counters["chunksCulled"] = view->pipeline().scene().stats().chunksCulled;
     if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
         view->pipeline().SavePng(std::string(dir) + "/game_" + std::to_string(width) + "x" +
                                  std::to_string(height) + "_" + std::to_string(samples) + "x.png");

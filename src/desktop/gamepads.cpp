@@ -84,15 +84,16 @@ bool Gamepads::HandleEvent(const SDL_Event& e, Input& input) {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
-                    down ? input.KeyDown(Key::Space) : input.KeyUp(Key::Space);
+                    down ? input.KeyDown(Key::Space, InputSource::Gamepad) : input.KeyUp(Key::Space);
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK:
-                    down ? input.KeyDown(Key::Escape) : input.KeyUp(Key::Escape);
+                    down ? input.KeyDown(Key::Escape, InputSource::Gamepad) : input.KeyUp(Key::Escape);
                     break;
                 default:
                     stickOwner_ = e.cbutton.which;
                     UpdateStick(input);
+                    if (down) input.NoteSource(InputSource::Gamepad);
                     break;
             }
             return true;

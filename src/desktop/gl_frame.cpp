@@ -84,7 +84,14 @@ void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* o
     if ((!toWindow || viaResolved) && !resolved_.Ensure(width, height, 0)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer());
     scene_.Render(engine.render(), width, height);
+    const GLuint target = toWindow && !viaResolved ? 0 : resolved_.framebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The interface is flat and its edges are soft in its pictures: it is drawn
+    // over the resolved image, once per pixel rather than once per sample.
     if (overlay) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -93,9 +100,6 @@ void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* o
         overlay->Draw(width, height);
         glDisable(GL_BLEND);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow && !viaResolved ? 0 : resolved_.framebuffer());
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (viaResolved) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

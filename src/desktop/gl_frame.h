@@ -1,8 +1,9 @@
 // The desktop frame pipeline and its GL contexts:
 //   GlContext       an SDL window with an OpenGL 3.3 core context (hidden for offscreen work)
-//   FramePipeline   the 3D pass into a multisampled target, the overlay pass over it,
-//                   then a resolve into a single-sample image that the window shows,
-//                   screenshots save and tests read
+//   FramePipeline   the 3D pass into a multisampled target, resolved into a
+//                   single-sample image (or the window's back buffer), then the
+//                   overlay pass over it; the window shows it, screenshots save
+//                   it and tests read it
 //   OffscreenView   a hidden context and pipeline for tests and tools
 #pragma once
 #include <cstdint>
@@ -56,8 +57,9 @@ class FramePipeline {
   public:
     /// Needs a current context; false when the shaders cannot be built.
     bool Init(int samples = 4);
-    /// Draws the 3D pass of `engine` and the overlay (when given), then resolves the
-    /// samples into the pipeline's own image, or straight into the window's back buffer.
+    /// Draws the 3D pass of `engine`, resolves its samples into the pipeline's own
+    /// image (or straight into the window's back buffer), then draws the overlay
+    /// (when given) over that.
     void Render(Engine& engine, int width, int height, OverlayPass* overlay, bool toWindow = false);
     /// The last resolved image as RGBA bytes, rows from the bottom.
     std::vector<uint8_t> ReadPixels() const;

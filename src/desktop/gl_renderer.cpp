@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "desktop/gl_shader.h"
 #include "engine/core/log.h"
@@ -67,6 +68,60 @@ void FrustumPlanes(const Mat4& m, Vec4 planes[6]) {
 }
 
 }  // namespace
+
+bool SceneRenderer::MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered) {
+    const size_t triangles = mesh.indices.size() / 3;
+    if (triangles < static_cast<size_t>(kChunkAbove) || mesh.indices.size() % 3 != 0) return false;
+    for (uint32_t v : mesh.indices)
+        if (v >= mesh.positions.size()) return false;
+    Vec3 mn(1e30f), mx(-1e30f);
+    for (const Vec3& p : mesh.positions) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    // A grid over the mesh's two longest sides.
+    const Vec3 size = mx - mn;
+    std::array<int, 3> axes{0, 1, 2};
+    std::sort(axes.begin(), axes.end(), [&](int i, int j) { return size[i] > size[j]; });
+    const int a = axes[0], b = axes[1];
+    if (size[a] <= 0) return false;
+    const int na = kChunkGrid,
+              nb = std::clamp(static_cast<int>(std::lround(kChunkGrid * size[b] / size[a])), 1, kChunkGrid);
+    std::vector<int> cellOf(triangles);
+    std::vector<uint32_t> count(static_cast<size_t>(na * nb), 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vec3 c = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+                        mesh.positions[mesh.indices[3 * t + 2]]) /
+                       3.0f;
+        const int ia = std::clamp(static_cast<int>((c[a] - mn[a]) / size[a] * na), 0, na - 1);
+        const int ib =
+            size[b] > 0 ? std::clamp(static_cast<int>((c[b] - mn[b]) / size[b] * nb), 0, nb - 1) : 0;
+        cellOf[t] = ib * na + ia;
+        ++count[cellOf[t]];
+    }
+    // Triangles ordered by cell, each cell keeping the mesh's own order.
+    std::vector<uint32_t> start(count.size() + 1, 0);
+    for (size_t i = 0; i < count.size(); ++i) start[i + 1] = start[i] + count[i];
+    std::vector<Vec3> lo(count.size(), Vec3(1e30f)), hi(count.size(), Vec3(-1e30f));
+    ordered.resize(mesh.indices.size());
+    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    for (size_t t = 0; t < triangles; ++t) {
+        const int cell = cellOf[t];
+        const uint32_t slot = at[cell]++;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = mesh.indices[3 * t + k];
+            ordered[3 * slot + k] = v;
+            lo[cell] = glm::min(lo[cell], mesh.positions[v]);
+            hi[cell] = glm::max(hi[cell], mesh.positions[v]);
+        }
+    }
+    chunks.clear();
+    for (size_t i = 0; i < count.size(); ++i)
+        if (count[i] > 0)
+            chunks.push_back({static_cast<GLsizei>(3 * start[i]), static_cast<GLsizei>(3 * count[i]),
+                              (lo[i] + hi[i]) * 0.5f, glm::length(hi[i] - lo[i]) * 0.5f});
+    return true;
+}
 
 SceneRenderer::SceneRenderer() : defaultMaterial_(Material::Create(Color(0.8f, 0.8f, 0.8f))) {}
 
@@ -376,9 +431,18 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinA
     }
     if (!sameOwner || mesh.indices.size() != static_cast<size_t>(g.indexCount) || g.indexCapacity == 0) {
         // Indices rarely change for a mesh (skinning keeps them); upload when they may have.
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        // A large mesh seen for the first time is cut into chunks (its index buffer
+        // ordered chunk by chunk); a mesh that changes later is drawn whole.
+        g.chunks.clear();
+        const std::vector<uint32_t>* indices = &mesh.indices;
+        std::vector<uint32_t> ordered;
+        if (!sameOwner && !skinAttributes && !g.skinVbo && MakeChunks(mesh, g.chunks, ordered))
+            indices = &ordered;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(uint32_t)),
+                     indices->data(), GL_STATIC_DRAW);
         g.indexCapacity = mesh.indices.size();
+    } else if (sameOwner) {
+        g.chunks.clear();
     }
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindVertexArray(0);
@@ -404,7 +468,10 @@ GLuint SceneRenderer::UploadTexture(const TexturePtr& tex, bool repeat) {
                  tex->pixels().data());
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // Ground textures filter within the nearest mipmap level: blending two levels
+    // doubles the samples of the frame's largest surface for a change the grain of
+    // the ground hides.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -475,11 +542,19 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
             ++stats_.gpuSkinned;
         }
         glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (item.rangeCount == 0) {
+            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            pendingTriangles_ += item.mesh->indexCount / 3;
+        }
+        for (int i = item.firstRange; i < item.firstRange + item.rangeCount; ++i) {
+            const IndexRange& r = ranges_[i];
+            glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+            pendingTriangles_ += r.count / 3;
+        }
         ++stats_.drawCalls;
         // Hand what is queued so far to the rasteriser: a software one then fills
         // pixels on its threads while this thread goes on with the draws that follow.
-        pendingTriangles_ += item.mesh->indexCount / 3;
         if (pendingTriangles_ >= kFlushTriangles) {
             glFlush();
             pendingTriangles_ = 0;
@@ -531,13 +606,21 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     opaque_.clear();
     transparent_.clear();
     palette_.clear();
-    auto visible = [&](const Vec3& center, float radius) {
+    ranges_.clear();
+    // With a linear fog into the backdrop, what lies wholly past the fog's end
+    // takes exactly the backdrop's colour: opaque things there are not drawn.
+    const float fogEnd = fu.fog == 1 && fu.backdrop && s.fogEndDistance > 0
+                             ? s.fogEndDistance
+                             : std::numeric_limits<float>::max();
+    auto inside = [&](const Vec3& center, float radius, bool opaque = false) {
         for (auto& p : planes)
-            if (glm::dot(Vec3(p), center) + p.w < -radius) {
-                ++stats_.culled;
-                return false;
-            }
-        return true;
+            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+        return !opaque || glm::length(center - cameraPos_) - radius <= fogEnd;
+    };
+    auto visible = [&](const Vec3& center, float radius, bool opaque) {
+        if (inside(center, radius, opaque)) return true;
+        ++stats_.culled;
+        return false;
     };
     auto queue = [&](DrawItem item, const Vec3& center) {
         item.sortKey = glm::dot(center - cameraPos_, forward);
@@ -554,11 +637,37 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         GpuMesh* g = Upload(mesh, false);
         if (!g) return;
         const Vec3 center = Vec3(model * Vec4(g->center, 1));
-        if (!visible(center, g->radius * maxScale(model))) return;
+        const float scale = maxScale(model);
         if (!mat) mat = defaultMaterial_.get();
+        const bool opaque = !mat->isTransparent();
+        if (!visible(center, g->radius * scale, opaque)) return;
         Program* program = ProgramFor(*mat, 0);
         if (!program) return;
-        queue({g, model, mat, program, flash, 0}, center);
+        DrawItem item{g, model, mat, program, flash, 0};
+        if (!g->chunks.empty()) {
+            // The chunks in view, neighbours in the index buffer drawn as one range.
+            item.firstRange = static_cast<int>(ranges_.size());
+            int seen = 0;
+            for (const Chunk& c : g->chunks) {
+                if (!inside(Vec3(model * Vec4(c.center, 1)), c.radius * scale, opaque)) {
+                    ++stats_.chunksCulled;
+                    continue;
+                }
+                ++seen;
+                if (ranges_.size() > static_cast<size_t>(item.firstRange) &&
+                    ranges_.back().first + ranges_.back().count == c.first)
+                    ranges_.back().count += c.count;
+                else
+                    ranges_.push_back({c.first, c.count});
+            }
+            if (seen == 0) return;
+            item.rangeCount = static_cast<int>(ranges_.size()) - item.firstRange;
+            if (seen == static_cast<int>(g->chunks.size())) {
+                ranges_.resize(item.firstRange);
+                item.rangeCount = 0;
+            }
+        }
+        queue(item, center);
     };
     // A skinned renderer drawn from its bind mesh, deformed in the vertex stage.
     auto addSkinned = [&](SkinnedMeshRenderer& r) {
@@ -589,7 +698,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         const float localRadius = glm::length(mx - mn) * 0.5f + g->radius * scale;
         const Mat4 model = r.gameObject()->localToWorldMatrix();
         const Vec3 center = Vec3(model * Vec4(localCenter, 1));
-        if (!visible(center, localRadius * maxScale(model))) return;
+        if (!visible(center, localRadius * maxScale(model), !mat->isTransparent())) return;
         Program* program = ProgramFor(*mat, g->influences);
         if (!program) return;
         DrawItem item{g, model, mat, program, r.flash, 0};

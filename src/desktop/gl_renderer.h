@@ -30,7 +30,8 @@ struct RenderStats {
     int uploads = 0;
     int gpuSkinned = 0;  ///< draws skinned in the vertex stage
     int programSwitches = 0;
-    int decals = 0;  ///< ground decals drawn (in one batch)
+    int decals = 0;        ///< ground decals drawn (in one batch)
+    int chunksCulled = 0;  ///< chunks of large meshes left out
 };
 
 class SceneRenderer {
@@ -54,6 +55,18 @@ class SceneRenderer {
     size_t cachedMeshes() const { return meshes_.size(); }
 
   private:
+    /// A range of a mesh's index buffer whose triangles lie close together.
+    struct Chunk {
+        GLsizei first = 0, count = 0;  ///< in indices
+        Vec3 center{0};
+        float radius = 0;
+    };
+    /// Meshes of at least this many triangles are cut into chunks...
+    static constexpr int kChunkAbove = 4096;
+    /// ...on a grid of up to this many cells a side.
+    static constexpr int kChunkGrid = 16;
+    /// Cuts `mesh` into chunks and orders its indices by chunk; false when too small.
+    static bool MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered);
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         uint64_t version = 0;
@@ -64,6 +77,7 @@ class SceneRenderer {
         Vec3 center{0};
         float radius = 0;
         int64_t lastFrame = 0;
+        std::vector<Chunk> chunks;  ///< a large static mesh's parts, culled one by one
     };
     struct Program;
     struct DrawItem {
@@ -76,6 +90,7 @@ class SceneRenderer {
         int palette = -1;  ///< first bone matrix in palette_ (skinned in the vertex stage), or -1
         int bones = 0;
         Vec3 normalScale{1};
+        int firstRange = 0, rangeCount = 0;  ///< the visible chunks in ranges_ (none: the whole mesh)
     };
     struct Uniforms {
         GLint model, viewProj, normalMatrix, color, emission, flash, texture, gloss, lightDir, lightColor,
@@ -129,6 +144,10 @@ class SceneRenderer {
     bool gpuSkinning_ = true;
     int pendingTriangles_ = 0;
     std::vector<Vec4> palette_;  ///< bone rows of this frame's skinned draws
+    struct IndexRange {
+        GLsizei first, count;
+    };
+    std::vector<IndexRange> ranges_;  ///< index ranges of this frame's chunked draws
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;

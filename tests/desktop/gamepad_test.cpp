@@ -10,9 +10,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/util/resources.h"
 #include "game/data/DataSave.h"
 #include "game/data/GameUtil.h"
+#include "game/ui/InputHints.h"
 
 using namespace pe;
 
@@ -85,6 +87,9 @@ TEST_F(GamepadTest, TheLeftStickSteersAndTheSouthButtonIsSpace) {
     EXPECT_GT(Player().z, start.z + 0.5f);
     EXPECT_NEAR(Player().x, start.x, 0.3f);
     EXPECT_GT(Find("rocker")->localPosition().x, 100.0f);
+    // The game knows a gamepad is in use, and shows its buttons.
+    EXPECT_EQ(engine.input().source(), InputSource::Gamepad);
+    EXPECT_EQ(Find("HintText")->GetComponent<Text>()->text, InputHints::kGamepadHint);
     // A stick at rest stops it; the knob goes home.
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
     for (int i = 0; i < 60 && engine.input().steeringAxes() != Vec2(0); ++i) Frames(1);

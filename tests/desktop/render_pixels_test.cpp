@@ -367,3 +367,37 @@ TEST_F(RenderPixelsTest, GroundDetailIsLaidInWorldSpace) {
     EXPECT_GT(hi, Luma(plain) + 0.15f);
     EXPECT_LT(lo, Luma(plain) - 0.15f);
 }
+
+TEST_F(RenderPixelsTest, ALargeMeshDrawnInChunksCoversWhatItCoversWhole) {
+    // The same floor twice: one quad (drawn whole) and a fine grid (cut into chunks,
+    // those out of view left out), moved, turned and scaled so that the chunks'
+    // bounds must follow the renderer's transform. Wherever the camera looks, the two
+    // cover the same pixels.
+    camera->gameObject()->SetPosition(Vec3(0, 2, 0));
+    auto green = Material::Create(Color(0.2f, 0.8f, 0.3f), "Unlit");
+    MeshRenderer* floor = Add("Floor", MakePlane(40, 1), green, Vec3(3, -1, 4));
+    floor->gameObject()->SetRotation(QuatFromEuler(Vec3(0, 30, 0)));
+    floor->gameObject()->SetLocalScale(Vec3(1.5f));
+    const MeshPtr whole = floor->mesh, chunked = MakePlane(40, 64);
+    for (float yaw : {0.0f, 90.0f, 200.0f, 300.0f}) {
+        SCOPED_TRACE(yaw);
+        camera->gameObject()->SetRotation(QuatFromEuler(Vec3(20, yaw, 0)));
+        floor->mesh = whole;
+        view->Render(engine);
+        const std::vector<uint8_t> expected = view->pixels();
+        floor->mesh = chunked;
+        view->Render(engine);
+        EXPECT_GT(view->pipeline().scene().stats().chunksCulled, 0);
+        int differ = 0, covered = 0;
+        for (int y = 0; y < view->height(); ++y)
+            for (int x = 0; x < view->width(); ++x) {
+                const Color c = view->Pixel(x, y);
+                const size_t i = (static_cast<size_t>(y) * view->width() + x) * 4;
+                differ +=
+                    std::abs(static_cast<int>(expected[i + 1]) - static_cast<int>(c.g * 255 + 0.5f)) > 24;
+                covered += c.g > 0.5f;
+            }
+        EXPECT_GT(covered, view->width() * view->height() / 4);
+        EXPECT_LE(differ, view->width());  // at most a row of edge pixels tessellated differently
+    }
+}

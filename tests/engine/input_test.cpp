@@ -2,6 +2,8 @@
 // any frame rate, the steering stick, and the game losing the pointer while paused.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/host/bridge.h"
@@ -165,3 +167,27 @@ TEST_F(InputTest, TheBackgroundPausesLikeAnAdvert) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, TheLastSourceIsWhatWasPressedLast) {
+    Input& in = engine.input();
+    EXPECT_EQ(in.source(), InputSource::Pointer);  // a phone's finger until anything else is used
+    struct Step {
+        std::function<void()> use;
+        InputSource then;
+    };
+    const Step steps[] = {
+        {[&] { in.KeyDown(Key::W); }, InputSource::Keyboard},
+        {[&] { in.SetStick(Vec2(0.1f, 0)); }, InputSource::Keyboard},  // a resting stick inside its dead zone
+        {[&] { in.SetStick(Vec2(0, 0.9f)); }, InputSource::Gamepad},
+        {[&] { in.KeyUp(Key::W); }, InputSource::Gamepad},            // a release is no new use
+        {[&] { in.PointerMove(Vec2(5, 5)); }, InputSource::Gamepad},  // nor is a mouse passing by
+        {[&] { in.PointerDown(Vec2(5, 5)); }, InputSource::Pointer},
+        {[&] { in.KeyDown(Key::Space, InputSource::Gamepad); }, InputSource::Gamepad},
+        {[&] { in.KeyDown(Key::Escape); }, InputSource::Keyboard},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].use();
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(Input::lastSource(), steps[i].then) << "step " << i;
+    }
+}

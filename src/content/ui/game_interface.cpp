@@ -11,6 +11,7 @@
 #include "game/ui/ConfettiBurst.h"
 #include "game/ui/ExpPointFly.h"
 #include "game/ui/ExpShow.h"
+#include "game/ui/InputHints.h"
 #include "game/ui/LookAdFlight.h"
 #include "game/ui/UIManager.h"
 
@@ -298,6 +299,33 @@ void BuildPlayControls(GameInterface& out, UIManager& m, Object* panel, const Re
     m.invincibleTxt = invTxt;
     m.doubleExp = dbl;
     m.doubleExpTxt = dblTxt;
+
+    // The keys or gamepad buttons that play, while they are in use: along the
+    // bottom between the pad and the speed button; upright, above them. The
+    // strip fits its text (InputHints sizes it).
+    Object* hints = CreateElement("InputHints", panel, Vec2(0, kBottomBannerHeight + kBottomMargin + 40),
+                                  Vec2(1100, 64), Vec2(0.5f, 0));
+    ui::PlaceInPortrait(hints, Vec2(0, kBottomBannerHeight + kBottomMargin + 300 + 70), Vec2(1040, 100));
+    Object* strip = CreateElement("Strip", hints, Vec2(0), Vec2(1100, 64));
+    strip->rectTransform()->SetAnchors(Vec2(0.5f, 0), Vec2(0.5f, 1));
+    strip->rectTransform()->SetSizeDelta(Vec2(1100, 0));
+    art::PanelStyle pill;
+    pill.fill = Color(0.03f, 0.1f, 0.17f, 1);
+    pill.outline = A::kPanelRim;
+    pill.outlineWidth = 3;
+    pill.radius = 30;
+    Image* pillImg =
+        AddImage(strip, A::Cached("hintPill", [&] { return art::RoundedPanel(160, 64, pill, "hintPill"); }),
+                 Color(1, 1, 1, 0.78f));
+    pillImg->type = Image::Type::Sliced;
+    pillImg->raycastTarget = false;
+    Text* hintText = Label(strip, "HintText", "", Vec2(0), Vec2(1040, 64), 30, A::kTextLight,
+                           TextAnchor::MiddleCenter, FontStyle::Bold);
+    hintText->gameObject()->rectTransform()->StretchToParent();
+    auto* hintsComponent = hints->AddComponent<InputHints>();
+    hintsComponent->strip = strip;
+    hintsComponent->background = pillImg;
+    hintsComponent->hintText = hintText;
 
     // Back to the start scene, upper right.
     Object* home = CreateElement("HomeBtn", panel, Vec2(-90, -78), Vec2(kMinTouch), kTopRight);

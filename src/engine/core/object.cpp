@@ -11,11 +11,19 @@ namespace pe {
 
 namespace detail {
 thread_local CloneContext* g_cloneContext = nullptr;
+// Converting a weak handle between pointer types locks it each time; the
+// owner's own handle is locked once and the weak one taken from that.
+template <class T>
+std::weak_ptr<const void> WeakOfOwned(const T* p) {
+    if (!p) return {};
+    std::shared_ptr<const void> owner = const_cast<T*>(p)->weak_from_this().lock();
+    return owner;
+}
 std::weak_ptr<const void> WeakOf(const Object* o) {
-    return o ? std::weak_ptr<const void>(o->weak_from_this()) : std::weak_ptr<const void>();
+    return WeakOfOwned(o);
 }
 std::weak_ptr<const void> WeakOf(const Component* c) {
-    return c ? std::weak_ptr<const void>(c->weak_from_this()) : std::weak_ptr<const void>();
+    return WeakOfOwned(c);
 }
 }  // namespace detail
 
@@ -206,14 +214,15 @@ Object* Object::root() {
 }
 
 void Object::TouchTransform() {
-    // Marks this subtree's world placement stale. A dirty object's descendants
-    // are dirty already (and were counted as changed when they became so).
+    // Marks this subtree's world placement stale. Each cached part is brought up
+    // to date only after the same part, or the matrix, of the parent: so the
+    // descendants of an object with every part stale are all stale too (and
+    // were counted as changed when they became so).
     auto mark = [](auto& self, Object* o) -> void {
-        o->worldDirty_ = true;
-        o->inverseDirty_ = true;
+        o->worldDirty_ = o->inverseDirty_ = o->orientationDirty_ = o->positionDirty_ = true;
         ++o->version_;
         for (auto& ch : o->children_)
-            if (!ch->worldDirty_) self(self, ch.get());
+            if (!ch->AllStale()) self(self, ch.get());
     };
     mark(mark, this);
 }
@@ -244,25 +253,44 @@ void Object::UpdateWorld() const {
     if (parent_) {
         parent_->UpdateWorld();
         world_ = AffineProduct(parent_->world_, local);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = parent_->worldScale_ * localScale_;
-        // The parent's placement applied to the local position as to any point
-        // (TransformPoint), so that it reads the same.
-        worldPosition_ = pe::TransformPoint(parent_->world_, localPosition_);
     } else {
         world_ = local;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
     inverseDirty_ = true;
 }
 
+void Object::UpdateOrientation() const {
+    if (!orientationDirty_) return;
+    if (parent_) {
+        parent_->UpdateOrientation();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    orientationDirty_ = false;
+}
+
+void Object::UpdatePosition() const {
+    if (!positionDirty_) return;
+    if (parent_) {
+        // The parent's placement applied to the local position as to any point
+        // (TransformPoint), so that it reads the same.
+        parent_->UpdateWorld();
+        worldPosition_ = pe::TransformPoint(parent_->world_, localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    positionDirty_ = false;
+}
+
 uint64_t Object::transformVersion() const {
-    // Reading the version brings the cache up to date, so that the next move
-    // of this object or a parent counts again.
-    UpdateWorld();
+    // Reading the version brings a part of the cache up to date (the cheapest,
+    // which needs the parents' matrices), so that the next move of this object
+    // or a parent counts again.
+    UpdatePosition();
     return version_;
 }
 
@@ -300,7 +328,7 @@ Mat4 Object::worldToLocalMatrix() const {
 
 Vec3 Object::position() const {
     if (!parent_) return localPosition_;
-    UpdateWorld();
+    UpdatePosition();
     return worldPosition_;
 }
 void Object::SetPosition(const Vec3& world) {
@@ -309,7 +337,7 @@ void Object::SetPosition(const Vec3& world) {
 }
 Quat Object::rotation() const {
     if (!parent_) return localRotation_;
-    UpdateWorld();
+    UpdateOrientation();
     return worldRotation_;
 }
 void Object::SetRotation(const Quat& world) {
@@ -323,7 +351,7 @@ void Object::SetEulerAngles(const Vec3& d) {
 }
 Vec3 Object::lossyScale() const {
     if (!parent_) return localScale_;
-    UpdateWorld();
+    UpdateOrientation();
     return worldScale_;
 }
 Vec3 Object::forward() const {

@@ -201,8 +201,12 @@ class Object : public std::enable_shared_from_this<Object> {
     void Attach(std::shared_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void TouchTransform();
-    /// Brings the cached world placement up to date (the parents' first).
+    /// Bring the cached world matrix, rotation and scale, and position up to
+    /// date (what they need of the parents first).
     void UpdateWorld() const;
+    void UpdateOrientation() const;
+    void UpdatePosition() const;
+    bool AllStale() const { return worldDirty_ && orientationDirty_ && positionDirty_; }
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -221,8 +225,8 @@ class Object : public std::enable_shared_from_this<Object> {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     uint64_t version_ = 0;
-    // World placement, cached: recomputed when this object or a parent moved.
-    // A dirty object's descendants are all dirty too.
+    // World placement, cached in parts, each recomputed when first read after
+    // this object or a parent moved.
     mutable Mat4 world_{1};
     mutable Mat4 worldInverse_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
@@ -230,6 +234,8 @@ class Object : public std::enable_shared_from_this<Object> {
     mutable Vec3 worldPosition_{0};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool orientationDirty_ = true;
+    mutable bool positionDirty_ = true;
     std::shared_ptr<RectTransform> rect_;
     static inline uint64_t hierarchyEpoch_ = 1;
 };

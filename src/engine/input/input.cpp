@@ -53,8 +53,12 @@ bool Input::GetKey(Key key) {
 Vec2 Input::steering() {
     return Engine::Get().input().steeringAxes();
 }
+InputSource Input::lastSource() {
+    return Engine::Get().input().source();
+}
 
 void Input::PointerDown(Vec2 p) {
+    source_ = InputSource::Pointer;
     pendingDown_ = true;
     pendingHeld_ = true;
     pendingPosition_ = p;
@@ -69,7 +73,8 @@ void Input::PointerUp(Vec2 p) {
     pendingPosition_ = p;
     pendingEdges_.push_back({false, p});
 }
-void Input::KeyDown(Key k) {
+void Input::KeyDown(Key k, InputSource from) {
+    source_ = from;
     pendingKeysDown_.insert(k);
     keysHeld_.insert(k);
 }
@@ -78,6 +83,7 @@ void Input::KeyUp(Key k) {
 }
 void Input::SetStick(Vec2 axes) {
     stick_ = Vec2(std::clamp(axes.x, -1.0f, 1.0f), std::clamp(axes.y, -1.0f, 1.0f));
+    if (glm::length(stick_) > kStickDeadZone) source_ = InputSource::Gamepad;
 }
 
 Vec2 Input::steeringAxes() const {

@@ -22,6 +22,10 @@ namespace pe {
 /// Keys the game reads.
 enum class Key { Space, Escape, Enter, Left, Right, Up, Down, W, A, S, D, M, Minus, Equals, F11, Other };
 
+/// Where the player's last input came from: the pointer (mouse or finger), the
+/// keyboard or a gamepad (whose buttons arrive as keys).
+enum class InputSource { Pointer, Keyboard, Gamepad };
+
 class Input {
   public:
     // Read by game code (static facade over the current engine). Inside a
@@ -44,6 +48,9 @@ class Input {
     /// Arrow keys and WASD give the eight directions at full length; a gamepad's
     /// left stick gives its own length outside a small dead zone.
     static Vec2 steering();
+    /// Where the last press came from (a pointer press, a key, a gamepad button
+    /// or stick push); the pointer until anything else is used.
+    static InputSource lastSource();
 
     // Fed by backends, scenarios and tests (between frames).
     /// The pointer went down at a pixel position (origin bottom-left).
@@ -52,12 +59,17 @@ class Input {
     void PointerMove(Vec2 pixels);
     /// The pointer went up at a pixel position.
     void PointerUp(Vec2 pixels);
-    /// A key went down.
-    void KeyDown(Key key);
+    /// A key went down, from the keyboard or (as a gamepad button's key) a gamepad.
+    void KeyDown(Key key, InputSource from = InputSource::Keyboard);
     /// A key went up.
     void KeyUp(Key key);
     /// The gamepad's left stick, each axis in [-1, 1], y up (zero when none is connected).
+    /// A push past the dead zone makes the gamepad the last source.
     void SetStick(Vec2 axes);
+    /// Records a use of a source that carries no key (a gamepad's d-pad).
+    void NoteSource(InputSource from) { source_ = from; }
+    /// Where the last press came from.
+    InputSource source() const { return source_; }
 
     // Engine side.
     /// Latches queued events into this frame's state. With `forGame` false (the
@@ -113,6 +125,7 @@ class Input {
     Vec2 pendingPosition_{0};
     std::set<Key> keysDown_, keysUp_, keysHeld_;
     Vec2 stick_{0};
+    InputSource source_ = InputSource::Pointer;
     // The physics-tick view: edges not yet seen by a tick, and the current tick's.
     std::deque<Edge> tickEdges_;
     std::set<Key> tickKeysPending_, tickKeysUpPending_;

@@ -70,9 +70,14 @@ void EnemyController::RandomDirection() {
 
 void EnemyController::Update() {
     if (GameUtil::GetInstance().isStopGame) return;
-    auto* mover = gameObject()->GetComponent<CharacterController>();
-    if (!mover)
-        throw MissingReferenceError("there is no CharacterController on \"" + gameObject()->name() + "\"");
+    CharacterController* mover = mover_.TryGet();
+    if (!mover) {
+        mover = gameObject()->GetComponent<CharacterController>();
+        if (!mover)
+            throw MissingReferenceError("there is no CharacterController on \"" + gameObject()->name() +
+                                        "\"");
+        mover_ = mover;
+    }
     mover->Move(gameObject()->forward() * Time::deltaTime() * moveSpeed);
 }
 

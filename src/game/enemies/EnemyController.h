@@ -9,6 +9,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/engine.h"
+#include "engine/physics/character_controller.h"
 #include "game/data/CreatureTable.h"
 #include "game/data/EnemySpecies.h"
 
@@ -75,6 +76,8 @@ class EnemyController : public Behaviour<EnemyController> {
     /// Collider the mover was touching after the previous Move (a contact lasts while it is hit).
     Ref<Component> touching_;
     int64_t touchingFrame_ = -1;
+    /// The mover on this object, looked up once.
+    Ref<CharacterController> mover_;
 };
 
 }  // namespace pe

@@ -43,6 +43,10 @@ const std::array<LanguageConfig::Row, LanguageConfig::kRows> LanguageConfig::lan
     {"1.0", "生命", "Health"},
     {"1.0", "经验", "EXP"},
     {"1.0", "进入", "Enter"},
+    // The keys and gamepad buttons, shown while they are in use.
+    {"1.0", "WASD / 方向键：移动  ·  空格：加速  ·  Esc：返回  ·  M：静音",
+     "WASD / arrows: move  ·  Space: boost  ·  Esc: back  ·  M: mute"},
+    {"1.0", "左摇杆：移动  ·  A：加速  ·  B：返回", "Left stick: move  ·  A: boost  ·  B: back"},
     {"1.0", "每天访问一次商店的游戏中心，\n即可领取奖励。",
      "Visit the store's game centre once a day\nand collect a reward."},
     // The start and loading scenes.
@@ -153,8 +157,6 @@ const std::array<LanguageConfig::Row, LanguageConfig::kRows> LanguageConfig::lan
     {"1.0", "海盗", "Pirate"},
     {"1.0", "潜水服", "Diving suit"},
     {"1.0", "燕尾服", "Tuxedo"},
-    {"1.0", "雨衣", "Raincoat"},
-    {"1.0", "连帽衫", "Hoodie"},
     {"1.0", "盔甲", "Armour"},
     {"1.0", "无", "None"},
     {"1.0", "皇冠", "Crown"},
