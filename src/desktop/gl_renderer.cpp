@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -123,6 +124,19 @@ bool SceneRenderer::MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std
     return true;
 }
 
+float SceneRenderer::LongestEdge(const Mesh& mesh) {
+    float longest = 0;
+    const size_t n = mesh.positions.size();
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        const Vec3 &pa = mesh.positions[a], &pb = mesh.positions[b], &pc = mesh.positions[c];
+        longest = std::max(
+            {longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
+    }
+    return std::sqrt(longest);
+}
+
 SceneRenderer::SceneRenderer() : defaultMaterial_(Material::Create(Color(0.8f, 0.8f, 0.8f))) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -152,23 +166,25 @@ bool SceneRenderer::Init() {
     return ProgramFor(*glossy, 4) != nullptr;
 }
 
-SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin) {
+SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin, bool vertexFog) {
     // Materials are looked at once a frame.
     if (programFrame_ != frame_) {
         programFrame_ = frame_;
         materialPrograms_.clear();
     }
-    const auto key = std::make_pair(&m, skin);
+    vertexFog = vertexFog && frameUniforms_.fog > 0;
+    const auto key = std::make_pair(&m, skin | (vertexFog ? 256 : 0));
     auto cached = materialPrograms_.find(key);
     if (cached != materialPrograms_.end()) return cached->second;
-    Program* p = BuildProgramFor(m, skin);
+    Program* p = BuildProgramFor(m, skin, vertexFog);
     materialPrograms_[key] = p;
     return p;
 }
 
-SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin) {
+SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin, bool vertexFog) {
     LitFeatures f;
     f.skin = skin;
+    f.vertexFog = vertexFog;
     f.detail = m.mainTexture && m.detailTexture && UploadTexture(m.detailTexture, true) != 0;
     f.texture = m.mainTexture && UploadTexture(m.mainTexture, f.detail) != 0;
     f.lit = m.isLit();
@@ -183,6 +199,7 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     Program& p = programs_[key];
     p.id = BuildProgram(LitShaderSource(f));
     if (!p.id) return nullptr;
+    p.vertexFog = f.vertexFog;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.u = {loc("uModel"),         loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),
            loc("uEmission"),      loc("uFlash"),      loc("uTexture"),      loc("uGloss"),
@@ -334,6 +351,7 @@ void SceneRenderer::DrawBackdrop() {
     SetFrameUniforms(*p);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, BackdropVertexCount());
@@ -434,6 +452,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinA
         // A large mesh seen for the first time is cut into chunks (its index buffer
         // ordered chunk by chunk); a mesh that changes later is drawn whole.
         g.chunks.clear();
+        g.longestEdge = LongestEdge(mesh);
         const std::vector<uint32_t>* indices = &mesh.indices;
         std::vector<uint32_t> ordered;
         if (!sameOwner && !skinAttributes && !g.skinVbo && MakeChunks(mesh, g.chunks, ordered))
@@ -553,6 +572,7 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
             pendingTriangles_ += r.count / 3;
         }
         ++stats_.drawCalls;
+        if (p.vertexFog) ++stats_.vertexFog;
         // Hand what is queued so far to the rasteriser: a software one then fills
         // pixels on its threads while this thread goes on with the draws that follow.
         if (pendingTriangles_ >= kFlushTriangles) {
@@ -571,9 +591,12 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color::black();
+    // The backdrop, drawn first over every pixel, stands in for clearing the colour.
+    const bool backdrop = cam && cam->gameObject() && world.settings.backdrop &&
+                          PlainProgramFor(backdropProgram_, BackdropShaderSource());
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam || !cam->gameObject()) return;
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
@@ -617,6 +640,13 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
             if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
         return !opaque || glm::length(center - cameraPos_) - radius <= fogEnd;
     };
+    // Fog per vertex where a triangle is small for its distance: the distance and
+    // the direction blended across it are then as good as worked out per pixel.
+    const float fogFrom = fu.fog == 1 ? std::max(s.fogStartDistance, 0.0f) : 0.0f;
+    auto vertexFog = [&](const Vec3& center, float radius, float edge) {
+        const float reach = std::max(glm::length(center - cameraPos_) - radius, fogFrom);
+        return edge <= kVertexFogEdge * reach;
+    };
     auto visible = [&](const Vec3& center, float radius, bool opaque) {
         if (inside(center, radius, opaque)) return true;
         ++stats_.culled;
@@ -641,7 +671,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         if (!mat) mat = defaultMaterial_.get();
         const bool opaque = !mat->isTransparent();
         if (!visible(center, g->radius * scale, opaque)) return;
-        Program* program = ProgramFor(*mat, 0);
+        Program* program = ProgramFor(*mat, 0, vertexFog(center, g->radius * scale, g->longestEdge * scale));
         if (!program) return;
         DrawItem item{g, model, mat, program, flash, 0};
         if (!g->chunks.empty()) {
@@ -698,8 +728,11 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         const float localRadius = glm::length(mx - mn) * 0.5f + g->radius * scale;
         const Mat4 model = r.gameObject()->localToWorldMatrix();
         const Vec3 center = Vec3(model * Vec4(localCenter, 1));
-        if (!visible(center, localRadius * maxScale(model), !mat->isTransparent())) return;
-        Program* program = ProgramFor(*mat, g->influences);
+        const float worldScale = maxScale(model);
+        if (!visible(center, localRadius * worldScale, !mat->isTransparent())) return;
+        Program* program =
+            ProgramFor(*mat, g->influences,
+                       vertexFog(center, localRadius * worldScale, g->longestEdge * scale * worldScale));
         if (!program) return;
         DrawItem item{g, model, mat, program, r.flash, 0};
         item.palette = static_cast<int>(palette_.size());
@@ -741,6 +774,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         return a.sortKey > b.sortKey;
     });
 
+    if (backdrop) DrawBackdrop();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside in a y-up, z-forward world;
@@ -748,8 +782,6 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     glFrontFace(GL_CW);
     DrawItems(opaque_);
     DrawDecals(world, planes);
-    // Behind everything opaque: the depth test leaves it only the pixels nothing covered.
-    if (fu.backdrop) DrawBackdrop();
     DrawItems(transparent_);
 
     glDepthMask(GL_TRUE);

@@ -32,6 +32,7 @@ struct RenderStats {
     int programSwitches = 0;
     int decals = 0;        ///< ground decals drawn (in one batch)
     int chunksCulled = 0;  ///< chunks of large meshes left out
+    int vertexFog = 0;     ///< draws fogged per vertex
 };
 
 class SceneRenderer {
@@ -65,6 +66,10 @@ class SceneRenderer {
     static constexpr int kChunkAbove = 4096;
     /// ...on a grid of up to this many cells a side.
     static constexpr int kChunkGrid = 16;
+    /// Fog is worked out per vertex for draws whose longest triangle edge is at most
+    /// this share of their distance (or of the linear fog's start, when further).
+    static constexpr float kVertexFogEdge = 0.3f;
+    static float LongestEdge(const Mesh& mesh);
     /// Cuts `mesh` into chunks and orders its indices by chunk; false when too small.
     static bool MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered);
     struct GpuMesh {
@@ -78,6 +83,7 @@ class SceneRenderer {
         float radius = 0;
         int64_t lastFrame = 0;
         std::vector<Chunk> chunks;  ///< a large static mesh's parts, culled one by one
+        float longestEdge = 0;      ///< of its triangles, in the mesh's units
     };
     struct Program;
     struct DrawItem {
@@ -101,6 +107,7 @@ class SceneRenderer {
         GLuint id = 0;
         Uniforms u{};
         int64_t frame = -1;  ///< the frame whose shared uniforms it holds
+        bool vertexFog = false;
     };
     GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
     void DrawItems(std::vector<DrawItem>& items);
@@ -109,8 +116,9 @@ class SceneRenderer {
     GLuint UploadTexture(const TexturePtr& t, bool repeat = false);
     /// The program for a material (and skinning); nullptr when it does not build.
     /// `skin`: bones blended per vertex (0 for a rigid mesh).
-    Program* ProgramFor(const Material& m, int skin);
-    Program* BuildProgramFor(const Material& m, int skin);
+    /// `vertexFog`: the fog worked out per vertex (when the frame has fog).
+    Program* ProgramFor(const Material& m, int skin, bool vertexFog = false);
+    Program* BuildProgramFor(const Material& m, int skin, bool vertexFog);
     std::map<std::pair<const Material*, int>, Program*> materialPrograms_;
     int64_t programFrame_ = -1;
     void UseProgram(Program& p);
@@ -135,7 +143,8 @@ class SceneRenderer {
     void SetFrameUniforms(const PlainProgram& p);
     /// The ground decals of the frame in one draw (after the opaque pass).
     void DrawDecals(RenderWorld& world, const Vec4 planes[6]);
-    /// The gradient backdrop where nothing opaque was drawn.
+    /// The gradient backdrop over the whole image (in place of the clear colour,
+    /// before anything else is drawn).
     void DrawBackdrop();
     PlainProgram backdropProgram_, decalPrograms_[4];
     GLuint decalVao_ = 0, decalVbo_ = 0, emptyVao_ = 0;

@@ -20,6 +20,9 @@ namespace {
 //                breaks its repetition, a fine detail texture adds grain up close
 //                (both in world x, z, so the ground's tiles show no seams)
 //   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
+//   PE_VERTEX_FOG  the fog's amount and colour worked out per vertex and blended
+//                between them: for meshes whose triangles are small for their
+//                distance, where it cannot be told from fog per fragment
 //   PE_PREMULTIPLY  colour times alpha on output
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -46,6 +49,10 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 #endif
 out vec4 vColor;
+#ifdef PE_VERTEX_FOG
+uniform vec3 uCameraPos;
+out vec4 vFog;  // the fog's colour, and how much of the lit colour shows through it
+#endif
 
 #ifdef PE_SKIN
 void AddBone(uint i, float w, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
@@ -87,6 +94,16 @@ void main() {
     vUv = aUv;
 #endif
     gl_Position = uViewProj * world;
+#ifdef PE_VERTEX_FOG
+    vec3 toVertex = world.xyz - uCameraPos;
+    float d = length(toVertex);
+#ifdef PE_BACKDROP
+    vFog.rgb = BackdropColor(toVertex / max(d, 0.0001));
+#else
+    vFog.rgb = uFogColor.rgb;
+#endif
+    vFog.a = FogKeep(d);
+#endif
 }
 )";
 
@@ -102,6 +119,20 @@ vec3 BackdropColor(vec3 dir) {
     vec3 up = mix(uFogColor.rgb, uSkyColor, smoothstep(0.0, 0.7, y));
     vec3 down = mix(uFogColor.rgb, uGroundColor, smoothstep(0.0, 0.8, -y));
     return y >= 0.0 ? up : down;
+}
+)";
+
+// How much of a colour shows through the fog at distance d (PE_FOG: 1 linear,
+// 2 exponential, 3 exponential squared), with uFogParams (unused, start, end, density).
+const char* kFogFunction = R"(
+float FogKeep(float d) {
+#if PE_FOG == 1
+    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0);
+#elif PE_FOG == 2
+    return exp(-uFogParams.w * d);
+#else
+    return exp(-(uFogParams.w * d) * (uFogParams.w * d));
+#endif
 }
 )";
 
@@ -129,11 +160,10 @@ uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-#ifndef PE_BACKDROP
-uniform vec4 uFogColor;
-#endif
-uniform vec4 uFogParams;    // unused, start, end, density
 uniform vec3 uRimColor;     // fresnel light at grazing angles
+#ifdef PE_VERTEX_FOG
+in vec4 vFog;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
@@ -174,7 +204,9 @@ void main() {
 #endif
     rgb += uEmission + vec3(uFlash);
     // Fog per fragment: large floor triangles would smear a per-vertex fog.
-#if PE_FOG > 0
+#if defined(PE_VERTEX_FOG)
+    rgb = mix(vFog.rgb, rgb, vFog.a);
+#elif PE_FOG > 0
     vec3 toFragment = vWorldPos - uCameraPos;
     float d = length(toFragment);
 #ifdef PE_BACKDROP
@@ -182,13 +214,7 @@ void main() {
 #else
     vec3 fogColor = uFogColor.rgb;
 #endif
-#if PE_FOG == 1
-    rgb = mix(fogColor, rgb, clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0));
-#elif PE_FOG == 2
-    rgb = mix(fogColor, rgb, exp(-uFogParams.w * d));
-#else
-    rgb = mix(fogColor, rgb, exp(-(uFogParams.w * d) * (uFogParams.w * d)));
-#endif
+    rgb = mix(fogColor, rgb, FogKeep(d));
 #endif
     float alpha = base.a;
 #ifdef PE_PREMULTIPLY
@@ -198,10 +224,10 @@ void main() {
 }
 )";
 
-// The backdrop: a grid of quads over the whole screen at the far plane, drawn
-// after the opaque pass so that only uncovered pixels are filled. The gradient
-// is worked out at the grid's corners and blended between them: a software
-// rasteriser then pays almost nothing per pixel.
+// The backdrop: a grid of quads over the whole screen, drawn first in place of
+// clearing the colour (with no depth test, the cheapest fill of every sample).
+// The gradient is worked out at the grid's corners and blended between them: a
+// software rasteriser then pays almost nothing per pixel.
 const int kBackdropColumns = 8, kBackdropRows = 24;
 const char* kBackdropVertex = R"(
 uniform mat4 uInvViewProj;
@@ -223,58 +249,50 @@ const char* kBackdropFragment = R"(
 in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // A faint dither keeps the gradient from banding in eight bits.
-    float grain = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    // A faint dither keeps the gradient from banding in eight bits (interleaved
+    // gradient noise: no sine per pixel).
+    float grain = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(vColor + vec3(grain / 255.0), 1.0);
 }
 )";
 
 // Ground decals: quads on the ground, one batch a frame. aCorner runs -1..1
-// across the quad; aShape is 0 for a soft shadow, 1 for a ring.
+// across the quad; aShape is 0 for a soft shadow, 1 for a ring. A decal is
+// small for its distance: its fog is worked out at its corners.
 const char* kDecalVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
+#if PE_FOG > 0
+uniform vec3 uCameraPos;
+#endif
 out vec2 vCorner;
 out vec4 vColor;
 out float vShape;
 void main() {
-    vWorldPos = aPosition;
     vCorner = aCorner;
     vColor = aColor;
+#if PE_FOG > 0
+    vColor.a *= FogKeep(length(aPosition - uCameraPos));
+#endif
     vShape = aShape;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kDecalFragment = R"(
-in vec3 vWorldPos;
 in vec2 vCorner;
 in vec4 vColor;
 in float vShape;
-uniform vec3 uCameraPos;
-uniform vec4 uFogParams;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float r = min(length(vCorner), 1.0);
     float shadow = 1.0 - r * r;
     shadow *= shadow;
     float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
-    float a = vColor.a * mix(shadow, ring, vShape);
-#if PE_FOG > 0
-    float d = length(vWorldPos - uCameraPos);
-#if PE_FOG == 1
-    a *= clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0);
-#elif PE_FOG == 2
-    a *= exp(-uFogParams.w * d);
-#else
-    a *= exp(-(uFogParams.w * d) * (uFogParams.w * d));
-#endif
-#endif
-    fragColor = vec4(vColor.rgb, a);
+    fragColor = vec4(vColor.rgb, vColor.a * mix(shadow, ring, vShape));
 }
 )";
 
@@ -318,6 +336,7 @@ std::string LitFeatures::Name() const {
     if (lit && specular) n += "+specular";
     if (fog > 0) n += "+fog" + std::to_string(fog);
     if (fog > 0 && backdrop) n += "+backdrop";
+    if (fog > 0 && vertexFog) n += "+vertexfog";
     if (premultiply) n += "+premultiply";
     return n;
 }
@@ -332,9 +351,17 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
     if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
     defines += "#define PE_FOG " + std::to_string(f.fog < 0 || f.fog > 3 ? 0 : f.fog) + "\n";
     if (f.premultiply) defines += "#define PE_PREMULTIPLY 1\n";
-    std::string fragment = defines;
-    if (f.fog > 0 && f.backdrop) fragment += std::string("#define PE_BACKDROP 1\n") + kBackdropFunction;
-    return {f.Name(), defines + kLitVertex, fragment + kLitFragment};
+    // The fog's functions and uniforms go to the stage that works it out.
+    std::string fogStage;
+    if (f.fog > 0) {
+        if (f.backdrop) fogStage += std::string("#define PE_BACKDROP 1\n") + kBackdropFunction;
+        if (!f.backdrop) fogStage += "uniform vec4 uFogColor;\n";
+        fogStage += std::string("uniform vec4 uFogParams;\n") + kFogFunction;
+    }
+    const bool vertexFog = f.fog > 0 && f.vertexFog;
+    if (vertexFog) defines += "#define PE_VERTEX_FOG 1\n";
+    return {f.Name(), defines + (vertexFog ? fogStage : "") + kLitVertex,
+            defines + (vertexFog ? "" : fogStage) + kLitFragment};
 }
 
 ShaderSource BackdropShaderSource() {
@@ -348,8 +375,11 @@ int BackdropVertexCount() {
 }
 
 ShaderSource DecalShaderSource(int fog) {
-    const std::string defines = "#define PE_FOG " + std::to_string(fog < 0 || fog > 3 ? 0 : fog) + "\n";
-    return {"decal+fog" + std::to_string(fog), defines + kDecalVertex, defines + kDecalFragment};
+    fog = fog < 0 || fog > 3 ? 0 : fog;
+    const std::string defines = "#define PE_FOG " + std::to_string(fog) + "\n";
+    const std::string fogFunction = fog > 0 ? std::string("uniform vec4 uFogParams;\n") + kFogFunction : "";
+    return {"decal+fog" + std::to_string(fog), defines + fogFunction + kDecalVertex,
+            defines + kDecalFragment};
 }
 
 const std::vector<ShaderSource>& ShaderSources() {
@@ -366,6 +396,16 @@ const std::vector<ShaderSource>& ShaderSources() {
         LitShaderSource(
             {.texture = true, .detail = true, .lit = true, .specular = true, .fog = 1, .backdrop = true}),
         LitShaderSource({.fog = 2, .backdrop = true}),
+        LitShaderSource({.skin = 4,
+                         .texture = true,
+                         .detail = true,
+                         .lit = true,
+                         .specular = true,
+                         .fog = 1,
+                         .backdrop = true,
+                         .vertexFog = true}),
+        LitShaderSource({.lit = true, .fog = 2, .vertexFog = true}),
+        LitShaderSource({.fog = 3, .vertexFog = true}),
         BackdropShaderSource(),
         DecalShaderSource(0),
         DecalShaderSource(1),

@@ -31,6 +31,7 @@ struct LitFeatures {
     int fog = 0;               ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
     bool premultiply = false;  ///< colour times alpha
     bool backdrop = false;     ///< fog takes the gradient backdrop's colour (with `fog`)
+    bool vertexFog = false;    ///< fog worked out per vertex (with `fog`; for small triangles)
     /// A name for log lines ("lit+skin+light+fog1").
     std::string Name() const;
     /// A small number that tells variants apart.
@@ -38,7 +39,8 @@ struct LitFeatures {
         const uint32_t bones = skin <= 0 ? 0u : skin == 1 ? 1u : skin == 2 ? 2u : 3u;
         return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
                (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6) |
-               (fog > 0 && backdrop ? 256u : 0u) | (texture && detail ? 512u : 0u);
+               (fog > 0 && backdrop ? 256u : 0u) | (texture && detail ? 512u : 0u) |
+               (fog > 0 && vertexFog ? 1024u : 0u);
     }
 };
 

@@ -401,3 +401,34 @@ TEST_F(RenderPixelsTest, ALargeMeshDrawnInChunksCoversWhatItCoversWhole) {
         EXPECT_LE(differ, view->width());  // at most a row of edge pixels tessellated differently
     }
 }
+
+TEST_F(RenderPixelsTest, FogPerVertexOnAFineMeshLooksLikeFogPerPixel) {
+    // A floor running into the fog: as two large triangles (fogged per pixel) and as
+    // a fine grid (fogged per vertex, its triangles small for their distance).
+    RenderSettings& s = engine.render().settings;
+    s.fog = true;
+    s.fogStartDistance = 4;
+    s.fogEndDistance = 40;
+    s.backdrop = true;
+    s.fogColor = Color(0.2f, 0.5f, 0.8f);
+    s.skyColor = Color(0.0f, 0.1f, 0.3f);
+    s.groundColor = Color(0.3f, 0.2f, 0.1f);
+    camera->gameObject()->SetPosition(Vec3(0, 2, 0));
+    camera->gameObject()->SetRotation(QuatFromEuler(Vec3(8, 0, 0)));
+    MeshRenderer* floor =
+        Add("Floor", MakePlane(60, 1), Material::Create(Color(0.9f, 0.3f, 0.1f), "Unlit"), Vec3(0, 0, 24));
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().vertexFog, 0);
+    const std::vector<uint8_t> perPixel = view->pixels();
+    // Near the bottom the floor's own colour shows, up towards the horizon the fog's.
+    EXPECT_GT(view->Pixel(32, 2).r, view->Pixel(32, 40).r + 0.3f);
+
+    floor->mesh = MakePlane(60, 80);
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().vertexFog, 1);
+    int differ = 0;
+    for (size_t i = 0; i < perPixel.size(); ++i)
+        differ += i % 4 != 3 && std::abs(static_cast<int>(perPixel[i]) - view->pixels()[i]) > 6;
+    EXPECT_LE(differ, view->width());  // at most a row along the far edge
+    engine.render().settings = RenderSettings{};
+}

@@ -196,3 +196,37 @@ TEST(AnimatorTest, LoopingClipEventsFireEveryCycle) {
     anim->Step(1.0f);
     EXPECT_EQ(beats, 6);
 }
+
+namespace {
+
+TEST(AnimatorTest, TransitionsFollowAGraphChangedAfterUse) {
+    // A condition on a parameter added after its transition, a transition and a
+    // condition added once the animator has stepped: each takes effect.
+    Engine engine;
+    auto c = std::make_shared<AnimatorController>();
+    const int a = c->AddState("A", nullptr);
+    const int b = c->AddState("B", nullptr);
+    c->AddTransition(a, b, {If("Go")}).duration = 0;
+    c->AddBool("Go");
+    c->AddTrigger("Now");
+    auto* anim = Object::Create("Graph")->AddComponent<Animator>(c);
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "A");
+    anim->SetBool("Go", true);
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "B");
+    AnimatorTransition& back = c->AddTransition(b, a, {IfNot("Go")});
+    back.duration = 0;
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "B");  // "Go" still holds
+    back.conditions.push_back(If("Now"));      // changed in place, after the graph was used
+    anim->SetBool("Go", false);
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "B");  // the trigger is not set
+    anim->SetTrigger("Now");
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "A");
+    EXPECT_FALSE(anim->IsTriggerSet("Now"));  // consumed by the transition
+}
+
+}  // namespace

@@ -29,12 +29,14 @@ std::string NameOfHash(int hash) {
 // --- controller -------------------------------------------------------------------
 
 void AnimatorController::AddBool(const std::string& name, bool defaultValue) {
+    conditionParametersStale_ = true;
     const int h = Animator::StringToHash(name);
     std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
     parameters_.push_back({name, h, AnimatorParameterType::Bool, defaultValue});
 }
 
 void AnimatorController::AddTrigger(const std::string& name) {
+    conditionParametersStale_ = true;
     const int h = Animator::StringToHash(name);
     std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
     parameters_.push_back({name, h, AnimatorParameterType::Trigger, false});
@@ -47,6 +49,7 @@ int AnimatorController::AddState(const std::string& name, ClipPtr clip, float sp
 
 AnimatorTransition& AnimatorController::AddTransition(int from, int to,
                                                       std::vector<AnimatorCondition> conditions) {
+    conditionParametersStale_ = true;
     AnimatorTransition t;
     t.from = from;
     t.to = to;
@@ -64,6 +67,25 @@ int AnimatorController::FindState(std::string_view name) const {
     for (size_t i = 0; i < states_.size(); ++i)
         if (states_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+int AnimatorController::ParameterIndex(int hash) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].hash == hash) return static_cast<int>(i);
+    return -1;
+}
+
+const std::vector<int>& AnimatorController::ConditionParameters(size_t t) const {
+    // Stale after a change, or when a transition's conditions were changed in place.
+    if (conditionParametersStale_ || conditionParameters_.size() != transitions_.size() ||
+        conditionParameters_[t].size() != transitions_[t].conditions.size()) {
+        conditionParameters_.assign(transitions_.size(), {});
+        for (size_t i = 0; i < transitions_.size(); ++i)
+            for (const AnimatorCondition& c : transitions_[i].conditions)
+                conditionParameters_[i].push_back(ParameterIndex(c.hash));
+        conditionParametersStale_ = false;
+    }
+    return conditionParameters_[t];
 }
 
 const AnimatorParameter* AnimatorController::FindParameter(int hash) const {
@@ -149,11 +171,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 }
 
 int Animator::ParamIndex(int hash) const {
-    if (!controller_) return -1;
-    const auto& params = controller_->parameters();
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].hash == hash) return static_cast<int>(i);
-    return -1;
+    return controller_ ? controller_->ParameterIndex(hash) : -1;
 }
 
 void Animator::SetBool(int hash, bool value) {
@@ -198,28 +216,29 @@ void Animator::RemoveEventListeners(const std::string& eventName) {
     listeners_.erase(eventName);
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (auto& c : t.conditions) {
-        const int i = ParamIndex(c.hash);
+bool Animator::ConditionsHold(size_t index) const {
+    const AnimatorTransition& t = controller_->transitions()[index];
+    const std::vector<int>& params = controller_->ConditionParameters(index);
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const int i = params[k];
         if (i < 0) return false;
         if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) {
             if (!values_[i]) return false;
-        } else if (values_[i] != c.value) {
+        } else if (values_[i] != t.conditions[k].value) {
             return false;
         }
     }
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-    for (auto& c : t.conditions) {
-        const int i = ParamIndex(c.hash);
+void Animator::ConsumeTriggers(size_t index) {
+    for (const int i : controller_->ConditionParameters(index))
         if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = false;
-    }
 }
 
-void Animator::StartTransition(const AnimatorTransition& t) {
-    ConsumeTriggers(t);
+void Animator::StartTransition(size_t index) {
+    ConsumeTriggers(index);
+    const AnimatorTransition& t = controller_->transitions()[index];
     if (t.duration <= 0) {
         state_ = t.to;
         stateTime_ = 0;
@@ -265,28 +284,24 @@ void Animator::Step(float seconds) {
     if (!controller_ || state_ < 0) return;
     const float dt = std::max(0.0f, seconds * speed);
     if (next_ < 0) {
-        const AnimatorTransition* chosen = nullptr;
+        const auto& transitions = controller_->transitions();
         const float len =
             controller_->states()[state_].clip ? controller_->states()[state_].clip->length : 1.0f;
         const float normalized = stateTime_ / std::max(1e-4f, len);
-        auto eligible = [&](const AnimatorTransition& t) {
+        auto eligible = [&](size_t i) {
+            const AnimatorTransition& t = transitions[i];
             if (t.to < 0 || t.to >= static_cast<int>(controller_->states().size())) return false;
             if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
             if (t.hasExitTime && normalized < t.exitTime) return false;
-            return ConditionsHold(t);
+            return ConditionsHold(i);
         };
-        for (auto& t : controller_->transitions())
-            if (t.from < 0 && eligible(t)) {
-                chosen = &t;
-                break;
-            }
-        if (!chosen)
-            for (auto& t : controller_->transitions())
-                if (t.from == state_ && eligible(t)) {
-                    chosen = &t;
-                    break;
-                }
-        if (chosen) StartTransition(*chosen);
+        constexpr size_t kNone = ~size_t(0);
+        size_t chosen = kNone;
+        for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
+            if (transitions[i].from < 0 && eligible(i)) chosen = i;
+        for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
+            if (transitions[i].from == state_ && eligible(i)) chosen = i;
+        if (chosen != kNone) StartTransition(chosen);
     }
     AdvanceClip(state_, stateTime_, dt, true);
     if (next_ >= 0) {

@@ -100,11 +100,18 @@ class AnimatorController {
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     /// The state a graph starts in.
     int entryState = 0;
+    /// Index of the parameter of that hash, or -1.
+    int ParameterIndex(int hash) const;
+    /// For each condition of transition `t`, the index of its parameter (-1
+    /// where there is none), worked out once after the graph last changed.
+    const std::vector<int>& ConditionParameters(size_t t) const;
 
   private:
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
+    mutable std::vector<std::vector<int>> conditionParameters_;  // per transition
+    mutable bool conditionParametersStale_ = true;
 };
 
 /// A shared, unchanging state graph.
@@ -192,9 +199,10 @@ class Animator : public Behaviour<Animator> {
 
   private:
     int ParamIndex(int hash) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
-    void StartTransition(const AnimatorTransition& t);
+    /// Transition `index` of the graph.
+    bool ConditionsHold(size_t index) const;
+    void ConsumeTriggers(size_t index);
+    void StartTransition(size_t index);
     void AdvanceClip(int state, float& time, float dt, bool raiseEvents);
     void RaiseEvent(const std::string& name);
     void ApplyPose();

@@ -121,7 +121,9 @@ class Component : public std::enable_shared_from_this<Component> {
     friend struct CloneRun;
     // Frame hooks, as bits of hooksLeftOut_.
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4;
+    friend std::weak_ptr<const void> detail::WeakOf(const Component*);
     Object* object_ = nullptr;
+    mutable detail::WeakSelf weakSelf_;
     uint8_t hooksLeftOut_ = 0;  // frame hooks the class leaves to the default (learnt on the first call)
     uint8_t hooksListed_ = 0;   // frame hooks whose engine list holds it
     uint64_t liveOrder_ = 0;    // when it was registered with the engine (0: not yet)

@@ -11,19 +11,21 @@ namespace pe {
 
 namespace detail {
 thread_local CloneContext* g_cloneContext = nullptr;
-// Converting a weak handle between pointer types locks it each time; the
-// owner's own handle is locked once and the weak one taken from that.
+// Converting a weak handle between pointer types locks it each time: the
+// owner's own handle is locked once, the first time, and kept.
 template <class T>
-std::weak_ptr<const void> WeakOfOwned(const T* p) {
-    if (!p) return {};
-    std::shared_ptr<const void> owner = const_cast<T*>(p)->weak_from_this().lock();
-    return owner;
+std::weak_ptr<const void> WeakOfOwned(const T* p, std::weak_ptr<const void>& kept) {
+    if (kept.expired()) {
+        std::shared_ptr<const void> owner = const_cast<T*>(p)->weak_from_this().lock();
+        kept = owner;
+    }
+    return kept;
 }
 std::weak_ptr<const void> WeakOf(const Object* o) {
-    return WeakOfOwned(o);
+    return o ? WeakOfOwned(o, o->weakSelf_.weak) : std::weak_ptr<const void>();
 }
 std::weak_ptr<const void> WeakOf(const Component* c) {
-    return WeakOfOwned(c);
+    return c ? WeakOfOwned(c, c->weakSelf_.weak) : std::weak_ptr<const void>();
 }
 }  // namespace detail
 

@@ -190,6 +190,7 @@ class Object : public std::enable_shared_from_this<Object> {
     friend Object* Instantiate(const Ref<Object>&, Object*);
     friend Object* Instantiate(const Ref<Object>&, const Vec3&, const Quat&, Object*);
     friend void DontDestroyOnLoad(Object*);
+    friend std::weak_ptr<const void> detail::WeakOf(const Object*);
     Object() = default;
 
     template <class T>
@@ -209,6 +210,7 @@ class Object : public std::enable_shared_from_this<Object> {
     bool AllStale() const { return worldDirty_ && orientationDirty_ && positionDirty_; }
 
     std::string name_;
+    mutable detail::WeakSelf weakSelf_;
     std::string tag_ = "Untagged";
     TagId tagId_ = InternTag("Untagged");
     int layer_ = 0;

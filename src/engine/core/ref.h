@@ -28,6 +28,15 @@ struct CloneContext {
 extern thread_local CloneContext* g_cloneContext;
 std::weak_ptr<const void> WeakOf(const Object* o);
 std::weak_ptr<const void> WeakOf(const Component* c);
+
+/// An object's or component's weak handle to itself, kept for the handles made
+/// to it (making one from the owner anew costs locks). Not copied with its owner.
+struct WeakSelf {
+    WeakSelf() = default;
+    WeakSelf(const WeakSelf&) {}
+    WeakSelf& operator=(const WeakSelf&) { return *this; }
+    std::weak_ptr<const void> weak;
+};
 }  // namespace detail
 
 /// A weak handle. T is Object or a class derived from Component.

@@ -91,7 +91,7 @@ void EnemyController::OnControllerColliderHit(const ControllerColliderHit& hit) 
     const int64_t frame = Time::frameCount();
     Component* c = hit.collider.TryGet();
     const bool continuing = c && touching_.TryGet() == c && touchingFrame_ >= frame - 1;
-    touching_ = c;
+    touching_ = hit.collider;
     touchingFrame_ = frame;
     if (continuing) return;
     if (Object* other = hit.gameObject.TryGet()) HandleContact(other->tag());
