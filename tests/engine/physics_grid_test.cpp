@@ -2,6 +2,7 @@
 // cells and buckets, widened past the cell limit and removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -55,6 +56,14 @@ TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
     };
     for (const Case& k : cases) EXPECT_EQ(Found(grid, k.box), k.want) << k.what;
     EXPECT_EQ(grid.size(), 4u);
+    // A query leaves out the entries of the body asking.
+    int body;
+    grid.Insert(Tag(4), Box(0, 0, 0.2f, 0.2f), 4, &body);
+    std::vector<b2Fixture*> out;
+    grid.Query(Box(0, 0, 0.1f, 0.1f), out, &body);
+    EXPECT_EQ(out, (std::vector<b2Fixture*>{Tag(0), Tag(3)}));
+    grid.Query(Box(0, 0, 0.1f, 0.1f), out);
+    EXPECT_EQ(out, (std::vector<b2Fixture*>{Tag(0), Tag(3), Tag(4)}));
 }
 
 TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {
@@ -101,6 +110,33 @@ TEST(PhysicsGrid, ManyEntriesSharingBucketsStayApart) {
     for (int i = 0; i < side * side; i += 97) {
         const float x = static_cast<float>(i % side) * c + 1.5f, y = static_cast<float>(i / side) * c + 1.5f;
         EXPECT_EQ(Found(grid, Box(x, y, x, y)), std::vector<b2Fixture*>{Tag(i)}) << i;
+    }
+}
+
+TEST(PhysicsGrid, ACrowdInOneCellIsFoundWhileItComesAndGoes) {
+    // More entries in a cell than a bucket holds in place.
+    PlaneGrid grid;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 12; ++i) {
+        const float x = 0.1f * static_cast<float>(i);
+        ids.push_back(grid.Insert(Tag(i), Box(x, 0, x + 0.05f, 0.05f), static_cast<uint64_t>(i)));
+    }
+    auto all = [&] { return Found(grid, Box(0, 0, 2, 1)); };
+    std::vector<b2Fixture*> want;
+    for (int i = 0; i < 12; ++i) want.push_back(Tag(i));
+    EXPECT_EQ(all(), want);
+    // Moving one inside the cell keeps its new bounds, in place or spilled.
+    for (int i : {0, 11}) {
+        grid.Update(ids[static_cast<size_t>(i)], Box(3, 3, 3.1f, 3.1f));
+        EXPECT_EQ(Found(grid, Box(2.9f, 2.9f, 3.0f, 3.0f)), std::vector<b2Fixture*>{Tag(i)});
+        grid.Update(ids[static_cast<size_t>(i)],
+                    Box(0.1f * static_cast<float>(i), 0, 0.1f * static_cast<float>(i) + 0.05f, 0.05f));
+    }
+    EXPECT_EQ(all(), want);
+    for (int i : {0, 5, 11, 1}) {
+        grid.Remove(ids[static_cast<size_t>(i)]);
+        want.erase(std::find(want.begin(), want.end(), Tag(i)));
+        EXPECT_EQ(all(), want) << "without " << i;
     }
 }
 

@@ -46,7 +46,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         const float reach = totalLength + 4 * skin + r + tol + b2_linearSlop;
         box.lowerBound = b2Vec2(start.x - reach, start.y - reach);
         box.upperBound = b2Vec2(start.x + reach, start.y + reach);
-        grid_->Query(box, candidates);
+        grid_->Query(box, candidates, BodyOf(cc.bodyPhysics_));
     }
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float len = glm::length(remaining);

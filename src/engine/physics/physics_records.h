@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
@@ -36,6 +37,11 @@ struct ColliderRecord {
     uint64_t bodyVersionSeen = ~0ull;  ///< Owner's transform version then.
     float key[8] = {};                 ///< Shape parameters the fixture was built from.
     uint32_t gridEntry = PlaneGrid::kNone;  ///< The fixture's entry in the mover grid.
+    bool sensor = false;                    ///< The fixture is a sensor.
+    /// A circle fixture's centre in the body frame and radius, so that its
+    /// bounds are made without reading Box2D's shape (radius < 0: not a circle).
+    b2Vec2 circleCenter{0, 0};
+    float circleRadius = -1;
 };
 
 /// A body record: one Box2D body per owning object.
@@ -55,8 +61,13 @@ struct BodyRecord {
     /// Where the body is on the plane: Box2D's transform, except for a mover
     /// whose Box2D body lags behind (see PhysicsWorld::CatchUpMovers).
     b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
-    float xfAngle = 0;     ///< The angle `xf` was made from.
-    bool lagging = false;  ///< A mover whose Box2D body is not at `xf`.
+    float xfAngle = 0;                           ///< The angle `xf` was made from.
+    bool lagging = false;                        ///< A mover whose Box2D body is not at `xf`.
+    b2BodyType type = b2_staticBody;             ///< The Box2D body's type.
+    b2Transform heldXf{b2Vec2(0, 0), b2Rot(0)};  ///< Where Box2D holds the body.
+    std::vector<ColliderRecord*> parts;          ///< The colliders that have a fixture on the body.
+    b2AABB here{};                               ///< The fixtures' bounds at `xf` (when there are parts).
+    b2AABB held{};                               ///< Their bounds where Box2D holds the body.
 };
 
 inline Vec2 OnPlane(const Vec3& v) {
@@ -95,6 +106,15 @@ inline BodyRecord* FixtureBody(b2Fixture* f) {
 inline b2AABB FixtureBounds(const b2Fixture* f, const b2Transform& xf) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, xf, 0);
+    return box;
+}
+/// A collider's fixture bounds with its body at `xf`.
+inline b2AABB FixtureBounds(const ColliderRecord& c, const b2Transform& xf) {
+    if (c.circleRadius < 0) return FixtureBounds(c.fixture, xf);
+    const b2Vec2 p = b2Mul(xf, c.circleCenter);
+    b2AABB box;
+    box.lowerBound.Set(p.x - c.circleRadius, p.y - c.circleRadius);
+    box.upperBound.Set(p.x + c.circleRadius, p.y + c.circleRadius);
     return box;
 }
 

@@ -61,7 +61,10 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     Object* o = c->gameObject();
     const uint64_t v = o->transformVersion();
     const uint64_t bv = b.owner->transformVersion();
-    if (link.fixture && link.fixture->IsSensor() != c->isTrigger) link.fixture->SetSensor(c->isTrigger);
+    if (link.fixture && link.sensor != c->isTrigger) {
+        link.fixture->SetSensor(c->isTrigger);
+        link.sensor = c->isTrigger;
+    }
     if (v == link.versionSeen && bv == link.bodyVersionSeen) return;
     link.versionSeen = v;
     link.bodyVersionSeen = bv;
@@ -87,10 +90,13 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
             degenerate = s.radius < kMinExtent;
             break;
     }
+    // A circle looks the same however the body turns: a mover turning keeps its fixture.
+    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
+    const bool round = s.kind == PlaneShape::Kind::Circle || thinCapsule;
     const float key[8] = {degenerate ? -1.0f : static_cast<float>(s.kind),
                           local.x,
                           local.y,
-                          angle,
+                          round ? 0.0f : angle,
                           s.radius,
                           s.half.x,
                           s.half.y,
@@ -111,11 +117,12 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     b2CircleShape circle;
     b2PolygonShape poly;
-    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
-    if (s.kind == PlaneShape::Kind::Circle || thinCapsule) {
+    if (round) {
         circle.m_p = ToB2(local);
         circle.m_radius = s.radius + (thinCapsule ? s.half.x : 0.0f);
         def.shape = &circle;
+        link.circleCenter = circle.m_p;
+        link.circleRadius = circle.m_radius;
     } else if (s.kind == PlaneShape::Kind::Box) {
         poly.SetAsBox(std::max(s.half.x, b2_linearSlop), std::max(s.half.y, b2_linearSlop), ToB2(local),
                       angle);
@@ -135,9 +142,13 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
         poly.Set(pts, 8);
         def.shape = &poly;
     }
+    if (!round) link.circleRadius = -1;
     link.fixture = b.body->CreateFixture(&def);
+    link.sensor = def.isSensor;
+    b.parts.push_back(&link);
     ApplyMass(b);
-    PlaceInGrid(link);
+    PlaceBodyInGrid(b);
+    RefreshHeldBounds(b);
 }
 
 float PhysicsWorld::BodyAngle(BodyRecord& b) {
@@ -153,20 +164,29 @@ void PhysicsWorld::TeleportBody(BodyRecord& b) {
     b.xfAngle = BodyAngle(b);
     b.xf.Set(ToB2(OnPlane(b.owner->position())), b.xfAngle);
     b.syncedVersion = b.owner->transformVersion();
+    PlaceBodyInGrid(b);
     if (b.controller) {
         // Only a dynamic body can meet a mover inside Box2D: CatchUpMovers
         // moves its Box2D body when one may.
-        const b2Transform& at = b.body->GetTransform();
+        const b2Transform& at = b.heldXf;
         b.lagging = at.p.x != b.xf.p.x || at.p.y != b.xf.p.y || at.q.s != b.xf.q.s || at.q.c != b.xf.q.c;
     } else {
         PlaceBox2DBody(b);
     }
-    PlaceBodyInGrid(b);
 }
 
 void PhysicsWorld::PlaceBox2DBody(BodyRecord& b) {
     b.body->SetTransform(b.xf.p, b.xfAngle);
+    b.heldXf = b.xf;
     b.lagging = false;
+    b.held = b.here;
+}
+
+void PhysicsWorld::RefreshHeldBounds(BodyRecord& b) {
+    if (b.parts.empty()) return;
+    const b2Transform& at = b.heldXf;
+    b.held = detail::FixtureBounds(*b.parts.front(), at);
+    for (size_t i = 1; i < b.parts.size(); ++i) b.held.Combine(detail::FixtureBounds(*b.parts[i], at));
 }
 
 // A mover's Box2D body is static and pairs with dynamic bodies only, so it
@@ -177,44 +197,44 @@ void PhysicsWorld::PlaceBox2DBody(BodyRecord& b) {
 void PhysicsWorld::CatchUpMovers(float dt) {
     dynamicBounds_.clear();
     for (const auto& rec : bodies_) {
-        b2Body* body = rec->body;
-        if (body->GetType() != b2_dynamicBody || !body->GetFixtureList()) continue;
-        const float reach = kCatchUpMargin + 2.0f * body->GetLinearVelocity().Length() * std::fabs(dt);
-        b2AABB box = detail::FixtureBounds(body->GetFixtureList(), body->GetTransform());
-        for (b2Fixture* f = body->GetFixtureList()->GetNext(); f; f = f->GetNext())
-            box.Combine(detail::FixtureBounds(f, body->GetTransform()));
-        dynamicBounds_.push_back({Vec2(box.lowerBound.x - reach, box.lowerBound.y - reach),
-                                  Vec2(box.upperBound.x + reach, box.upperBound.y + reach)});
+        const BodyRecord& b = *rec;
+        if (b.type != b2_dynamicBody || b.parts.empty()) continue;
+        // A dynamic body is where Box2D holds it.
+        const float reach = kCatchUpMargin + 2.0f * b.body->GetLinearVelocity().Length() * std::fabs(dt);
+        dynamicBounds_.push_back({Vec2(b.held.lowerBound.x - reach, b.held.lowerBound.y - reach),
+                                  Vec2(b.held.upperBound.x + reach, b.held.upperBound.y + reach)});
     }
     if (dynamicBounds_.empty()) return;
     for (const auto& rec : bodies_) {
         BodyRecord& b = *rec;
-        if (!b.lagging) continue;
-        bool near = false;
-        for (b2Fixture* f = b.body->GetFixtureList(); f && !near; f = f->GetNext()) {
-            const b2AABB here = detail::FixtureBounds(f, b.xf);
-            const b2AABB held = detail::FixtureBounds(f, b.body->GetTransform());
-            for (const DynamicBounds& d : dynamicBounds_)
-                if (Overlap(here, d.lo, d.hi) || Overlap(held, d.lo, d.hi)) {
-                    near = true;
-                    break;
-                }
-        }
-        if (near) PlaceBox2DBody(b);
+        if (!b.lagging || b.parts.empty()) continue;
+        for (const DynamicBounds& d : dynamicBounds_)
+            if (Overlap(b.here, d.lo, d.hi) || Overlap(b.held, d.lo, d.hi)) {
+                PlaceBox2DBody(b);
+                break;
+            }
     }
 }
 
 void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
     if (!c.fixture) return;
-    const b2AABB box = detail::FixtureBounds(c.fixture, c.body->xf);
+    const b2AABB box = detail::FixtureBounds(c, c.body->xf);
     if (c.gridEntry == detail::PlaneGrid::kNone)
-        c.gridEntry = grid_->Insert(c.fixture, box, c.id);
+        c.gridEntry = grid_->Insert(c.fixture, box, c.id, c.body);
     else
         grid_->Update(c.gridEntry, box);
 }
 
 void PhysicsWorld::PlaceBodyInGrid(BodyRecord& b) {
-    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) PlaceInGrid(*detail::FixtureRecord(f));
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+        ColliderRecord& c = *b.parts[i];
+        PlaceInGrid(c);
+        const b2AABB& box = grid_->bounds(c.gridEntry);
+        if (i == 0)
+            b.here = box;
+        else
+            b.here.Combine(box);
+    }
 }
 
 void PhysicsWorld::SyncBody(BodyRecord& b) {
@@ -227,8 +247,9 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
         want = b2_staticBody;
     else if (b.rigidbody)
         want = b.rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
-    if (b.body->GetType() != want) {
+    if (b.type != want) {
         b.body->SetType(want);
+        b.type = want;
         ApplyMass(b);
         if (b.rigidbody && !b.controller)
             b.body->SetLinearVelocity(b2Vec2(b.rigidbody->velocity_.x, b.rigidbody->velocity_.z));
@@ -264,7 +285,9 @@ void PhysicsWorld::WriteBack() {
         b.syncedVersion = b.owner->transformVersion();
         b.xf = b.body->GetTransform();
         b.xfAngle = b.body->GetAngle();
+        b.heldXf = b.xf;
         PlaceBodyInGrid(b);
+        b.held = b.here;
     }
 }
 

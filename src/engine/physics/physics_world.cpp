@@ -202,6 +202,7 @@ BodyRecord* PhysicsWorld::BodyFor(Object* owner) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = world_->CreateBody(&def);
     rec->xf = rec->body->GetTransform();
+    rec->heldXf = rec->xf;
     rec->xfAngle = def.angle;
     rec->syncedVersion = owner->transformVersion();
     BodyRecord* raw = rec.get();
@@ -227,8 +228,11 @@ void PhysicsWorld::DropFixture(ColliderRecord& c) {
     if (c.gridEntry != detail::PlaneGrid::kNone) grid_->Remove(c.gridEntry);
     c.gridEntry = detail::PlaneGrid::kNone;
     BodyRecord* b = c.body;
+    std::erase(b->parts, &c);
     b->body->DestroyFixture(f);  // ends its contacts (EndContact runs now)
     ApplyMass(*b);
+    PlaceBodyInGrid(*b);
+    RefreshHeldBounds(*b);
 }
 
 void PhysicsWorld::ApplyMass(BodyRecord& b) {

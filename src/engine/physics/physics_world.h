@@ -193,9 +193,11 @@ class PhysicsWorld {
     void PlaceBox2DBody(detail::BodyRecord& b);
     // Brings lagging movers that may meet a dynamic body to where they are.
     void CatchUpMovers(float dt);
-    // The grid entries of a collider, of a body's colliders.
+    // The grid entries of a collider, of a body's colliders (and the body's bounds).
     void PlaceInGrid(detail::ColliderRecord& c);
     void PlaceBodyInGrid(detail::BodyRecord& b);
+    // A body's bounds where Box2D holds it, after its fixtures changed.
+    void RefreshHeldBounds(detail::BodyRecord& b);
     /// The plane angle of a body's owner, kept while its rotation stays the same.
     static float BodyAngle(detail::BodyRecord& b);
     void OnBegin(b2Fixture* fa, b2Fixture* fb, const Vec2& point, const Vec2& normal);

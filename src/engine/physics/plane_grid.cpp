@@ -10,10 +10,11 @@ constexpr uint32_t kBucketBits = 12;
 constexpr float kCellLimit = float(1 << 24);  // far-off (or not-a-number) bounds share the edge cells
 
 int CellCoord(float v) {
-    const float c = std::floor(v * (1.0f / PlaneGrid::kCellSize));
+    const float c = v * (1.0f / PlaneGrid::kCellSize);
     if (!(c > -kCellLimit)) return -(1 << 24);
     if (!(c < kCellLimit)) return 1 << 24;
-    return static_cast<int>(c);
+    const int i = static_cast<int>(c);  // towards zero; floor below
+    return c < static_cast<float>(i) ? i - 1 : i;
 }
 
 // Touching counts; bounds that are not numbers overlap nothing.
@@ -77,7 +78,7 @@ void PlaneGrid::Take(uint32_t id, const b2AABB& box) {
     Link(id);
 }
 
-uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order) {
+uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order, const void* owner) {
     uint32_t id;
     if (!free_.empty()) {
         id = free_.back();
@@ -89,6 +90,7 @@ uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t or
     Entry& e = entries_[id];
     e = Entry{};
     e.fixture = fixture;
+    e.owner = owner;
     e.order = order;
     Take(id, bounds);
     return id;
@@ -111,7 +113,7 @@ void PlaneGrid::Remove(uint32_t id) {
     free_.push_back(id);
 }
 
-void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out) {
+void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out, const void* skipOwner) {
     out.clear();
     found_.clear();
     if (++stamp_ == 0) {  // the stamps wrapped: none may look current
@@ -122,7 +124,7 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out) {
         Entry& e = entries_[id];
         if (e.stamp == stamp_) return;
         e.stamp = stamp_;
-        if (Overlap(e.bounds, box)) found_.push_back(id);
+        if (Overlap(e.bounds, box) && (!skipOwner || e.owner != skipOwner)) found_.push_back(id);
     };
     const CellRange cells = CellsOf(box);
     if (cells.count() > int64_t(entries_.size()) + kMaxCells) {
@@ -135,8 +137,10 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out) {
             for (int x = cells.x0; x <= cells.x1; ++x)
                 for (uint32_t id : buckets_[BucketOf(x, y)]) consider(id);
     }
-    std::sort(found_.begin(), found_.end(),
-              [this](uint32_t a, uint32_t b) { return entries_[a].order < entries_[b].order; });
+    if (found_.size() > 1)
+        std::sort(found_.begin(), found_.end(), [this](uint32_t a, uint32_t b) {
+            return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
+        });
     for (uint32_t id : found_) out.push_back(entries_[id].fixture);
 }
 

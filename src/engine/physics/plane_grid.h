@@ -28,14 +28,15 @@ class PlaneGrid {
     PlaneGrid();
 
     /// Lists a fixture with its bounds; `order` sorts query results (the
-    /// collider's registration id). Returns the entry's id.
-    uint32_t Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order);
+    /// collider's registration id) and `owner` names its body for Query to
+    /// leave out. Returns the entry's id.
+    uint32_t Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order, const void* owner = nullptr);
     /// New bounds for an entry.
     void Update(uint32_t id, const b2AABB& bounds);
     void Remove(uint32_t id);
     /// The fixtures whose bounds overlap `box` (touching counts), each once,
-    /// in `order`; replaces the contents of `out`.
-    void Query(const b2AABB& box, std::vector<b2Fixture*>& out);
+    /// in `order`, but for those of `skipOwner`; replaces the contents of `out`.
+    void Query(const b2AABB& box, std::vector<b2Fixture*>& out, const void* skipOwner = nullptr);
     /// The bounds an entry was last given.
     const b2AABB& bounds(uint32_t id) const { return entries_[id].bounds; }
     /// Number of entries (tests).
@@ -50,6 +51,7 @@ class PlaneGrid {
     struct Entry {
         b2AABB bounds{};
         b2Fixture* fixture = nullptr;
+        const void* owner = nullptr;
         uint64_t order = 0;
         CellRange cells;
         uint32_t stamp = 0;
