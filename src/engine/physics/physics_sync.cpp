@@ -265,12 +265,13 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Sync() {
+    // One pass over the colliders: a collider's owner and shape depend on no other collider's.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& c = *colliders_[i];
         if (c.epochSeen != ownershipEpoch_ || c.parentSeen != c.collider->gameObject()->parent() || !c.body)
             ResolveOwner(c);
+        SyncShape(c);
     }
-    for (auto& c : colliders_) SyncShape(*c);
     for (auto& b : bodies_) SyncBody(*b);
 }
 
