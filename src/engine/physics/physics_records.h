@@ -58,6 +58,7 @@ struct BodyRecord {
     size_t index = 0;
     Quat angleOf{0, 0, 0, 0};  ///< The rotation `angle` was worked out from (movers mostly keep theirs).
     float angle = 0;
+    b2Rot rot{0};  ///< `angle` as a rotation (its sine and cosine).
     /// Where the body is on the plane: Box2D's transform, except for a mover
     /// whose Box2D body lags behind (see PhysicsWorld::CatchUpMovers).
     b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
@@ -83,6 +84,10 @@ inline Vec2 FromB2(const b2Vec2& v) {
 inline Vec2 Rotate(const Vec2& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
+}
+/// Turns a plane vector back by a rotation (by minus its angle).
+inline Vec2 RotateBack(const Vec2& v, const b2Rot& q) {
+    return Vec2(q.c * v.x + q.s * v.y, q.c * v.y - q.s * v.x);
 }
 /// The angle brought into [-pi, pi].
 inline float WrapAngle(float a) {
