@@ -26,6 +26,7 @@ struct BodyRecord;
 /// A registered collider.
 struct ColliderRecord {
     Collider* collider = nullptr;      ///< The component.
+    Object* object = nullptr;          ///< Its object.
     PhysicsHandle handle;              ///< The handle the component holds.
     BodyRecord* body = nullptr;        ///< Owning body record, once ownership is resolved.
     b2Fixture* fixture = nullptr;      ///< The fixture, when the shape is not degenerate.

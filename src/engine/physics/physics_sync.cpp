@@ -222,7 +222,7 @@ void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
     if (!c.fixture) return;
     const b2AABB box = detail::FixtureBounds(c, c.body->xf);
     if (c.gridEntry == detail::PlaneGrid::kNone)
-        c.gridEntry = grid_->Insert(c.fixture, box, c.id, c.body);
+        c.gridEntry = grid_->Insert(&c, box, c.id, c.body);
     else
         grid_->Update(c.gridEntry, box);
 }
