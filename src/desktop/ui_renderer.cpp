@@ -50,13 +50,32 @@ void main() {
 }
 )"};
 
+// Plain colour, for pictures that are opaque white all over (fills, dimming
+// layers): no texture read per pixel.
+const ShaderSource kUiFlatShader{"ui+flat", kUiShader.vertex,
+                                 R"(in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)"};
+
 struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
 
+/// True when every pixel of the picture is opaque white.
+bool AllWhite(const Texture& t) {
+    for (uint8_t b : t.pixels())
+        if (b != 255) return false;
+    return !t.pixels().empty();
+}
+
 // A rectangle of a GL texture: where a picture or glyph lives.
 struct Region {
     GLuint texture = 0;
+    bool flat = false;                     ///< opaque white all over: drawn without reading the texture
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top of the picture
     Vec2 Map(Vec2 uv) const { return {u0 + (u1 - u0) * uv.x, v0 + (v1 - v0) * uv.y}; }
 };
@@ -144,8 +163,8 @@ class Atlas {
 struct UiRenderer::Impl {
     std::shared_ptr<TtfFont> font;
     std::shared_ptr<TtfFont> display;  ///< titles and numbers (texts whose font is "display")
-    GLuint program = 0, vao = 0, vbo = 0;
-    GLint uScreen = -1, uTex = -1;
+    GLuint program = 0, flatProgram = 0, vao = 0, vbo = 0;
+    GLint uScreen = -1, uTex = -1, uFlatScreen = -1;
     Atlas atlas;
     struct TexEntry {
         std::weak_ptr<Texture> owner;
@@ -165,6 +184,7 @@ struct UiRenderer::Impl {
     Region white;
     std::vector<Vertex> batch;
     GLuint batchTexture = 0;
+    bool batchFlat = false;
     int drawCalls = 0;
 
     bool Init() {
@@ -172,6 +192,8 @@ struct UiRenderer::Impl {
         if (!program) return false;
         uScreen = glGetUniformLocation(program, "uScreen");
         uTex = glGetUniformLocation(program, "uTex");
+        flatProgram = BuildProgram(kUiFlatShader);
+        if (flatProgram) uFlatScreen = glGetUniformLocation(flatProgram, "uScreen");
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -192,6 +214,7 @@ struct UiRenderer::Impl {
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (program) glDeleteProgram(program);
+        if (flatProgram) glDeleteProgram(flatProgram);
     }
 
     void ResetAtlas() {
@@ -210,6 +233,7 @@ struct UiRenderer::Impl {
         const float cu = (white.u0 + white.u1) * 0.5f, cv = (white.v0 + white.v1) * 0.5f;
         white.u0 = white.u1 = cu;
         white.v0 = white.v1 = cv;
+        white.flat = true;
     }
 
     // Where a texture lives on the GPU (uploading it when new or changed).
@@ -244,6 +268,7 @@ struct UiRenderer::Impl {
             ResetAtlas();
             if (!atlas.Insert(t->width(), t->height(), t->pixels().data(), e.region)) return false;
         }
+        e.region.flat = AllWhite(*t);
         textures[t->id()] = e;
         out = e.region;
         return true;
@@ -280,7 +305,9 @@ struct UiRenderer::Impl {
 
     void Flush() {
         if (batch.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        const bool flat = batchFlat && flatProgram;
+        glUseProgram(flat ? flatProgram : program);
+        if (!flat) glBindTexture(GL_TEXTURE_2D, batchTexture);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
                      GL_STREAM_DRAW);
@@ -288,17 +315,19 @@ struct UiRenderer::Impl {
         ++drawCalls;
         batch.clear();
     }
-    void Use(GLuint texture) {
-        if (texture != batchTexture) {
+    void Use(GLuint texture, bool flat = false) {
+        if (flat && batchFlat) return;  // a flat batch reads no texture: any flat picture joins it
+        if (texture != batchTexture || flat != batchFlat) {
             Flush();
             batchTexture = texture;
+            batchFlat = flat;
         }
     }
 
     void Triangles(const DrawCommand& c) {
         Region r;
         if (!RegionOf(c.texture, r)) return;
-        Use(r.texture);
+        Use(r.texture, r.flat);
         for (const UIVertex& v : c.vertices) {
             const Vec2 uv = r.Map(v.uv);
             batch.push_back(
@@ -371,6 +400,10 @@ struct UiRenderer::Impl {
     }
 
     void Draw(const pe::DrawList& list, int w, int h) {
+        if (flatProgram) {
+            glUseProgram(flatProgram);
+            glUniform2f(uFlatScreen, static_cast<float>(w), static_cast<float>(h));
+        }
         glUseProgram(program);
         glUniform2f(uScreen, static_cast<float>(w), static_cast<float>(h));
         glUniform1i(uTex, 0);
@@ -384,6 +417,7 @@ struct UiRenderer::Impl {
         }
         Flush();
         batchTexture = 0;
+        batchFlat = false;
         glBindVertexArray(0);
         glUseProgram(0);
     }

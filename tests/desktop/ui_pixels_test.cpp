@@ -78,6 +78,35 @@ TEST_F(UiPixelsTest, FillAmountCoversThatShareOfTheImage) {
     EXPECT_GT(Lit(97, 24, 146, 84), 2900);  // clockwise from the top: the right half
 }
 
+TEST_F(UiPixelsTest, PlainFillsAndPicturesDrawInTheirOrder) {
+    // A red fill, a picture half green and half clear over it, and a half-clear
+    // blue fill over the picture: the fills skip the texture read, the order stays.
+    Object* a = ui::CreateElement("a", canvas, Vec2(-400, 0), Vec2(600, 600));
+    ui::AddImage(a, art::White(), Color(1, 0, 0));
+    std::vector<uint8_t> half(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &half[(y * 8 + x) * 4];
+            p[1] = p[3] = 255;
+        }
+    Object* b = ui::CreateElement("b", canvas, Vec2(0), Vec2(600, 600));
+    ui::AddImage(b, Sprite::Create(Texture::FromPixels(8, 4, half, "half")), Color::white());
+    Object* c = ui::CreateElement("c", canvas, Vec2(400, 0), Vec2(600, 600));
+    ui::AddImage(c, art::White(), Color(0, 0, 1, 0.5f));
+    Render();
+    auto expect = [&](int x, const Color& want) {
+        SCOPED_TRACE(x);
+        const Color got = shared->Pixel(x, 54);
+        EXPECT_NEAR(got.r, want.r, 0.03f);
+        EXPECT_NEAR(got.g, want.g, 0.03f);
+        EXPECT_NEAR(got.b, want.b, 0.03f);
+    };
+    expect(40, Color(1, 0, 0));
+    expect(72, Color(0, 1, 0));      // the picture over the red fill
+    expect(120, Color(0, 0, 0.5f));  // the blue fill over the picture's clear half
+    expect(160, Color(0, 0, 0.5f));
+}
+
 TEST_F(UiPixelsTest, TextAndGuiLabelsPutPixelsOnScreen) {
     if (!font) GTEST_SKIP() << "WenQuanYi Micro Hei is not installed";
     Object* o = ui::CreateElement("title", canvas, Vec2(0), Vec2(1900, 500));

@@ -200,8 +200,9 @@ TEST(AnimatorTest, LoopingClipEventsFireEveryCycle) {
 namespace {
 
 TEST(AnimatorTest, TransitionsFollowAGraphChangedAfterUse) {
-    // A condition on a parameter added after its transition, a transition and a
-    // condition added once the animator has stepped: each takes effect.
+    // A condition on a parameter added after its transition, transitions and a
+    // condition added once the animator has stepped (and found nothing to
+    // take): each takes effect.
     Engine engine;
     auto c = std::make_shared<AnimatorController>();
     const int a = c->AddState("A", nullptr);
@@ -227,6 +228,11 @@ TEST(AnimatorTest, TransitionsFollowAGraphChangedAfterUse) {
     anim->Step(0.1f);
     EXPECT_EQ(anim->currentStateName(), "A");
     EXPECT_FALSE(anim->IsTriggerSet("Now"));  // consumed by the transition
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "A");
+    c->AddTransition(a, b, {IfNot("Go")}).duration = 0;  // holds already: fires on the next step
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "B");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -30,6 +31,7 @@ std::string NameOfHash(int hash) {
 
 void AnimatorController::AddBool(const std::string& name, bool defaultValue) {
     conditionParametersStale_ = true;
+    ++revision_;
     const int h = Animator::StringToHash(name);
     std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
     parameters_.push_back({name, h, AnimatorParameterType::Bool, defaultValue});
@@ -37,12 +39,14 @@ void AnimatorController::AddBool(const std::string& name, bool defaultValue) {
 
 void AnimatorController::AddTrigger(const std::string& name) {
     conditionParametersStale_ = true;
+    ++revision_;
     const int h = Animator::StringToHash(name);
     std::erase_if(parameters_, [&](const AnimatorParameter& p) { return p.hash == h; });
     parameters_.push_back({name, h, AnimatorParameterType::Trigger, false});
 }
 
 int AnimatorController::AddState(const std::string& name, ClipPtr clip, float speed) {
+    ++revision_;
     states_.push_back({name, std::move(clip), speed});
     return static_cast<int>(states_.size()) - 1;
 }
@@ -50,6 +54,7 @@ int AnimatorController::AddState(const std::string& name, ClipPtr clip, float sp
 AnimatorTransition& AnimatorController::AddTransition(int from, int to,
                                                       std::vector<AnimatorCondition> conditions) {
     conditionParametersStale_ = true;
+    ++revision_;
     AnimatorTransition t;
     t.from = from;
     t.to = to;
@@ -159,6 +164,7 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::SetController(AnimatorControllerPtr controller) {
     controller_ = std::move(controller);
+    noTransition_ = {};
     values_.clear();
     state_ = -1;
     next_ = -1;
@@ -180,7 +186,10 @@ void Animator::SetBool(int hash, bool value) {
         Log::Warning("Animator: parameter \"" + NameOfHash(hash) + "\" does not exist");
         return;
     }
-    values_[i] = value;
+    if (values_[i] != value) {
+        values_[i] = value;
+        ++valuesVersion_;
+    }
 }
 
 bool Animator::GetBool(int hash) const {
@@ -194,7 +203,10 @@ void Animator::SetTrigger(int hash) {
 
 void Animator::ResetTrigger(int hash) {
     const int i = ParamIndex(hash);
-    if (i >= 0) values_[i] = false;
+    if (i >= 0 && values_[i]) {
+        values_[i] = false;
+        ++valuesVersion_;
+    }
 }
 
 bool Animator::IsTriggerSet(int hash) const {
@@ -233,7 +245,10 @@ bool Animator::ConditionsHold(size_t index) const {
 
 void Animator::ConsumeTriggers(size_t index) {
     for (const int i : controller_->ConditionParameters(index))
-        if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = false;
+        if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger && values_[i]) {
+            values_[i] = false;
+            ++valuesVersion_;
+        }
 }
 
 void Animator::StartTransition(size_t index) {
@@ -288,20 +303,39 @@ void Animator::Step(float seconds) {
         const float len =
             controller_->states()[state_].clip ? controller_->states()[state_].clip->length : 1.0f;
         const float normalized = stateTime_ / std::max(1e-4f, len);
-        auto eligible = [&](size_t i) {
-            const AnimatorTransition& t = transitions[i];
-            if (t.to < 0 || t.to >= static_cast<int>(controller_->states().size())) return false;
-            if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
-            if (t.hasExitTime && normalized < t.exitTime) return false;
-            return ConditionsHold(i);
-        };
-        constexpr size_t kNone = ~size_t(0);
-        size_t chosen = kNone;
-        for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
-            if (transitions[i].from < 0 && eligible(i)) chosen = i;
-        for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
-            if (transitions[i].from == state_ && eligible(i)) chosen = i;
-        if (chosen != kNone) StartTransition(chosen);
+        // Which transitions may fire depends only on the state, the parameters
+        // and whether the state's time has passed an exit time: while none of
+        // them changed since a search that found none, none fires.
+        const bool unchanged = noTransition_.state == state_ && noTransition_.values == valuesVersion_ &&
+                               noTransition_.graph == controller_.get() &&
+                               noTransition_.revision == controller_->revision() &&
+                               normalized < noTransition_.until;
+        if (!unchanged) {
+            float until = std::numeric_limits<float>::infinity();
+            auto eligible = [&](size_t i) {
+                const AnimatorTransition& t = transitions[i];
+                if (t.to < 0 || t.to >= static_cast<int>(controller_->states().size())) return false;
+                if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
+                if (t.hasExitTime && normalized < t.exitTime) {
+                    // Waits for its exit time: the first such moment ends the quiet spell.
+                    if (t.exitTime < until && ConditionsHold(i)) until = t.exitTime;
+                    return false;
+                }
+                return ConditionsHold(i);
+            };
+            constexpr size_t kNone = ~size_t(0);
+            size_t chosen = kNone;
+            for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
+                if (transitions[i].from < 0 && eligible(i)) chosen = i;
+            for (size_t i = 0; i < transitions.size() && chosen == kNone; ++i)
+                if (transitions[i].from == state_ && eligible(i)) chosen = i;
+            if (chosen != kNone) {
+                noTransition_ = {};
+                StartTransition(chosen);
+            } else {
+                noTransition_ = {state_, valuesVersion_, controller_.get(), controller_->revision(), until};
+            }
+        }
     }
     AdvanceClip(state_, stateTime_, dt, true);
     if (next_ >= 0) {

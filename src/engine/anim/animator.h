@@ -105,6 +105,8 @@ class AnimatorController {
     /// For each condition of transition `t`, the index of its parameter (-1
     /// where there is none), worked out once after the graph last changed.
     const std::vector<int>& ConditionParameters(size_t t) const;
+    /// Counts the changes made to the graph.
+    uint64_t revision() const { return revision_; }
 
   private:
     std::vector<AnimatorParameter> parameters_;
@@ -112,6 +114,7 @@ class AnimatorController {
     std::vector<AnimatorTransition> transitions_;
     mutable std::vector<std::vector<int>> conditionParameters_;  // per transition
     mutable bool conditionParametersStale_ = true;
+    uint64_t revision_ = 0;
 };
 
 /// A shared, unchanging state graph.
@@ -216,6 +219,16 @@ class Animator : public Behaviour<Animator> {
     int next_ = -1;
     float nextTime_ = 0;
     float fadeTime_ = 0, fadeDuration_ = 0;
+    uint64_t valuesVersion_ = 0;  // counts changes of the parameter values
+    // The last search for a transition found none: in this state, with these
+    // values, on this graph, before the normalised time reached `until`.
+    struct QuietSpell {
+        int state = -1;
+        uint64_t values = 0;
+        const AnimatorController* graph = nullptr;
+        uint64_t revision = 0;
+        float until = 0;
+    } noTransition_;
     std::map<std::string, std::vector<std::function<void()>>> listeners_;
     std::vector<SkinnedMeshRenderer*> driven_;
     uint64_t drivenEpoch_ = 0;  // the hierarchy epoch `driven_` was gathered in (0: never)
