@@ -316,6 +316,19 @@ TEST_F(CoreTest, CachedWorldPlacementMatchesTheChainOfLocalPlacements) {
         // Moving the top of the chain reaches the bottom on the next read.
         place(a, Vec3(-6, 2, 1), Vec3(80, -10, 5), Vec3(1, 0.5f, 4));
     }
+    // A folder at the origin places its children where their own placement
+    // says, until the folder itself moves.
+    Object* folder = Object::Create("folder");
+    Object* item = Object::Create("item", folder);
+    place(item, Vec3(2, 0, -3), Vec3(0, 35, 0), Vec3(1.5f));
+    EXPECT_EQ(item->position(), item->localPosition());
+    EXPECT_EQ(item->rotation(), item->localRotation());
+    expectNear(item->localToWorldMatrix(), local(item));
+    place(folder, Vec3(1, 1, 1), Vec3(0, 90, 0), Vec3(2));
+    expectNear(item->localToWorldMatrix(), local(folder) * local(item));
+    EXPECT_NEAR(glm::distance(item->position(), Vec3((local(folder) * local(item))[3])), 0, 1e-4f);
+    EXPECT_NEAR(glm::dot(item->rotation(), folder->rotation() * item->localRotation()), 1, 1e-5f);
+    EXPECT_NEAR(item->lossyScale().x, 3, 1e-5f);
 }
 
 }  // namespace

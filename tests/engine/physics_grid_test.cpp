@@ -9,6 +9,7 @@
 
 #include "engine/physics/plane_grid.h"
 
+using pe::detail::ColliderRecord;
 using pe::detail::PlaneGrid;
 
 namespace {
@@ -20,13 +21,13 @@ b2AABB Box(float x0, float y0, float x1, float y1) {
     return b;
 }
 
-// Stand-ins for fixtures: the grid only hands the pointers back.
-b2Fixture* Tag(int i) {
-    return reinterpret_cast<b2Fixture*>(static_cast<uintptr_t>(0x1000 + 16 * i));
+// Stand-ins for collider records: the grid only hands the pointers back.
+ColliderRecord* Tag(int i) {
+    return reinterpret_cast<ColliderRecord*>(static_cast<uintptr_t>(0x1000 + 16 * i));
 }
 
-std::vector<b2Fixture*> Found(PlaneGrid& grid, const b2AABB& box) {
-    std::vector<b2Fixture*> out{Tag(99)};  // the query replaces what was there
+std::vector<ColliderRecord*> Found(PlaneGrid& grid, const b2AABB& box) {
+    std::vector<ColliderRecord*> out{Tag(99)};  // the query replaces what was there
     grid.Query(box, out);
     return out;
 }
@@ -43,7 +44,7 @@ TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
     struct Case {
         const char* what;
         b2AABB box;
-        std::vector<b2Fixture*> want;
+        std::vector<ColliderRecord*> want;
     };
     const Case cases[] = {
         {"the origin", Box(-0.1f, -0.1f, 0.1f, 0.1f), {Tag(0), Tag(3)}},
@@ -59,11 +60,11 @@ TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
     // A query leaves out the entries of the body asking.
     int body;
     grid.Insert(Tag(4), Box(0, 0, 0.2f, 0.2f), 4, &body);
-    std::vector<b2Fixture*> out;
+    std::vector<ColliderRecord*> out;
     grid.Query(Box(0, 0, 0.1f, 0.1f), out, &body);
-    EXPECT_EQ(out, (std::vector<b2Fixture*>{Tag(0), Tag(3)}));
+    EXPECT_EQ(out, (std::vector<ColliderRecord*>{Tag(0), Tag(3)}));
     grid.Query(Box(0, 0, 0.1f, 0.1f), out);
-    EXPECT_EQ(out, (std::vector<b2Fixture*>{Tag(0), Tag(3), Tag(4)}));
+    EXPECT_EQ(out, (std::vector<ColliderRecord*>{Tag(0), Tag(3), Tag(4)}));
 }
 
 TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {
@@ -79,22 +80,23 @@ TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {
         ASSERT_FALSE(atMover.empty()) << "step " << i;
         EXPECT_EQ(atMover.front(), Tag(1)) << "step " << i;
     }
-    EXPECT_EQ(Found(grid, Box(0.1f, 0.1f, 0.2f, 0.2f)), std::vector<b2Fixture*>{});
-    EXPECT_EQ(Found(grid, Box(1.2f, 1.2f, 1.3f, 1.3f)), std::vector<b2Fixture*>{Tag(2)});
+    EXPECT_EQ(Found(grid, Box(0.1f, 0.1f, 0.2f, 0.2f)), std::vector<ColliderRecord*>{});
+    EXPECT_EQ(Found(grid, Box(1.2f, 1.2f, 1.3f, 1.3f)), std::vector<ColliderRecord*>{Tag(2)});
     // Growing past the cell limit and shrinking back.
     grid.Update(mover, Box(-100 * c, -1, 100 * c, 1));
-    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<b2Fixture*>{Tag(1)});
-    EXPECT_EQ(Found(grid, Box(1.2f, 0.9f, 1.3f, 1.3f)), (std::vector<b2Fixture*>{Tag(1), Tag(2)}));
+    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<ColliderRecord*>{Tag(1)});
+    EXPECT_EQ(Found(grid, Box(1.2f, 0.9f, 1.3f, 1.3f)), (std::vector<ColliderRecord*>{Tag(1), Tag(2)}));
     grid.Update(mover, Box(5 * c, 5 * c, 5 * c + 1, 5 * c + 1));
-    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<b2Fixture*>{});
-    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)), std::vector<b2Fixture*>{Tag(1)});
+    EXPECT_EQ(Found(grid, Box(-50 * c, 0, -50 * c + 0.1f, 0.1f)), std::vector<ColliderRecord*>{});
+    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)),
+              std::vector<ColliderRecord*>{Tag(1)});
     // A removed entry is gone everywhere, and its id is given out again.
     grid.Remove(mover);
-    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)), std::vector<b2Fixture*>{});
-    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<b2Fixture*>{Tag(2)});
+    EXPECT_EQ(Found(grid, Box(5 * c, 5 * c, 5 * c + 0.1f, 5 * c + 0.1f)), std::vector<ColliderRecord*>{});
+    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<ColliderRecord*>{Tag(2)});
     EXPECT_EQ(grid.Insert(Tag(3), Box(0, 0, 1, 1), 3), mover);
     grid.Remove(still);
-    EXPECT_EQ(Found(grid, Box(0, 0, 2, 2)), std::vector<b2Fixture*>{Tag(3)});
+    EXPECT_EQ(Found(grid, Box(0, 0, 2, 2)), std::vector<ColliderRecord*>{Tag(3)});
     EXPECT_EQ(grid.size(), 1u);
 }
 
@@ -109,7 +111,7 @@ TEST(PhysicsGrid, ManyEntriesSharingBucketsStayApart) {
     }
     for (int i = 0; i < side * side; i += 97) {
         const float x = static_cast<float>(i % side) * c + 1.5f, y = static_cast<float>(i / side) * c + 1.5f;
-        EXPECT_EQ(Found(grid, Box(x, y, x, y)), std::vector<b2Fixture*>{Tag(i)}) << i;
+        EXPECT_EQ(Found(grid, Box(x, y, x, y)), std::vector<ColliderRecord*>{Tag(i)}) << i;
     }
 }
 
@@ -122,13 +124,13 @@ TEST(PhysicsGrid, ACrowdInOneCellIsFoundWhileItComesAndGoes) {
         ids.push_back(grid.Insert(Tag(i), Box(x, 0, x + 0.05f, 0.05f), static_cast<uint64_t>(i)));
     }
     auto all = [&] { return Found(grid, Box(0, 0, 2, 1)); };
-    std::vector<b2Fixture*> want;
+    std::vector<ColliderRecord*> want;
     for (int i = 0; i < 12; ++i) want.push_back(Tag(i));
     EXPECT_EQ(all(), want);
     // Moving one inside the cell keeps its new bounds, in place or spilled.
     for (int i : {0, 11}) {
         grid.Update(ids[static_cast<size_t>(i)], Box(3, 3, 3.1f, 3.1f));
-        EXPECT_EQ(Found(grid, Box(2.9f, 2.9f, 3.0f, 3.0f)), std::vector<b2Fixture*>{Tag(i)});
+        EXPECT_EQ(Found(grid, Box(2.9f, 2.9f, 3.0f, 3.0f)), std::vector<ColliderRecord*>{Tag(i)});
         grid.Update(ids[static_cast<size_t>(i)],
                     Box(0.1f * static_cast<float>(i), 0, 0.1f * static_cast<float>(i) + 0.05f, 0.05f));
     }
@@ -147,11 +149,11 @@ TEST(PhysicsGrid, FarOffAndNotANumberBoundsDoNotBreakIt) {
     const uint32_t lost = grid.Insert(Tag(1), Box(nan, nan, nan, nan), 1);
     grid.Insert(Tag(2), Box(huge, huge, huge + 1, huge + 1), 2);
     grid.Insert(Tag(3), Box(0, 0, 1, 1), 3);
-    EXPECT_EQ(Found(grid, Box(0.5f, 0.5f, 0.6f, 0.6f)), std::vector<b2Fixture*>{Tag(3)});
-    EXPECT_EQ(Found(grid, Box(huge, huge, huge, huge)), std::vector<b2Fixture*>{Tag(2)});
-    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<b2Fixture*>{Tag(3)});
+    EXPECT_EQ(Found(grid, Box(0.5f, 0.5f, 0.6f, 0.6f)), std::vector<ColliderRecord*>{Tag(3)});
+    EXPECT_EQ(Found(grid, Box(huge, huge, huge, huge)), std::vector<ColliderRecord*>{Tag(2)});
+    EXPECT_EQ(Found(grid, Box(-1000, -1000, 1000, 1000)), std::vector<ColliderRecord*>{Tag(3)});
     grid.Update(lost, Box(0.2f, 0.2f, 0.3f, 0.3f));
-    EXPECT_EQ(Found(grid, Box(0, 0, 1, 1)), (std::vector<b2Fixture*>{Tag(1), Tag(3)}));
+    EXPECT_EQ(Found(grid, Box(0, 0, 1, 1)), (std::vector<ColliderRecord*>{Tag(1), Tag(3)}));
     grid.Remove(lost);
     EXPECT_EQ(grid.size(), 2u);
 }

@@ -1,9 +1,14 @@
 // The autoplay driver plays the whole chain headless, from a fresh save to the
 // completion panel and back to the start scene.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,5 +140,57 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.host == HostKind::Desktop ? "desktopHost" : "scriptedHost") + "_seed" +
                std::to_string(info.param.seed);
     });
+
+}  // namespace
+
+namespace {
+
+// Reads one line from `fd` (without its newline); false at the end.
+bool ReadLine(int fd, std::string& line) {
+    line.clear();
+    char ch;
+    while (read(fd, &ch, 1) == 1) {
+        if (ch == '\n') return true;
+        line += ch;
+    }
+    return !line.empty();
+}
+
+TEST(AutoplayExecutable, EachLevelLineReachesAPipeWhileTheRunGoesOn) {
+    // A watcher of a piped run sees each level as it ends, not all at the exit.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pe-autoplay-XXXXXX").string();
+    const std::string saveDir = mkdtemp(tmpl.data());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDERR_FILENO);
+        execl(PRIMORDIAL_BINARY, PRIMORDIAL_BINARY, "--headless", "--autoplay", "--seed", "5", "--ad-mode",
+              "0", "--save-dir", saveDir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string line;
+    ASSERT_TRUE(ReadLine(fds[0], line));
+    EXPECT_EQ(line.rfind("autoplay: level 0 done in ", 0), 0u) << line;
+    // The next level is still being played: its line is not there yet.
+    pollfd next{fds[0], POLLIN, 0};
+    EXPECT_EQ(poll(&next, 1, 0), 0) << "the lines came all at once";
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the first line came only when the run ended";
+    int levels = 1;
+    while (ReadLine(fds[0], line))
+        if (line.rfind("autoplay: level ", 0) == 0) ++levels;
+    close(fds[0]);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(levels, 19);
+    std::filesystem::remove_all(saveDir);
+}
 
 }  // namespace

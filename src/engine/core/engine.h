@@ -13,7 +13,9 @@
 //   6. Update
 //   7. due delayed/repeating calls, then due coroutines
 //   8. tweens advance
-//   9. render: the frame renderer (3D, interface, GUI pass, host overlay)
+//   9. render: the GUI pass (skipped when nothing will draw it, see
+//      SetGuiWithoutRenderer), then the frame renderer (3D, interface, GUI
+//      draws, host overlay)
 //  10. end of frame: destroyed objects go away; a requested scene switch happens
 //
 // While the game is paused (the window is in the background, or the host shows

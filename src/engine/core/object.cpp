@@ -249,30 +249,39 @@ Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
 
 }  // namespace
 
+// Under a parent placed at the origin, unturned and unscaled (a folder of
+// objects, most often), the parent's part of each product is left out: it
+// would give the same values.
 void Object::UpdateWorld() const {
     if (!worldDirty_) return;
     const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = AffineProduct(parent_->world_, local);
+        world_ = parent_->worldIsIdentity_ ? local : AffineProduct(parent_->world_, local);
     } else {
         world_ = local;
     }
+    worldIsIdentity_ = world_ == Mat4(1);
     worldDirty_ = false;
     inverseDirty_ = true;
 }
 
 void Object::UpdateOrientation() const {
     if (!orientationDirty_) return;
-    if (parent_) {
-        parent_->UpdateOrientation();
+    if (parent_ && !parent_->UpdatedOrientationIsIdentity()) {
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    orientationIsIdentity_ = worldRotation_ == Quat(1, 0, 0, 0) && worldScale_ == Vec3(1);
     orientationDirty_ = false;
+}
+
+bool Object::UpdatedOrientationIsIdentity() const {
+    UpdateOrientation();
+    return orientationIsIdentity_;
 }
 
 void Object::UpdatePosition() const {
@@ -281,7 +290,8 @@ void Object::UpdatePosition() const {
         // The parent's placement applied to the local position as to any point
         // (TransformPoint), so that it reads the same.
         parent_->UpdateWorld();
-        worldPosition_ = pe::TransformPoint(parent_->world_, localPosition_);
+        worldPosition_ =
+            parent_->worldIsIdentity_ ? localPosition_ : pe::TransformPoint(parent_->world_, localPosition_);
     } else {
         worldPosition_ = localPosition_;
     }

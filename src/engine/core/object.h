@@ -207,6 +207,7 @@ class Object : public std::enable_shared_from_this<Object> {
     void UpdateWorld() const;
     void UpdateOrientation() const;
     void UpdatePosition() const;
+    bool UpdatedOrientationIsIdentity() const;
     bool AllStale() const { return worldDirty_ && orientationDirty_ && positionDirty_; }
 
     std::string name_;
@@ -238,6 +239,8 @@ class Object : public std::enable_shared_from_this<Object> {
     mutable bool inverseDirty_ = true;
     mutable bool orientationDirty_ = true;
     mutable bool positionDirty_ = true;
+    mutable bool worldIsIdentity_ = false;        // world_ is the identity (as last computed)
+    mutable bool orientationIsIdentity_ = false;  // no world rotation, a world scale of one
     std::shared_ptr<RectTransform> rect_;
     static inline uint64_t hierarchyEpoch_ = 1;
 };

@@ -19,7 +19,8 @@ PlaneShape CharacterController::planeShape() const {
     const Object* o = gameObject();
     PlaneShape shape;
     shape.kind = PlaneShape::Kind::Circle;
-    const Vec3 c = o->TransformPoint(center);
+    // The object's own position needs no matrix.
+    const Vec3 c = center == Vec3(0) ? o->position() : o->TransformPoint(center);
     shape.center = Vec2(c.x, c.z);
     shape.radius = worldRadius();
     return shape;

@@ -15,9 +15,8 @@ namespace pe {
 
 using detail::BodyRecord;
 using detail::ColliderRecord;
-using detail::FixtureBody;
-using detail::FixtureCollider;
-using detail::FixtureRecord;
+using detail::FromB2;
+using detail::SweepCircle;
 using detail::SweepFixture;
 using detail::SweepHit;
 
@@ -34,7 +33,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
     const float totalLength = glm::length(remaining);
     const Vec2 dir = totalLength > 0 ? remaining / totalLength : Vec2(0);
     // The world's scratch lists: no hook runs before this Move is done with them.
-    std::vector<b2Fixture*>& candidates = moverCandidates_;
+    std::vector<ColliderRecord*>& candidates = moverCandidates_;
     candidates.clear();
     std::vector<uint64_t>& touched = moverTouched_;
     touched.clear();
@@ -53,16 +52,19 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         if (len < 1e-7f) break;
         const Vec2 end = p + remaining;
         SweepHit best;
-        b2Fixture* bestFixture = nullptr;
-        for (b2Fixture* f : candidates) {
-            if (f->IsSensor()) continue;
-            const Collider* fc = FixtureCollider(f);
-            if (FixtureBody(f)->owner == o || fc->gameObject() == o) continue;
+        const ColliderRecord* hitRecord = nullptr;
+        // From the world's records alone: the candidates' Box2D fixtures stay unread.
+        for (const ColliderRecord* c : candidates) {
+            if (c->sensor || c->body->owner == o || c->object == o) continue;
             const float before = best.t;
-            SweepFixture(p, remaining, r, tol, f, FixtureBody(f)->xf, best);
-            if (best.t < before) bestFixture = f;
+            if (c->circleRadius >= 0)
+                SweepCircle(p, remaining, r, tol, FromB2(b2Mul(c->body->xf, c->circleCenter)),
+                            c->circleRadius, best);
+            else
+                SweepFixture(p, remaining, r, tol, c->fixture, c->body->xf, best);
+            if (best.t < before) hitRecord = c;
         }
-        if (!bestFixture) {
+        if (!hitRecord) {
             p = end;
             break;
         }
@@ -70,7 +72,6 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         Vec2 rest = remaining * (1 - best.t);
         const float into = glm::dot(rest, best.normal);
         if (into < 0) rest -= best.normal * into;
-        const ColliderRecord* hitRecord = FixtureRecord(bestFixture);
         Collider* hitCollider = hitRecord->collider;
         const bool seen = std::any_of(hits.begin(), hits.end(), [&](const ControllerColliderHit& h) {
             return h.collider.Raw() == hitCollider;
@@ -80,8 +81,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
             touched.push_back(id);
             const bool wasTouching =
                 std::find(cc.touching_.begin(), cc.touching_.end(), id) != cc.touching_.end();
-            if (!wasTouching && bestFixture->GetBody()->GetType() != b2_dynamicBody)
-                entered.push_back(hits.size());
+            if (!wasTouching && hitRecord->body->type != b2_dynamicBody) entered.push_back(hits.size());
             ControllerColliderHit hit;
             hit.controller = Ref<CharacterController>(&cc);
             hit.collider = Ref<Collider>(hitCollider);

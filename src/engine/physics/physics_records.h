@@ -26,6 +26,7 @@ struct BodyRecord;
 /// A registered collider.
 struct ColliderRecord {
     Collider* collider = nullptr;      ///< The component.
+    Object* object = nullptr;          ///< Its object.
     PhysicsHandle handle;              ///< The handle the component holds.
     BodyRecord* body = nullptr;        ///< Owning body record, once ownership is resolved.
     b2Fixture* fixture = nullptr;      ///< The fixture, when the shape is not degenerate.
@@ -58,6 +59,7 @@ struct BodyRecord {
     size_t index = 0;
     Quat angleOf{0, 0, 0, 0};  ///< The rotation `angle` was worked out from (movers mostly keep theirs).
     float angle = 0;
+    b2Rot rot{0};  ///< `angle` as a rotation (its sine and cosine).
     /// Where the body is on the plane: Box2D's transform, except for a mover
     /// whose Box2D body lags behind (see PhysicsWorld::CatchUpMovers).
     b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
@@ -83,6 +85,10 @@ inline Vec2 FromB2(const b2Vec2& v) {
 inline Vec2 Rotate(const Vec2& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
+}
+/// Turns a plane vector back by a rotation (by minus its angle).
+inline Vec2 RotateBack(const Vec2& v, const b2Rot& q) {
+    return Vec2(q.c * v.x + q.s * v.y, q.c * v.y - q.s * v.x);
 }
 /// The angle brought into [-pi, pi].
 inline float WrapAngle(float a) {

@@ -54,15 +54,19 @@ float PolygonDistance(const Vec2& p, const Vec2* v, const Vec2* n, int count) {
 
 }  // namespace
 
+void SweepCircle(const Vec2& p, const Vec2& d, float r, float tol, const Vec2& center, float radius,
+                 SweepHit& best) {
+    const float R = r + radius;
+    if (glm::length(p - center) < R - tol) return;
+    SweepDisc(p, d, center, R, radius, tol, best);
+}
+
 void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, const b2Transform& xf,
                   SweepHit& best) {
     const b2Shape* shape = f->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
         const auto* circle = static_cast<const b2CircleShape*>(shape);
-        const Vec2 c = FromB2(b2Mul(xf, circle->m_p));
-        const float R = r + circle->m_radius;
-        if (glm::length(p - c) < R - tol) return;
-        SweepDisc(p, d, c, R, circle->m_radius, tol, best);
+        SweepCircle(p, d, r, tol, FromB2(b2Mul(xf, circle->m_p)), circle->m_radius, best);
         return;
     }
     if (shape->GetType() != b2Shape::e_polygon) return;

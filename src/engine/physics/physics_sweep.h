@@ -20,5 +20,8 @@ struct SweepHit {
 /// overlaps (by more than `tol`) are ignored, so that it can always move out.
 void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, const b2Transform& xf,
                   SweepHit& best);
+/// The same against a circle of `radius` at `center` (world).
+void SweepCircle(const Vec2& p, const Vec2& d, float r, float tol, const Vec2& center, float radius,
+                 SweepHit& best);
 
 }  // namespace pe::detail

@@ -73,8 +73,11 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     const PlaneShape s = c->planeShape();
     const Vec2 bodyPos = OnPlane(b.owner->position());
     const float bodyAngle = BodyAngle(b);
-    const Vec2 local = Rotate(s.center - bodyPos, -bodyAngle);
-    const float angle = WrapAngle(s.angle - bodyAngle);
+    const Vec2 local = detail::RotateBack(s.center - bodyPos, b.rot);
+    // A circle looks the same however the body turns: a mover turning keeps its fixture.
+    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
+    const bool round = s.kind == PlaneShape::Kind::Circle || thinCapsule;
+    const float angle = round ? 0.0f : WrapAngle(s.angle - bodyAngle);
     bool degenerate = false;
     switch (s.kind) {
         case PlaneShape::Kind::None:
@@ -90,13 +93,10 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
             degenerate = s.radius < kMinExtent;
             break;
     }
-    // A circle looks the same however the body turns: a mover turning keeps its fixture.
-    const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
-    const bool round = s.kind == PlaneShape::Kind::Circle || thinCapsule;
     const float key[8] = {degenerate ? -1.0f : static_cast<float>(s.kind),
                           local.x,
                           local.y,
-                          round ? 0.0f : angle,
+                          angle,
                           s.radius,
                           s.half.x,
                           s.half.y,
@@ -155,6 +155,7 @@ float PhysicsWorld::BodyAngle(BodyRecord& b) {
     const Quat rotation = b.owner->rotation();
     if (rotation != b.angleOf) {
         b.angle = PlaneAngle(rotation);
+        b.rot.Set(b.angle);
         b.angleOf = rotation;
     }
     return b.angle;
@@ -162,7 +163,8 @@ float PhysicsWorld::BodyAngle(BodyRecord& b) {
 
 void PhysicsWorld::TeleportBody(BodyRecord& b) {
     b.xfAngle = BodyAngle(b);
-    b.xf.Set(ToB2(OnPlane(b.owner->position())), b.xfAngle);
+    b.xf.p = ToB2(OnPlane(b.owner->position()));
+    b.xf.q = b.rot;
     b.syncedVersion = b.owner->transformVersion();
     PlaceBodyInGrid(b);
     if (b.controller) {
@@ -220,7 +222,7 @@ void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
     if (!c.fixture) return;
     const b2AABB box = detail::FixtureBounds(c, c.body->xf);
     if (c.gridEntry == detail::PlaneGrid::kNone)
-        c.gridEntry = grid_->Insert(c.fixture, box, c.id, c.body);
+        c.gridEntry = grid_->Insert(&c, box, c.id, c.body);
     else
         grid_->Update(c.gridEntry, box);
 }
@@ -265,12 +267,13 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Sync() {
+    // One pass over the colliders: a collider's owner and shape depend on no other collider's.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& c = *colliders_[i];
         if (c.epochSeen != ownershipEpoch_ || c.parentSeen != c.collider->gameObject()->parent() || !c.body)
             ResolveOwner(c);
+        SyncShape(c);
     }
-    for (auto& c : colliders_) SyncShape(*c);
     for (auto& b : bodies_) SyncBody(*b);
 }
 

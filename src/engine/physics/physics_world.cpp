@@ -107,6 +107,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->physics_) return;
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = c;
+    rec->object = c->gameObject();
     rec->id = nextId_++;
     rec->index = colliders_.size();
     rec->handle = Issue(rec.get(), RecordKind::Collider);

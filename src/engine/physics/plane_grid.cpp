@@ -78,7 +78,8 @@ void PlaneGrid::Take(uint32_t id, const b2AABB& box) {
     Link(id);
 }
 
-uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order, const void* owner) {
+uint32_t PlaneGrid::Insert(ColliderRecord* collider, const b2AABB& bounds, uint64_t order,
+                           const void* owner) {
     uint32_t id;
     if (!free_.empty()) {
         id = free_.back();
@@ -89,7 +90,7 @@ uint32_t PlaneGrid::Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t or
     }
     Entry& e = entries_[id];
     e = Entry{};
-    e.fixture = fixture;
+    e.collider = collider;
     e.owner = owner;
     e.order = order;
     Take(id, bounds);
@@ -113,7 +114,7 @@ void PlaneGrid::Remove(uint32_t id) {
     free_.push_back(id);
 }
 
-void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out, const void* skipOwner) {
+void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, const void* skipOwner) {
     out.clear();
     found_.clear();
     if (++stamp_ == 0) {  // the stamps wrapped: none may look current
@@ -130,7 +131,7 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out, const voi
     if (cells.count() > int64_t(entries_.size()) + kMaxCells) {
         // A reach wider than the grid holds: reading every entry is cheaper.
         for (uint32_t id = 0; id < entries_.size(); ++id)
-            if (entries_[id].fixture) consider(id);
+            if (entries_[id].collider) consider(id);
     } else {
         for (uint32_t id : wide_) consider(id);
         for (int y = cells.y0; y <= cells.y1; ++y)
@@ -141,7 +142,7 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<b2Fixture*>& out, const voi
         std::sort(found_.begin(), found_.end(), [this](uint32_t a, uint32_t b) {
             return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
         });
-    for (uint32_t id : found_) out.push_back(entries_[id].fixture);
+    for (uint32_t id : found_) out.push_back(entries_[id].collider);
 }
 
 }  // namespace pe::detail

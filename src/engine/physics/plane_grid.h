@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-class b2Fixture;
-
 namespace pe::detail {
+
+struct ColliderRecord;
 
 class PlaneGrid {
   public:
@@ -27,16 +27,17 @@ class PlaneGrid {
 
     PlaneGrid();
 
-    /// Lists a fixture with its bounds; `order` sorts query results (the
+    /// Lists a collider's fixture with its bounds; `order` sorts query results (the
     /// collider's registration id) and `owner` names its body for Query to
     /// leave out. Returns the entry's id.
-    uint32_t Insert(b2Fixture* fixture, const b2AABB& bounds, uint64_t order, const void* owner = nullptr);
+    uint32_t Insert(ColliderRecord* collider, const b2AABB& bounds, uint64_t order,
+                    const void* owner = nullptr);
     /// New bounds for an entry.
     void Update(uint32_t id, const b2AABB& bounds);
     void Remove(uint32_t id);
-    /// The fixtures whose bounds overlap `box` (touching counts), each once,
+    /// The colliders whose bounds overlap `box` (touching counts), each once,
     /// in `order`, but for those of `skipOwner`; replaces the contents of `out`.
-    void Query(const b2AABB& box, std::vector<b2Fixture*>& out, const void* skipOwner = nullptr);
+    void Query(const b2AABB& box, std::vector<ColliderRecord*>& out, const void* skipOwner = nullptr);
     /// The bounds an entry was last given.
     const b2AABB& bounds(uint32_t id) const { return entries_[id].bounds; }
     /// Number of entries (tests).
@@ -50,7 +51,7 @@ class PlaneGrid {
     };
     struct Entry {
         b2AABB bounds{};
-        b2Fixture* fixture = nullptr;
+        ColliderRecord* collider = nullptr;
         const void* owner = nullptr;
         uint64_t order = 0;
         CellRange cells;

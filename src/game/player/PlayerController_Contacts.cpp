@@ -167,6 +167,7 @@ void PlayerController::PlayEatSoundEffect() {
 
 void PlayerController::ShowExp(const Vec3& position, int amount) {
     Object* label = InstancePool::CreateObject(expTemplate, expParent, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    if (!camera) camera = Camera::main();  // the scene's camera came after this creature's first frame
     const Vec3 screen = camera->WorldToScreenPoint(position);
     label->SetPosition(Vec3(screen.x, screen.y, 0));
     // The label's own component shows the digits, rises and runs the level-up check.
