@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cpu_clock.h"
 #include "desktop/gl_frame.h"
 #include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
@@ -40,6 +41,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
         view->Render(*f.engine, overlay.get(), false);
     }
     glFinish();
+    const double cpuStart = bench::ProcessCpuSeconds();
     for (auto _ : state) {
         f.engine->Frame(1.0 / 60);
         view->Render(*f.engine, overlay.get(), false);
@@ -47,6 +49,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The work of a frame on every thread, in ms: steadier than the time on a busy machine.
+    state.counters["cpuAll"] =
+        (bench::ProcessCpuSeconds() - cpuStart) * 1000 / static_cast<double>(state.iterations());
     state.counters["draws"] = view->pipeline().scene().stats().drawCalls;
     state.counters["live"] = f.live();
     state.counters["chunksCulled"] = view->pipeline().scene().stats().chunksCulled;

@@ -1,4 +1,7 @@
-// Cost of physics frames with many wandering movers, a player body and walls.
+// Cost of physics frames with many wandering movers, a player body and walls:
+// in one arena (a crowd that thickens with the count), and in an arena that
+// grows with the count (the same crowd everywhere: the cost per mover should
+// stay the same).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,8 +28,7 @@ class Walker : public Behaviour<Walker> {
     }
 };
 
-void BuildArena(int movers) {
-    const float half = 20;
+void BuildArena(int movers, float half = 20) {
     for (int side = 0; side < 4; ++side) {
         Object* w = Object::Create("wall");
         w->SetTag("Wall");
@@ -44,7 +46,7 @@ void BuildArena(int movers) {
     for (int i = 0; i < movers; ++i) {
         Object* e = Object::Create("enemy");
         const float a = static_cast<float>(i) * 2.399f;
-        const float r = 2 + std::fmod(static_cast<float>(i) * 0.37f, 16.0f);
+        const float r = 2 + std::fmod(static_cast<float>(i) * 0.37f, half - 4);
         e->SetPosition(Vec3(std::cos(a) * r, 0, std::sin(a) * r));
         e->SetEulerAngles(Vec3(0, static_cast<float>(i * 37 % 360), 0));
         e->AddComponent<CharacterController>()->radius = 0.4f;
@@ -61,6 +63,16 @@ void BM_WanderingMovers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WanderingMovers)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_SpreadMovers(benchmark::State& state) {
+    Engine engine;
+    const int movers = static_cast<int>(state.range(0));
+    BuildArena(movers, 20 * std::sqrt(static_cast<float>(movers) / 30));
+    engine.RunFrames(10, 1.0 / 60);
+    for (auto _ : state) engine.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * movers);  // movers a second
+}
+BENCHMARK(BM_SpreadMovers)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenAdvance(benchmark::State& state) {
     Engine engine;

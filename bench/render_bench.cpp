@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/showcase/showcase_scene.h"
+#include "cpu_clock.h"
 #include "desktop/gl_frame.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -38,6 +39,7 @@ void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* ta
         return;
     }
     f.view->pipeline().scene().SetGpuSkinning(gpuSkinning);
+    const double cpuStart = bench::ProcessCpuSeconds();
     for (auto _ : state) {
         f.engine.Frame(1.0 / 60);
         f.view->Render(f.engine, nullptr, false);
@@ -45,6 +47,9 @@ void RunShowcaseFrames(benchmark::State& state, bool gpuSkinning, const char* ta
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The work of a frame on every thread, in ms: steadier than the time on a busy machine.
+    state.counters["cpuAll"] =
+        (bench::ProcessCpuSeconds() - cpuStart) * 1000 / static_cast<double>(state.iterations());
     state.counters["draws"] = f.view->pipeline().scene().stats().drawCalls;
     if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
         f.view->pipeline().SavePng(std::string(dir) + "/showcase_" + tag + "_" +

@@ -53,6 +53,27 @@ GLenum GlBlend(float v) {
     return GL_ONE;
 }
 
+constexpr float kPi = 3.14159265f;
+
+/// A decal's outline: the octagon around its unit circle (nothing outside the circle
+/// shows), as a fan of six triangles. It leaves out the square's corners: a sixth
+/// fewer pixels blended, and decals are most of a frame's blending.
+const std::array<Vec2, 18> kOctagonFan = [] {
+    std::array<Vec2, 8> corner;
+    const float reach = 1.0f / std::cos(kPi / 8);
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi / 8 + kPi / 4 * static_cast<float>(i);
+        corner[i] = Vec2(std::cos(a), std::sin(a)) * reach;
+    }
+    std::array<Vec2, 18> fan;
+    for (int t = 0; t < 6; ++t) {
+        fan[3 * t] = corner[0];
+        fan[3 * t + 1] = corner[t + 1];
+        fan[3 * t + 2] = corner[t + 2];
+    }
+    return fan;
+}();
+
 /// Frustum planes (a, b, c, d) from a view-projection matrix; inside when a*x+b*y+c*z+d >= 0.
 void FrustumPlanes(const Mat4& m, Vec4 planes[6]) {
     const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -166,25 +187,28 @@ bool SceneRenderer::Init() {
     return ProgramFor(*glossy, 4) != nullptr;
 }
 
-SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin, bool vertexFog) {
+SceneRenderer::Program* SceneRenderer::ProgramFor(const Material& m, int skin, bool vertexFog,
+                                                  bool vertexLight) {
     // Materials are looked at once a frame.
     if (programFrame_ != frame_) {
         programFrame_ = frame_;
         materialPrograms_.clear();
     }
     vertexFog = vertexFog && frameUniforms_.fog > 0;
-    const auto key = std::make_pair(&m, skin | (vertexFog ? 256 : 0));
+    const auto key = std::make_pair(&m, skin | (vertexFog ? 256 : 0) | (vertexLight ? 512 : 0));
     auto cached = materialPrograms_.find(key);
     if (cached != materialPrograms_.end()) return cached->second;
-    Program* p = BuildProgramFor(m, skin, vertexFog);
+    Program* p = BuildProgramFor(m, skin, vertexFog, vertexLight);
     materialPrograms_[key] = p;
     return p;
 }
 
-SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin, bool vertexFog) {
+SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int skin, bool vertexFog,
+                                                       bool vertexLight) {
     LitFeatures f;
     f.skin = skin;
     f.vertexFog = vertexFog;
+    f.vertexLight = vertexLight;
     f.detail = m.mainTexture && m.detailTexture && UploadTexture(m.detailTexture, true) != 0;
     f.texture = m.mainTexture && UploadTexture(m.mainTexture, f.detail) != 0;
     f.lit = m.isLit();
@@ -293,10 +317,10 @@ void SceneRenderer::DrawDecals(RenderWorld& world, const Vec4 planes[6]) {
         }
         bool inside = true;
         for (int i = 0; i < 6 && inside; ++i) inside = glm::dot(Vec3(planes[i]), c) + planes[i].w >= -radius;
-        if (!inside) continue;
+        // Wholly past a linear fog's end a decal has faded out.
+        if (!inside || (f.fog == 1 && glm::length(c - cameraPos_) - radius > f.fogParams.z)) continue;
         const float shape = d->shape == DecalShape::Ring ? 1.0f : 0.0f;
-        static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& k : kCorners) {
+        for (const Vec2& k : kOctagonFan) {
             const float v[kFloats] = {c.x + k[0] * radius,
                                       c.y,
                                       c.z + k[1] * radius,
@@ -338,7 +362,7 @@ void SceneRenderer::DrawDecals(RenderWorld& world, const Vec4 planes[6]) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    glDrawArrays(GL_TRIANGLES, 0, count * static_cast<GLsizei>(kOctagonFan.size()));
     glBindVertexArray(0);
     ++stats_.drawCalls;
     stats_.decals = count;
@@ -600,7 +624,8 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     if (!cam || !cam->gameObject()) return;
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+    const Mat4 projection = cam->projectionMatrix(aspect);
+    const Mat4 viewProj = projection * cam->viewMatrix();
     cameraPos_ = cam->viewPosition();
     Vec4 planes[6];
     FrustumPlanes(viewProj, planes);
@@ -643,9 +668,14 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     // Fog per vertex where a triangle is small for its distance: the distance and
     // the direction blended across it are then as good as worked out per pixel.
     const float fogFrom = fu.fog == 1 ? std::max(s.fogStartDistance, 0.0f) : 0.0f;
+    // It pays where triangles cover several pixels: a far, finely cut mesh has
+    // more vertices than pixels.
+    const float pixelsPerRadian = static_cast<float>(height) * 0.5f * std::fabs(projection[1][1]);
     auto vertexFog = [&](const Vec3& center, float radius, float edge) {
-        const float reach = std::max(glm::length(center - cameraPos_) - radius, fogFrom);
-        return edge <= kVertexFogEdge * reach;
+        const float distance = glm::length(center - cameraPos_) - radius;
+        const float reach = std::max(distance, fogFrom);
+        return edge <= kVertexFogEdge * reach &&
+               edge * pixelsPerRadian >= kVertexFogPixels * std::max(distance, 1e-3f);
     };
     auto visible = [&](const Vec3& center, float radius, bool opaque) {
         if (inside(center, radius, opaque)) return true;
@@ -671,7 +701,11 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         if (!mat) mat = defaultMaterial_.get();
         const bool opaque = !mat->isTransparent();
         if (!visible(center, g->radius * scale, opaque)) return;
-        Program* program = ProgramFor(*mat, 0, vertexFog(center, g->radius * scale, g->longestEdge * scale));
+        // The ground (world-space textured) is lit per vertex: it is nearly flat, cut
+        // in small cells, and its light changes slowly across it.
+        const bool ground = mat->mainTexture && mat->detailTexture;
+        Program* program =
+            ProgramFor(*mat, 0, vertexFog(center, g->radius * scale, g->longestEdge * scale), ground);
         if (!program) return;
         DrawItem item{g, model, mat, program, flash, 0};
         if (!g->chunks.empty()) {

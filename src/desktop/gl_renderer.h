@@ -69,6 +69,8 @@ class SceneRenderer {
     /// Fog is worked out per vertex for draws whose longest triangle edge is at most
     /// this share of their distance (or of the linear fog's start, when further).
     static constexpr float kVertexFogEdge = 0.3f;
+    /// ...and whose longest edge spans at least this many pixels where nearest.
+    static constexpr float kVertexFogPixels = 6.0f;
     static float LongestEdge(const Mesh& mesh);
     /// Cuts `mesh` into chunks and orders its indices by chunk; false when too small.
     static bool MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered);
@@ -117,8 +119,9 @@ class SceneRenderer {
     /// The program for a material (and skinning); nullptr when it does not build.
     /// `skin`: bones blended per vertex (0 for a rigid mesh).
     /// `vertexFog`: the fog worked out per vertex (when the frame has fog).
-    Program* ProgramFor(const Material& m, int skin, bool vertexFog = false);
-    Program* BuildProgramFor(const Material& m, int skin, bool vertexFog);
+    /// `vertexLight`: the light worked out per vertex.
+    Program* ProgramFor(const Material& m, int skin, bool vertexFog = false, bool vertexLight = false);
+    Program* BuildProgramFor(const Material& m, int skin, bool vertexFog, bool vertexLight);
     std::map<std::pair<const Material*, int>, Program*> materialPrograms_;
     int64_t programFrame_ = -1;
     void UseProgram(Program& p);

@@ -20,6 +20,9 @@ namespace {
 //                breaks its repetition, a fine detail texture adds grain up close
 //                (both in world x, z, so the ground's tiles show no seams)
 //   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
+//   PE_VERTEX_LIGHT  the light worked out per vertex and blended between them:
+//                for the ground, nearly flat and cut in small cells, whose light
+//                changes slowly across it
 //   PE_VERTEX_FOG  the fog's amount and colour worked out per vertex and blended
 //                between them: for meshes whose triangles are small for their
 //                distance, where it cannot be told from fog per fragment
@@ -45,13 +48,19 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 
 out vec3 vWorldPos;
-#ifdef PE_LIT
+#if defined(PE_LIT) && !defined(PE_VERTEX_LIGHT)
 out vec3 vNormal;
 #endif
 out vec4 vColor;
-#ifdef PE_VERTEX_FOG
+#if defined(PE_VERTEX_FOG) || defined(PE_VERTEX_LIGHT)
 uniform vec3 uCameraPos;
+#endif
+#ifdef PE_VERTEX_FOG
 out vec4 vFog;  // the fog's colour, and how much of the lit colour shows through it
+#endif
+#ifdef PE_VERTEX_LIGHT
+out vec3 vLightScale;
+out vec3 vLightAdd;
 #endif
 
 #ifdef PE_SKIN
@@ -86,7 +95,9 @@ void main() {
 #endif
     vec4 world = uModel * local;
     vWorldPos = world.xyz;
-#ifdef PE_LIT
+#if defined(PE_VERTEX_LIGHT)
+    Lighting(normalize(uNormalMatrix * localNormal), normalize(uCameraPos - world.xyz), vLightScale, vLightAdd);
+#elif defined(PE_LIT)
     vNormal = uNormalMatrix * localNormal;
 #endif
     vColor = aColor;
@@ -122,6 +133,31 @@ vec3 BackdropColor(vec3 dir) {
 }
 )";
 
+// The light on a surface of normal n seen along v (towards the eye): what
+// multiplies its colour, and what adds to it.
+const char* kLightFunction = R"(
+uniform vec3 uLightDir;    // direction the light travels
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uRimColor;    // fresnel light at grazing angles
+uniform float uGloss;
+void Lighting(vec3 n, vec3 v, out vec3 scale, out vec3 add) {
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    // Half-wrapped diffuse keeps the dark side readable.
+    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim = rim * rim * rim;
+    scale = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+    // The rim light is strongest on the upper edges, as if lit from the water above.
+    add = (uAmbient + uLightColor) * rim * 0.12 + uRimColor * rim * (0.6 + 0.4 * max(n.y, 0.0));
+#ifdef PE_SPECULAR
+    vec3 h = normalize(l + v);
+    add += uLightColor * (pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl) * 0.5);
+#endif
+}
+)";
+
 // How much of a colour shows through the fog at distance d (PE_FOG: 1 linear,
 // 2 exponential, 3 exponential squared), with uFogParams (unused, start, end, density).
 const char* kFogFunction = R"(
@@ -154,15 +190,13 @@ uniform vec3 uDetail;  // macro repeats per unit, detail repeats per unit, detai
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uFlash;
-uniform float uGloss;
-
-uniform vec3 uLightDir;     // direction the light travels
-uniform vec3 uLightColor;   // colour times intensity
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform vec3 uRimColor;     // fresnel light at grazing angles
 #ifdef PE_VERTEX_FOG
 in vec4 vFog;
+#endif
+#ifdef PE_VERTEX_LIGHT
+in vec3 vLightScale;
+in vec3 vLightAdd;
 #endif
 
 layout(location = 0) out vec4 fragColor;
@@ -182,25 +216,14 @@ void main() {
 #endif
 #endif
     vec3 rgb = base.rgb;
-#ifdef PE_LIT
+#if defined(PE_VERTEX_LIGHT)
+    rgb = rgb * vLightScale + vLightAdd;
+#elif defined(PE_LIT)
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    vec3 v = normalize(uCameraPos - vWorldPos);
-    float ndl = dot(n, l);
-    // Half-wrapped diffuse keeps the dark side readable.
-    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
-    float rim = 1.0 - max(dot(n, v), 0.0);
-    rim = rim * rim * rim;
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    // The rim light is strongest on the upper edges, as if lit from the water above.
-    rgb = rgb * (ambient + uLightColor * diffuse) + (uAmbient + uLightColor) * rim * 0.12 +
-          uRimColor * rim * (0.6 + 0.4 * max(n.y, 0.0));
-#ifdef PE_SPECULAR
-    vec3 h = normalize(l + v);
-    float shine = pow(max(dot(n, h), 0.0), 8.0 + uGloss * 72.0) * uGloss * step(0.0, ndl);
-    rgb += uLightColor * shine * 0.5;
-#endif
+    vec3 scale, add;
+    Lighting(n, normalize(uCameraPos - vWorldPos), scale, add);
+    rgb = rgb * scale + add;
 #endif
     rgb += uEmission + vec3(uFlash);
     // Fog per fragment: large floor triangles would smear a per-vertex fog.
@@ -288,11 +311,15 @@ in vec4 vColor;
 in float vShape;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float r = min(length(vCorner), 1.0);
-    float shadow = 1.0 - r * r;
-    shadow *= shadow;
-    float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
-    fragColor = vec4(vColor.rgb, vColor.a * mix(shadow, ring, vShape));
+    float r2 = min(dot(vCorner, vCorner), 1.0);
+    float shape = (1.0 - r2) * (1.0 - r2);  // the soft shadow
+    if (vShape > 0.0) {
+        // Rings only: a shadow needs no root.
+        float r = sqrt(r2);
+        float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
+        shape = mix(shape, ring, vShape);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * shape);
 }
 )";
 
@@ -337,6 +364,7 @@ std::string LitFeatures::Name() const {
     if (fog > 0) n += "+fog" + std::to_string(fog);
     if (fog > 0 && backdrop) n += "+backdrop";
     if (fog > 0 && vertexFog) n += "+vertexfog";
+    if (lit && vertexLight) n += "+vertexlight";
     if (premultiply) n += "+premultiply";
     return n;
 }
@@ -358,10 +386,13 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
         if (!f.backdrop) fogStage += "uniform vec4 uFogColor;\n";
         fogStage += std::string("uniform vec4 uFogParams;\n") + kFogFunction;
     }
-    const bool vertexFog = f.fog > 0 && f.vertexFog;
+    const bool vertexFog = f.fog > 0 && f.vertexFog, vertexLight = f.lit && f.vertexLight;
     if (vertexFog) defines += "#define PE_VERTEX_FOG 1\n";
-    return {f.Name(), defines + (vertexFog ? fogStage : "") + kLitVertex,
-            defines + (vertexFog ? "" : fogStage) + kLitFragment};
+    if (vertexLight) defines += "#define PE_VERTEX_LIGHT 1\n";
+    // The light's function and uniforms likewise.
+    const std::string lightStage = f.lit ? kLightFunction : "";
+    return {f.Name(), defines + (vertexFog ? fogStage : "") + (vertexLight ? lightStage : "") + kLitVertex,
+            defines + (vertexFog ? "" : fogStage) + (vertexLight ? "" : lightStage) + kLitFragment};
 }
 
 ShaderSource BackdropShaderSource() {
@@ -405,6 +436,15 @@ const std::vector<ShaderSource>& ShaderSources() {
                          .backdrop = true,
                          .vertexFog = true}),
         LitShaderSource({.lit = true, .fog = 2, .vertexFog = true}),
+        LitShaderSource({.texture = true,
+                         .detail = true,
+                         .lit = true,
+                         .specular = true,
+                         .fog = 1,
+                         .backdrop = true,
+                         .vertexFog = true,
+                         .vertexLight = true}),
+        LitShaderSource({.skin = 2, .lit = true, .vertexLight = true}),
         LitShaderSource({.fog = 3, .vertexFog = true}),
         BackdropShaderSource(),
         DecalShaderSource(0),

@@ -32,6 +32,7 @@ struct LitFeatures {
     bool premultiply = false;  ///< colour times alpha
     bool backdrop = false;     ///< fog takes the gradient backdrop's colour (with `fog`)
     bool vertexFog = false;    ///< fog worked out per vertex (with `fog`; for small triangles)
+    bool vertexLight = false;  ///< the light worked out per vertex (with `lit`; for the ground)
     /// A name for log lines ("lit+skin+light+fog1").
     std::string Name() const;
     /// A small number that tells variants apart.
@@ -40,7 +41,7 @@ struct LitFeatures {
         return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
                (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6) |
                (fog > 0 && backdrop ? 256u : 0u) | (texture && detail ? 512u : 0u) |
-               (fog > 0 && vertexFog ? 1024u : 0u);
+               (fog > 0 && vertexFog ? 1024u : 0u) | (lit && vertexLight ? 2048u : 0u);
     }
 };
 

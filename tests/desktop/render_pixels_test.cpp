@@ -432,3 +432,61 @@ TEST_F(RenderPixelsTest, FogPerVertexOnAFineMeshLooksLikeFogPerPixel) {
     EXPECT_LE(differ, view->width());  // at most a row along the far edge
     engine.render().settings = RenderSettings{};
 }
+
+TEST_F(RenderPixelsTest, TheGroundLitPerVertexLooksLitPerPixel) {
+    // A fine floor under a slanted light, seen from above: once with a plain
+    // textured material (lit per pixel), once as the ground (a detail texture
+    // that changes nothing: lit per vertex). The light and the highlight agree.
+    camera->gameObject()->SetPosition(Vec3(0, 10, -4));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -1, 0.4f), Vec3(0, 0, 1)));
+    Object* sun = Object::Create("Sun");
+    sun->SetRotation(QuatLookRotation(Vec3(0.3f, -1, 0.5f)));
+    sun->AddComponent<Light>()->color = Color::white();
+    auto solid = [](uint8_t v, const char* name) {
+        auto t = Texture::Create(4, 4, name);
+        std::fill(t->MutablePixels().begin(), t->MutablePixels().end(), v);
+        for (size_t i = 3; i < t->MutablePixels().size(); i += 4) t->MutablePixels()[i] = 255;
+        t->Apply();
+        return t;
+    };
+    auto plain = Material::Create(Color(0.6f, 0.5f, 0.4f));
+    plain->SetFloat("_Glossiness", 0.5f);
+    plain->mainTexture = solid(255, "white");
+    MeshRenderer* floor = Add("Floor", MakePlane(30, 96), plain, Vec3(0));
+    view->Render(engine);
+    const std::vector<uint8_t> perPixel = view->pixels();
+    // The highlight shows: the floor is not lit evenly.
+    int lo = 255, hi = 0;
+    for (size_t i = 0; i < perPixel.size(); i += 4) {
+        lo = std::min<int>(lo, perPixel[i]);
+        hi = std::max<int>(hi, perPixel[i]);
+    }
+    EXPECT_GT(hi - lo, 10);
+
+    auto ground = Material::Create(Color(0.6f, 0.5f, 0.4f));
+    ground->SetFloat("_Glossiness", 0.5f);
+    ground->mainTexture = plain->mainTexture;
+    ground->detailTexture = solid(128, "grey");
+    ground->SetFloat("_MacroScale", 40);
+    ground->SetFloat("_DetailScale", 2);
+    ground->SetFloat("_DetailStrength", 0.5f);
+    floor->SetSharedMaterial(ground);
+    view->Render(engine);
+    int differ = 0;
+    for (size_t i = 0; i < perPixel.size(); ++i)
+        differ += i % 4 != 3 && std::abs(static_cast<int>(perPixel[i]) - view->pixels()[i]) > 8;
+    EXPECT_LE(differ, view->width());
+}
+
+TEST_F(RenderPixelsTest, ADecalPastTheFogsEndIsNotDrawn) {
+    AddFloorAndCreature(camera);  // the shadow 12 units below the camera
+    RenderSettings& s = engine.render().settings;
+    s.fog = true;
+    s.fogStartDistance = 2;
+    for (const auto& [end, drawn] : {std::pair{40.0f, 1}, std::pair{8.0f, 0}}) {
+        s.fogEndDistance = end;
+        view->Render(engine);
+        EXPECT_EQ(view->pipeline().scene().stats().decals, drawn) << "fog ending at " << end;
+    }
+    engine.render().settings = RenderSettings{};
+}

@@ -23,6 +23,7 @@ using detail::SweepHit;
 void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
                                  std::vector<ControllerColliderHit>& hits, std::vector<size_t>& entered) {
     Object* o = cc.gameObject();
+    BodyRecord* self = BodyOf(cc.bodyPhysics_);
     const PlaneShape shape = cc.planeShape();
     const float r = shape.radius;
     const float skin = std::max(cc.skinWidth, 1e-4f);
@@ -45,7 +46,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         const float reach = totalLength + 4 * skin + r + tol + b2_linearSlop;
         box.lowerBound = b2Vec2(start.x - reach, start.y - reach);
         box.upperBound = b2Vec2(start.x + reach, start.y + reach);
-        grid_->Query(box, candidates, BodyOf(cc.bodyPhysics_));
+        grid_->Query(box, candidates, self);
     }
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float len = glm::length(remaining);
@@ -99,7 +100,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
     cc.touching_.assign(touched.begin(), touched.end());
     const Vec2 delta = p - start;
     o->SetPosition(o->position() + Vec3(delta.x, motion.y, delta.y));
-    if (BodyRecord* b = BodyOf(cc.bodyPhysics_)) TeleportBody(*b);
+    if (self) TeleportBody(*self);
 }
 
 }  // namespace pe
