@@ -317,7 +317,8 @@ void SceneRenderer::DrawDecals(RenderWorld& world, const Vec4 planes[6]) {
         }
         bool inside = true;
         for (int i = 0; i < 6 && inside; ++i) inside = glm::dot(Vec3(planes[i]), c) + planes[i].w >= -radius;
-        if (!inside) continue;
+        // Wholly past a linear fog's end a decal has faded out.
+        if (!inside || (f.fog == 1 && glm::length(c - cameraPos_) - radius > f.fogParams.z)) continue;
         const float shape = d->shape == DecalShape::Ring ? 1.0f : 0.0f;
         for (const Vec2& k : kOctagonFan) {
             const float v[kFloats] = {c.x + k[0] * radius,

@@ -311,11 +311,15 @@ in vec4 vColor;
 in float vShape;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float r = min(length(vCorner), 1.0);
-    float shadow = 1.0 - r * r;
-    shadow *= shadow;
-    float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
-    fragColor = vec4(vColor.rgb, vColor.a * mix(shadow, ring, vShape));
+    float r2 = min(dot(vCorner, vCorner), 1.0);
+    float shape = (1.0 - r2) * (1.0 - r2);  // the soft shadow
+    if (vShape > 0.0) {
+        // Rings only: a shadow needs no root.
+        float r = sqrt(r2);
+        float ring = smoothstep(0.74, 0.84, r) * (1.0 - smoothstep(0.9, 1.0, r)) + 0.1 * (1.0 - r);
+        shape = mix(shape, ring, vShape);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * shape);
 }
 )";
 

@@ -477,3 +477,16 @@ TEST_F(RenderPixelsTest, TheGroundLitPerVertexLooksLitPerPixel) {
         differ += i % 4 != 3 && std::abs(static_cast<int>(perPixel[i]) - view->pixels()[i]) > 8;
     EXPECT_LE(differ, view->width());
 }
+
+TEST_F(RenderPixelsTest, ADecalPastTheFogsEndIsNotDrawn) {
+    AddFloorAndCreature(camera);  // the shadow 12 units below the camera
+    RenderSettings& s = engine.render().settings;
+    s.fog = true;
+    s.fogStartDistance = 2;
+    for (const auto& [end, drawn] : {std::pair{40.0f, 1}, std::pair{8.0f, 0}}) {
+        s.fogEndDistance = end;
+        view->Render(engine);
+        EXPECT_EQ(view->pipeline().scene().stats().decals, drawn) << "fog ending at " << end;
+    }
+    engine.render().settings = RenderSettings{};
+}
