@@ -235,4 +235,27 @@ TEST(AnimatorTest, TransitionsFollowAGraphChangedAfterUse) {
     EXPECT_EQ(anim->currentStateName(), "B");
 }
 
+TEST(AnimatorTest, ParametersAddedAfterTheAnimatorTookTheGraph) {
+    // The animator's values were sized when it took the graph; a parameter
+    // added since reads as its default, can be set and drives a transition.
+    Engine engine;
+    auto c = std::make_shared<AnimatorController>();
+    const int a = c->AddState("A", nullptr);
+    const int b = c->AddState("B", nullptr);
+    auto* anim = Object::Create("Graph")->AddComponent<Animator>(c);
+    c->AddBool("Late", true);
+    c->AddTrigger("LateTrigger");
+    c->AddTransition(a, b, {If("Late"), If("LateTrigger")}).duration = 0;
+    EXPECT_TRUE(anim->GetBool("Late"));
+    EXPECT_FALSE(anim->IsTriggerSet("LateTrigger"));
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "A");
+    anim->SetTrigger("LateTrigger");
+    EXPECT_TRUE(anim->IsTriggerSet("LateTrigger"));
+    EXPECT_TRUE(anim->GetBool("Late"));  // the earlier parameter kept its default
+    anim->Step(0.1f);
+    EXPECT_EQ(anim->currentStateName(), "B");
+    EXPECT_FALSE(anim->IsTriggerSet("LateTrigger"));
+}
+
 }  // namespace

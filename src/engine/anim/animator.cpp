@@ -180,21 +180,32 @@ int Animator::ParamIndex(int hash) const {
     return controller_ ? controller_->ParameterIndex(hash) : -1;
 }
 
+bool Animator::Value(int i) const {
+    if (static_cast<size_t>(i) < values_.size()) return values_[i];
+    const AnimatorParameter& p = controller_->parameters()[i];
+    return p.type == AnimatorParameterType::Bool && p.defaultValue;
+}
+
+void Animator::Store(int i, bool value) {
+    if (Value(i) == value) return;
+    for (size_t k = values_.size(); k <= static_cast<size_t>(i); ++k)
+        values_.push_back(Value(static_cast<int>(k)));
+    values_[i] = value;
+    ++valuesVersion_;
+}
+
 void Animator::SetBool(int hash, bool value) {
     const int i = ParamIndex(hash);
     if (i < 0) {
         Log::Warning("Animator: parameter \"" + NameOfHash(hash) + "\" does not exist");
         return;
     }
-    if (values_[i] != value) {
-        values_[i] = value;
-        ++valuesVersion_;
-    }
+    Store(i, value);
 }
 
 bool Animator::GetBool(int hash) const {
     const int i = ParamIndex(hash);
-    return i >= 0 && values_[i];
+    return i >= 0 && Value(i);
 }
 
 void Animator::SetTrigger(int hash) {
@@ -203,15 +214,12 @@ void Animator::SetTrigger(int hash) {
 
 void Animator::ResetTrigger(int hash) {
     const int i = ParamIndex(hash);
-    if (i >= 0 && values_[i]) {
-        values_[i] = false;
-        ++valuesVersion_;
-    }
+    if (i >= 0) Store(i, false);
 }
 
 bool Animator::IsTriggerSet(int hash) const {
     const int i = ParamIndex(hash);
-    return i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger && values_[i];
+    return i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger && Value(i);
 }
 
 const std::string& Animator::currentStateName() const {
@@ -235,8 +243,8 @@ bool Animator::ConditionsHold(size_t index) const {
         const int i = params[k];
         if (i < 0) return false;
         if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) {
-            if (!values_[i]) return false;
-        } else if (values_[i] != t.conditions[k].value) {
+            if (!Value(i)) return false;
+        } else if (Value(i) != t.conditions[k].value) {
             return false;
         }
     }
@@ -245,10 +253,7 @@ bool Animator::ConditionsHold(size_t index) const {
 
 void Animator::ConsumeTriggers(size_t index) {
     for (const int i : controller_->ConditionParameters(index))
-        if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger && values_[i]) {
-            values_[i] = false;
-            ++valuesVersion_;
-        }
+        if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger) Store(i, false);
 }
 
 void Animator::StartTransition(size_t index) {

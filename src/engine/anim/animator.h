@@ -202,6 +202,11 @@ class Animator : public Behaviour<Animator> {
 
   private:
     int ParamIndex(int hash) const;
+    /// The value of parameter `i`; a parameter the graph gained after this
+    /// animator took it reads as its default until it is set.
+    bool Value(int i) const;
+    /// Sets parameter `i`, making room for parameters the graph gained since.
+    void Store(int i, bool value);
     /// Transition `index` of the graph.
     bool ConditionsHold(size_t index) const;
     void ConsumeTriggers(size_t index);

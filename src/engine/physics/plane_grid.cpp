@@ -19,12 +19,12 @@ int CellCoord(float v) {
 
 // Touching counts; bounds that are not numbers overlap nothing.
 bool Overlap(const b2AABB& a, const b2AABB& b) {
-    return b.lowerBound.x <= a.upperBound.x && b.lowerBound.y <= a.upperBound.y &&
-           a.lowerBound.x <= b.upperBound.x && a.lowerBound.y <= b.upperBound.y;
+    return (b.lowerBound.x <= a.upperBound.x) & (b.lowerBound.y <= a.upperBound.y) &
+           (a.lowerBound.x <= b.upperBound.x) & (a.lowerBound.y <= b.upperBound.y);
 }
 }  // namespace
 
-PlaneGrid::PlaneGrid() : buckets_(size_t(1) << kBucketBits) {}
+PlaneGrid::PlaneGrid() : buckets_(size_t(1) << kBucketBits), found_(64) {}
 
 PlaneGrid::CellRange PlaneGrid::CellsOf(const b2AABB& box) {
     CellRange r;
@@ -116,33 +116,46 @@ void PlaneGrid::Remove(uint32_t id) {
 
 void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, const void* skipOwner) {
     out.clear();
-    found_.clear();
+    size_t n = 0;
     if (++stamp_ == 0) {  // the stamps wrapped: none may look current
         for (Entry& e : entries_) e.stamp = 0;
         stamp_ = 1;
     }
+    // Written always and counted when it is new, overlaps and is not the asker's: few branches.
     auto consider = [&](uint32_t id) {
         Entry& e = entries_[id];
-        if (e.stamp == stamp_) return;
+        const bool fresh = e.stamp != stamp_;
         e.stamp = stamp_;
-        if (Overlap(e.bounds, box) && (!skipOwner || e.owner != skipOwner)) found_.push_back(id);
+        found_[n] = id;
+        n += fresh & Overlap(e.bounds, box) & (e.owner != skipOwner || !skipOwner);
+    };
+    // Room for every id of a list before it is read.
+    auto room = [&](size_t more) {
+        if (n + more > found_.size()) [[unlikely]]
+            found_.resize(2 * (n + more));
     };
     const CellRange cells = CellsOf(box);
     if (cells.count() > int64_t(entries_.size()) + kMaxCells) {
         // A reach wider than the grid holds: reading every entry is cheaper.
+        room(entries_.size());
         for (uint32_t id = 0; id < entries_.size(); ++id)
             if (entries_[id].collider) consider(id);
     } else {
+        room(wide_.size());
         for (uint32_t id : wide_) consider(id);
         for (int y = cells.y0; y <= cells.y1; ++y)
-            for (int x = cells.x0; x <= cells.x1; ++x)
-                for (uint32_t id : buckets_[BucketOf(x, y)]) consider(id);
+            for (int x = cells.x0; x <= cells.x1; ++x) {
+                const std::vector<uint32_t>& bucket = buckets_[BucketOf(x, y)];
+                room(bucket.size());
+                for (uint32_t id : bucket) consider(id);
+            }
     }
-    if (found_.size() > 1)
-        std::sort(found_.begin(), found_.end(), [this](uint32_t a, uint32_t b) {
-            return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
-        });
-    for (uint32_t id : found_) out.push_back(entries_[id].collider);
+    if (n > 1)
+        std::sort(
+            found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(n), [this](uint32_t a, uint32_t b) {
+                return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
+            });
+    for (size_t i = 0; i < n; ++i) out.push_back(entries_[found_[i]].collider);
 }
 
 }  // namespace pe::detail

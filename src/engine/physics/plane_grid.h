@@ -68,7 +68,7 @@ class PlaneGrid {
     std::vector<uint32_t> free_;
     std::vector<std::vector<uint32_t>> buckets_;
     std::vector<uint32_t> wide_;
-    std::vector<uint32_t> found_;  // Query's scratch list
+    std::vector<uint32_t> found_;  // Query's scratch list (kept long enough for the lists it reads)
     uint32_t stamp_ = 0;
 };
 
