@@ -46,6 +46,19 @@ class RenderPixelsTest : public ::testing::Test {
         return r;
     }
     static float Luma(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+    /// A linear fog from `start` to `end` into a gradient backdrop: blue at the
+    /// horizon, dark blue above, brown below.
+    RenderSettings& FogIntoTheBackdrop(float start, float end) {
+        RenderSettings& s = engine.render().settings;
+        s.fog = true;
+        s.fogStartDistance = start;
+        s.fogEndDistance = end;
+        s.backdrop = true;
+        s.fogColor = Color(0.2f, 0.5f, 0.8f);
+        s.skyColor = Color(0.0f, 0.1f, 0.3f);
+        s.groundColor = Color(0.3f, 0.2f, 0.1f);
+        return s;
+    }
 
     static inline OffscreenView* shared = nullptr;
     static inline std::string why;
@@ -300,14 +313,7 @@ TEST_F(RenderPixelsTest, AShadowSlidesAwayFromASlantedLight) {
 }
 
 TEST_F(RenderPixelsTest, FogDrawsFarThingsTowardsTheBackdropWithoutASeam) {
-    RenderSettings& s = engine.render().settings;
-    s.fog = true;
-    s.fogStartDistance = 2;
-    s.fogEndDistance = 40;
-    s.backdrop = true;
-    s.fogColor = Color(0.2f, 0.5f, 0.8f);  // the horizon
-    s.skyColor = Color(0.0f, 0.1f, 0.3f);
-    s.groundColor = Color(0.3f, 0.2f, 0.1f);
+    RenderSettings& s = FogIntoTheBackdrop(2, 40);
     auto red = Material::Create(Color(1, 0, 0), "Unlit");
     // The camera looks along +z at the horizon: left half a near quad, right half a far one.
     Add("Near", MakeQuad(3), red, Vec3(-1.6f, 0, 5));
@@ -405,14 +411,7 @@ TEST_F(RenderPixelsTest, ALargeMeshDrawnInChunksCoversWhatItCoversWhole) {
 TEST_F(RenderPixelsTest, FogPerVertexOnAFineMeshLooksLikeFogPerPixel) {
     // A floor running into the fog: as two large triangles (fogged per pixel) and as
     // a fine grid (fogged per vertex, its triangles small for their distance).
-    RenderSettings& s = engine.render().settings;
-    s.fog = true;
-    s.fogStartDistance = 4;
-    s.fogEndDistance = 40;
-    s.backdrop = true;
-    s.fogColor = Color(0.2f, 0.5f, 0.8f);
-    s.skyColor = Color(0.0f, 0.1f, 0.3f);
-    s.groundColor = Color(0.3f, 0.2f, 0.1f);
+    FogIntoTheBackdrop(4, 40);
     camera->gameObject()->SetPosition(Vec3(0, 2, 0));
     camera->gameObject()->SetRotation(QuatFromEuler(Vec3(8, 0, 0)));
     MeshRenderer* floor =
