@@ -75,8 +75,8 @@ bool AllWhite(const Texture& t) {
 // A rectangle of a GL texture: where a picture or glyph lives.
 struct Region {
     GLuint texture = 0;
-    bool flat = false;                     ///< opaque white all over: drawn without reading the texture
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top of the picture
+    bool flat = false;                     ///< opaque white all over: drawn without reading the texture
     Vec2 Map(Vec2 uv) const { return {u0 + (u1 - u0) * uv.x, v0 + (v1 - v0) * uv.y}; }
 };
 
@@ -262,7 +262,7 @@ struct UiRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            e.region = Region{e.own, 0, 0, 1, 1};
+            e.region = Region{.texture = e.own, .u0 = 0, .v0 = 0, .u1 = 1, .v1 = 1};
         } else if (!atlas.Insert(t->width(), t->height(), t->pixels().data(), e.region)) {
             Flush();
             ResetAtlas();

@@ -107,6 +107,26 @@ TEST_F(UiPixelsTest, PlainFillsAndPicturesDrawInTheirOrder) {
     expect(160, Color(0, 0, 0.5f));
 }
 
+TEST_F(UiPixelsTest, APictureWithATextureOfItsOwnShowsAllOfIt) {
+    // Wider than the atlas takes: red on the left, blue on the right, across the screen.
+    const int w = 600, h = 8;
+    std::vector<uint8_t> halves(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &halves[(static_cast<size_t>(y) * w + x) * 4];
+            p[1] = 0;
+            p[x < w / 2 ? 2 : 0] = 0;
+        }
+    Object* o = ui::CreateElement("wide", canvas, Vec2(0), Vec2(1800, 600));
+    ui::AddImage(o, Sprite::Create(Texture::FromPixels(w, h, halves, "halves")), Color::white());
+    Render();
+    const Color left = shared->Pixel(30, 54), right = shared->Pixel(160, 54);
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(left.b, 0.1f);
+    EXPECT_GT(right.b, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
+}
+
 TEST_F(UiPixelsTest, TextAndGuiLabelsPutPixelsOnScreen) {
     if (!font) GTEST_SKIP() << "WenQuanYi Micro Hei is not installed";
     Object* o = ui::CreateElement("title", canvas, Vec2(0), Vec2(1900, 500));
