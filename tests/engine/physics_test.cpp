@@ -289,23 +289,28 @@ TEST_F(PhysicsTest, MoversAreMetWhereTheyAreAfterWalkingAwayFromEveryBody) {
         }
         ASSERT_NEAR(enemy->position().x, 10.0f, 1e-3f);
         EXPECT_TRUE(Take().empty());
-        // A ball through where it started, from afar at 25 units a second.
-        auto rush = [&](const std::string& name, float x) {
-            Object* o = Ball(name, Vec3(x, 0, -20));
-            o->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 25));
-            return o;
+        // Balls from afar at 25 units a second: one through where the enemy
+        // started goes on, one at where it is stops short of its box.
+        auto rushIn = [&](float stopsBefore) {
+            auto rush = [&](const std::string& name, float x) {
+                Object* o = Ball(name, Vec3(x, 0, -20));
+                o->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 25));
+                return o;
+            };
+            Object* past = rush("past", 0);
+            Object* ball = rush("ball", 10);
+            Ticks(60);
+            const auto got = Take();
+            EXPECT_EQ(Count(got, "ball.Collision:enemy"), 1u);
+            EXPECT_GT(past->position().z, 5.0f);
+            EXPECT_LT(ball->position().z, stopsBefore);
+            return got;
         };
         switch (meet) {
             case Meet::BodiesRushIn: {
-                Object* past = rush("past", 0);
-                Object* ball = rush("ball", 10);
-                Ticks(60);
-                const auto got = Take();
-                EXPECT_EQ(Count(got, "ball.Collision:enemy"), 1u);
+                const auto got = rushIn(-0.85f);
                 EXPECT_EQ(Count(got, "enemy.Collision:ball"), 1u);
                 EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
-                EXPECT_GT(past->position().z, 5.0f);
-                EXPECT_LT(ball->position().z, -0.85f);
                 break;
             }
             case Meet::PlayerIsPutBesideIt: {
@@ -340,14 +345,8 @@ TEST_F(PhysicsTest, MoversAreMetWhereTheyAreAfterWalkingAwayFromEveryBody) {
             case Meet::ItLosesItsMover: {
                 // Its box stays behind as a static collider, where the enemy is.
                 cc->SetEnabled(false);
-                Object* past = rush("past", 0);
-                Object* ball = rush("ball", 10);
-                Ticks(60);
-                const auto got = Take();
-                EXPECT_EQ(Count(got, "ball.Collision:enemy"), 1u);
+                const auto got = rushIn(-0.95f);
                 EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
-                EXPECT_GT(past->position().z, 5.0f);
-                EXPECT_LT(ball->position().z, -0.95f);
                 break;
             }
             case Meet::ItBecomesABody: {
