@@ -24,7 +24,30 @@ bool Overlap(const b2AABB& a, const b2AABB& b) {
 }
 }  // namespace
 
-PlaneGrid::PlaneGrid() : buckets_(size_t(1) << kBucketBits), found_(64) {}
+PlaneGrid::PlaneGrid() : buckets_(size_t(1) << kBucketBits), spill_(size_t(1) << kBucketBits), found_(64) {}
+
+void PlaneGrid::AddToBucket(uint32_t bucket, uint32_t id) {
+    Bucket& b = buckets_[bucket];
+    // Two cells of one entry may share a bucket: list it there once.
+    for (uint32_t i = 0; i < b.count; ++i)
+        if (IdAt(bucket, i) == id) return;
+    if (b.count < kInlineIds)
+        b.ids[b.count] = id;
+    else
+        spill_[bucket].push_back(id);
+    ++b.count;
+}
+
+void PlaneGrid::DropFromBucket(uint32_t bucket, uint32_t id) {
+    Bucket& b = buckets_[bucket];
+    for (uint32_t i = 0; i < b.count; ++i) {
+        if (IdAt(bucket, i) != id) continue;
+        IdAt(bucket, i) = IdAt(bucket, b.count - 1);
+        if (b.count > kInlineIds) spill_[bucket].pop_back();
+        --b.count;
+        return;
+    }
+}
 
 PlaneGrid::CellRange PlaneGrid::CellsOf(const b2AABB& box) {
     CellRange r;
@@ -48,27 +71,20 @@ void PlaneGrid::Link(uint32_t id) {
         return;
     }
     for (int y = e.cells.y0; y <= e.cells.y1; ++y)
-        for (int x = e.cells.x0; x <= e.cells.x1; ++x) {
-            std::vector<uint32_t>& bucket = buckets_[BucketOf(x, y)];
-            // Two cells of one entry may share a bucket: list it there once.
-            if (std::find(bucket.begin(), bucket.end(), id) == bucket.end()) bucket.push_back(id);
-        }
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x) AddToBucket(BucketOf(x, y), id);
 }
 
 void PlaneGrid::Unlink(uint32_t id) {
     const Entry& e = entries_[id];
-    auto drop = [id](std::vector<uint32_t>& list) {
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
-    };
     if (e.wide) {
-        drop(wide_);
+        auto it = std::find(wide_.begin(), wide_.end(), id);
+        if (it == wide_.end()) return;
+        *it = wide_.back();
+        wide_.pop_back();
         return;
     }
     for (int y = e.cells.y0; y <= e.cells.y1; ++y)
-        for (int x = e.cells.x0; x <= e.cells.x1; ++x) drop(buckets_[BucketOf(x, y)]);
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x) DropFromBucket(BucketOf(x, y), id);
 }
 
 void PlaneGrid::Take(uint32_t id, const b2AABB& box) {
@@ -145,9 +161,13 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, cons
         for (uint32_t id : wide_) consider(id);
         for (int y = cells.y0; y <= cells.y1; ++y)
             for (int x = cells.x0; x <= cells.x1; ++x) {
-                const std::vector<uint32_t>& bucket = buckets_[BucketOf(x, y)];
-                room(bucket.size());
-                for (uint32_t id : bucket) consider(id);
+                const uint32_t b = BucketOf(x, y);
+                const Bucket& bucket = buckets_[b];
+                room(bucket.count);
+                const uint32_t inlined = std::min(bucket.count, kInlineIds);
+                for (uint32_t i = 0; i < inlined; ++i) consider(bucket.ids[i]);
+                if (bucket.count > kInlineIds) [[unlikely]]
+                    for (uint32_t id : spill_[b]) consider(id);
             }
     }
     if (n > 1)

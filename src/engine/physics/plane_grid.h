@@ -58,6 +58,13 @@ class PlaneGrid {
         uint32_t stamp = 0;
         bool wide = false;
     };
+    // A bucket holds its first few ids itself, so a query reading it touches
+    // one cache line; the rest spill into a list of its own.
+    static constexpr uint32_t kInlineIds = 7;
+    struct alignas(32) Bucket {
+        uint32_t count = 0;
+        uint32_t ids[kInlineIds] = {};
+    };
     static CellRange CellsOf(const b2AABB& box);
     static uint32_t BucketOf(int x, int y);
     void Link(uint32_t id);
@@ -66,7 +73,14 @@ class PlaneGrid {
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
-    std::vector<std::vector<uint32_t>> buckets_;
+    uint32_t& IdAt(uint32_t bucket, uint32_t i) {
+        return i < kInlineIds ? buckets_[bucket].ids[i] : spill_[bucket][i - kInlineIds];
+    }
+    void AddToBucket(uint32_t bucket, uint32_t id);
+    void DropFromBucket(uint32_t bucket, uint32_t id);
+
+    std::vector<Bucket> buckets_;
+    std::vector<std::vector<uint32_t>> spill_;  // by bucket: its ids past the inline ones
     std::vector<uint32_t> wide_;
     std::vector<uint32_t> found_;  // Query's scratch list (kept long enough for the lists it reads)
     uint32_t stamp_ = 0;
