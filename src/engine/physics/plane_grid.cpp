@@ -7,6 +7,7 @@ namespace pe::detail {
 
 namespace {
 constexpr uint32_t kBucketBits = 12;
+constexpr uint32_t kNearCells = 9;  // a query covering at most this many cells prefetches their buckets
 constexpr float kCellLimit = float(1 << 24);  // far-off (or not-a-number) bounds share the edge cells
 
 int CellCoord(float v) {
@@ -157,11 +158,25 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, cons
         for (uint32_t id = 0; id < entries_.size(); ++id)
             if (entries_[id].collider) consider(id);
     } else {
+        // The buckets are asked for together, before the walls are read: their
+        // cache misses overlap rather than follow one another.
+        uint32_t near[kNearCells];
+        const bool few = cells.count() <= int64_t(kNearCells);
+        if (few) {
+            uint32_t k = 0;
+            for (int y = cells.y0; y <= cells.y1; ++y)
+                for (int x = cells.x0; x <= cells.x1; ++x) {
+                    near[k] = BucketOf(x, y);
+                    __builtin_prefetch(&buckets_[near[k]]);
+                    ++k;
+                }
+        }
         room(wide_.size());
         for (uint32_t id : wide_) consider(id);
+        uint32_t k = 0;
         for (int y = cells.y0; y <= cells.y1; ++y)
             for (int x = cells.x0; x <= cells.x1; ++x) {
-                const uint32_t b = BucketOf(x, y);
+                const uint32_t b = few ? near[k++] : BucketOf(x, y);
                 const Bucket& bucket = buckets_[b];
                 room(bucket.count);
                 const uint32_t inlined = std::min(bucket.count, kInlineIds);
