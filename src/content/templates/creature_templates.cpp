@@ -182,10 +182,10 @@ void AddShadow(Object* creature, const Vec3& box) {
 /// green for prey, amber for an equal, red for danger; it follows the size tag.
 void AddThreatRing(Object* enemy, const Vec3& box) {
     static const auto colours = std::make_shared<const std::vector<std::pair<std::string, Color>>>(
-        std::vector<std::pair<std::string, Color>>{{"Enemy_Little", Color(0.40f, 1.0f, 0.45f, 0.6f)},
-                                                   {"Enemy_Equal", Color(1.0f, 0.80f, 0.25f, 0.6f)},
-                                                   {"Enemy_Larger", Color(1.0f, 0.22f, 0.18f, 0.7f)},
-                                                   {"Enemy_AD", Color(1.0f, 0.95f, 0.55f, 0.6f)}});
+        std::vector<std::pair<std::string, Color>>{{kTagEnemyLittle, Color(0.40f, 1.0f, 0.45f, 0.6f)},
+                                                   {kTagEnemyEqual, Color(1.0f, 0.80f, 0.25f, 0.6f)},
+                                                   {kTagEnemyLarger, Color(1.0f, 0.22f, 0.18f, 0.7f)},
+                                                   {kTagEnemyAD, Color(1.0f, 0.95f, 0.55f, 0.6f)}});
     auto* ring = enemy->AddComponent<GroundDecal>();
     ring->shape = DecalShape::Ring;
     ring->radius = 0.6f * std::max(box.x, box.z) + 0.1f;

@@ -10,6 +10,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/data/CreatureTable.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyPool.h"
 #include "game/player/PlayerController.h"
@@ -31,10 +32,9 @@ Rect Union(const Rect& a, const Rect& b) {
 
 // What a label is to the player, most important first.
 int Importance(const Object& enemy) {
-    const std::string& tag = enemy.tag();
-    if (tag == "Enemy_Larger") return 0;
-    if (tag == "Enemy_Equal") return 1;
-    if (tag == "Enemy_AD") return 3;
+    if (enemy.CompareTag(kTagEnemyLarger)) return 0;
+    if (enemy.CompareTag(kTagEnemyEqual)) return 1;
+    if (enemy.CompareTag(kTagEnemyAD)) return 3;
     return 2;
 }
 
