@@ -129,6 +129,45 @@ TEST(AutoplayTest, FinishesASeaLevelWhileTheEnemiesStandStill) {
     }
 }
 
+// A driver that cannot get on (here the joystick pad is gone) says every ten
+// minutes what it sees, so that a stuck run tells where it stuck.
+TEST(AutoplayTest, SaysWhatItSeesWhenALevelGoesOnFarTooLong) {
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+    ScopedLogCapture log;
+    Engine engine(EngineSettings{.seed = 3});
+    auto host = std::make_unique<host::ScriptedHost>();
+    host->SetActivityAnswer("getGGtype", 0);
+    engine.SetHost(std::move(host));
+    engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+    content::RegisterGameScene(engine);
+    engine.LoadSceneNow("game");
+    std::vector<std::string> lines;
+    autoplay::Options o;
+    o.print = [&](const std::string& line) { lines.push_back(line); };
+    autoplay::Install(engine, o);
+    engine.RunFrames(30, 1.0 / 30);
+    Object* pad = Find("rockerBg");
+    ASSERT_NE(pad, nullptr);
+    pad->SetActive(false);
+    engine.RunFrames(30 * 590, 1.0 / 30);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    engine.RunFrames(30 * 630, 1.0 / 30);
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(lines[i].rfind(i == 0 ? "autoplay: level 0 still going after 600 s"
+                                        : "autoplay: level 0 still going after 1200 s",
+                                 0),
+                  0u);
+        EXPECT_NE(
+            lines[i].find("scene game; open: nothing; host shows: nothing; a creature in play; hand free"),
+            std::string::npos);
+    }
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Seeds, AutoplayChain,
     ::testing::Values(ChainCase{HostKind::Scripted, 11}, ChainCase{HostKind::Scripted, 23},

@@ -324,6 +324,9 @@ void Engine::SetInForeground(bool foreground) {
     if (foreground == foreground_) return;
     foreground_ = foreground;
     Log::Info(foreground ? "the window is back in the foreground" : "the window went to the background");
+    // A game in the background may be ended without notice (a phone's system
+    // does): its progress goes to the disk now.
+    if (!foreground) settingsStore_->Flush();
     UpdatePause();
 }
 

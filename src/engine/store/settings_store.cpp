@@ -204,8 +204,14 @@ struct SettingsStore::Impl {
         // A file SQLite could only open for reading.
         if (sqlite3_db_readonly(db, "main") == 1) return SQLITE_READONLY;
         const char* setup[] = {
+            // A commit is in the write-ahead log when it returns, so it
+            // survives the game being killed at any moment; the log is synced
+            // to the disk at checkpoints, when the game goes to the background
+            // and at exit rather than at every commit (a sync per eaten
+            // creature cost a phone a frame, and a slow disk whole seconds). A
+            // power cut can take back the last commits, never damage the file.
             "PRAGMA journal_mode=WAL",
-            "PRAGMA synchronous=FULL",
+            "PRAGMA synchronous=NORMAL",
             // A few keys: a small write-ahead log, given back to the disk
             // after each checkpoint (a full phone has little to spare).
             "PRAGMA wal_autocheckpoint=64",
@@ -537,6 +543,10 @@ void SettingsStore::Tick() {
 
 bool SettingsStore::Flush() {
     if (impl_->hasPending() && impl_->batchDepth == 0) impl_->TryWrite();
+    // A checkpoint syncs the write-ahead log and the database: what was
+    // committed so far is then safe from a power cut too.
+    if (impl_->db && !impl_->failing)
+        sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return !impl_->hasPending();
 }
 

@@ -2,8 +2,11 @@
 //
 // One SQLite table (key, kind, value). Every value also lives in memory, so
 // reads never touch the disk and nothing the game wrote is lost while the disk
-// cannot take it. The file-backed store runs in WAL mode with full synchronous
-// commits, so a value is on disk when its setter returns true. Keys and values
+// cannot take it. The file-backed store runs in WAL mode: a value is in the
+// file when its setter returns true, so it survives the process being killed;
+// the file is synced to the disk at checkpoints and by `Flush` (the engine
+// flushes when the game goes to the background), so a power cut can take back
+// only the last writes and never damages the file. Keys and values
 // are always bound to prepared statements, never spliced into SQL.
 //
 // Failures:
@@ -105,7 +108,8 @@ class SettingsStore {
     /// Retries writing what is pending, at most about once a second (the
     /// engine calls it every frame; cheap when nothing is pending).
     void Tick();
-    /// Tries now to write what is pending; true when nothing is left.
+    /// Tries now to write what is pending and syncs the file to the disk;
+    /// true when nothing is left.
     bool Flush();
     /// Values written in memory that have not reached the file yet.
     int pendingWrites() const;

@@ -103,7 +103,43 @@ void AutoPlayer::EndLevel(int nextLevel) {
     Print(line);
     level_ = nextLevel;
     levelStart_ = Engine::Get().time();
+    levelStartReal_ = Engine::Get().realTime();
     eats_ = bumps_ = 0;
+    reportAfter_ = 600;
+}
+
+void AutoPlayer::ReportIfStuck() {
+    if (finished || levelStartReal_ < 0) return;
+    const double now = Engine::Get().realTime();
+    if (now - levelStartReal_ < reportAfter_) return;
+    reportAfter_ += 600;
+    Print(DescribeView());
+}
+
+std::string AutoPlayer::DescribeView() {
+    Engine& e = Engine::Get();
+    std::string open;
+    for (const char* panel : {"UpLevelCompelePanel", "UpLevelPanel", "levelUpDialog", "FailPanel",
+                              "speiesInfoDialog", "rockerBg"})
+        if (FindActive(panel)) open += std::string(open.empty() ? "" : ", ") + panel;
+    std::string host;
+    if (Object* layer = Find("HostOverlay"))
+        for (const auto& c : layer->children())
+            if (c->activeInHierarchy()) host += (host.empty() ? "" : ", ") + c->name();
+    bool player = false;
+    if (Object* pool = FindActive("PlayerPool"))
+        for (const auto& c : pool->children()) player = player || c->activeInHierarchy();
+    static const char* const kHands[] = {"free", "steering", "clicking"};
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d still going after %.0f s (%.0f s of game time), %d eats, %d bumps; "
+                  "scene %s; open: %s; host shows: %s; %s; hand %s; game %s",
+                  level_, e.realTime() - levelStartReal_, e.time() - levelStart_, eats_, bumps_,
+                  e.activeScene().name().c_str(), open.empty() ? "nothing" : open.c_str(),
+                  host.empty() ? "nothing" : host.c_str(),
+                  player ? "a creature in play" : "no creature in play", kHands[static_cast<int>(hand_)],
+                  e.paused() ? "paused" : "running");
+    return line;
 }
 
 void AutoPlayer::Watch() {
@@ -444,6 +480,7 @@ void AutoPlayer::Update() {
         level_ = LevelShown();
         if (level_ < 0) return;
         levelStart_ = e.time();
+        levelStartReal_ = e.realTime();
     }
     Watch();
     if (ClickWhenOpen("UpLevelCompelePanel", "compeleBg", "CompeleBtn")) return;
@@ -472,6 +509,7 @@ AutoPlayer* Install(Engine& engine, const Options& options) {
         AutoPlayer* d = driver.TryGet();
         if (!d) return false;
         d->LookAtHostLayer();
+        d->ReportIfStuck();
         return true;
     });
     return p;

@@ -66,6 +66,10 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     /// At the start of every frame, paused or not: deals with the host's layer.
     /// True while the hand is busy with it.
     bool LookAtHostLayer();
+    /// At the start of every frame: a level lasting far longer than any does
+    /// makes the driver say what it sees (every ten minutes of real time), so
+    /// that a run that got stuck tells where.
+    void ReportIfStuck();
 
   private:
     enum class Hand { Free, Steering, Clicking };
@@ -77,6 +81,8 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     void Click(Object* button);
     void Watch();
     void EndLevel(int nextLevel);
+    /// One line of what the driver sees: panels open, the host's layer, its hand.
+    std::string DescribeView();
     void Print(const std::string& line) const;
     int LevelShown();
     /// The active object of that name, as far as the driver can see it.
@@ -91,6 +97,9 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     double levelStart_ = -1;
     int level_ = -1;
     int eats_ = 0, bumps_ = 0;
+    /// Real seconds into the level after which the driver says what it sees.
+    double reportAfter_ = 600;
+    double levelStartReal_ = -1;
     std::vector<Ref<Object>> labelsSeen_;
     bool injuredShown_ = false, failShown_ = false;
     double nextThink_ = 0;
