@@ -26,10 +26,12 @@ ColliderRecord* Tag(int i) {
     return reinterpret_cast<ColliderRecord*>(static_cast<uintptr_t>(0x1000 + 16 * i));
 }
 
-std::vector<ColliderRecord*> Found(PlaneGrid& grid, const b2AABB& box) {
-    std::vector<ColliderRecord*> out{Tag(99)};  // the query replaces what was there
-    grid.Query(box, out);
-    return out;
+std::vector<ColliderRecord*> Found(PlaneGrid& grid, const b2AABB& box, const void* skipOwner = nullptr) {
+    std::vector<PlaneGrid::Found> out{{Tag(99)}};  // the query replaces what was there
+    grid.Query(box, out, skipOwner);
+    std::vector<ColliderRecord*> colliders;
+    for (const auto& f : out) colliders.push_back(f.collider);
+    return colliders;
 }
 
 TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
@@ -60,11 +62,40 @@ TEST(PhysicsGrid, QueriesFindOverlappingEntriesOnceInRegistrationOrder) {
     // A query leaves out the entries of the body asking.
     int body;
     grid.Insert(Tag(4), Box(0, 0, 0.2f, 0.2f), 4, &body);
-    std::vector<ColliderRecord*> out;
-    grid.Query(Box(0, 0, 0.1f, 0.1f), out, &body);
-    EXPECT_EQ(out, (std::vector<ColliderRecord*>{Tag(0), Tag(3)}));
-    grid.Query(Box(0, 0, 0.1f, 0.1f), out);
-    EXPECT_EQ(out, (std::vector<ColliderRecord*>{Tag(0), Tag(3), Tag(4)}));
+    EXPECT_EQ(Found(grid, Box(0, 0, 0.1f, 0.1f), &body), (std::vector<ColliderRecord*>{Tag(0), Tag(3)}));
+    EXPECT_EQ(Found(grid, Box(0, 0, 0.1f, 0.1f)), (std::vector<ColliderRecord*>{Tag(0), Tag(3), Tag(4)}));
+}
+
+TEST(PhysicsGrid, AQueryHandsBackTheCircleWhereItWasLastPlacedAndNoSensor) {
+    PlaneGrid grid;
+    int object;
+    auto circle = [&](float x, float y, float r, bool solid = true) {
+        return PlaneGrid::Shape{&object, b2Vec2(x, y), r, solid};
+    };
+    const uint32_t id = grid.Insert(Tag(1), Box(0, 0, 1, 1), 1, nullptr, circle(0.5f, 0.5f, 0.5f));
+    grid.Insert(Tag(2), Box(0, 0, 2, 2), 2);  // not round
+    std::vector<PlaneGrid::Found> out;
+    grid.Query(Box(0.4f, 0.4f, 0.6f, 0.6f), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].collider, Tag(1));
+    EXPECT_EQ(out[0].object, &object);
+    EXPECT_EQ(out[0].center, b2Vec2(0.5f, 0.5f));
+    EXPECT_EQ(out[0].radius, 0.5f);
+    EXPECT_LT(out[1].radius, 0);
+    // Moved within its cell and across cells: the circle moves with the bounds.
+    for (float x : {1.0f, 3 * PlaneGrid::kCellSize}) {
+        grid.Update(id, Box(x, 0, x + 1, 1), circle(x + 0.5f, 0.5f, 0.5f));
+        grid.Query(Box(x + 0.4f, 0.4f, x + 0.6f, 0.6f), out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out[0].center, b2Vec2(x + 0.5f, 0.5f)) << x;
+    }
+    // A sensor is not found, by its shape or once made one; solid again, it is.
+    grid.Update(id, Box(0, 0, 1, 1), circle(0.5f, 0.5f, 0.5f, false));
+    EXPECT_EQ(Found(grid, Box(0.4f, 0.4f, 0.6f, 0.6f)), std::vector<ColliderRecord*>{Tag(2)});
+    grid.SetSolid(id, true);
+    EXPECT_EQ(Found(grid, Box(0.4f, 0.4f, 0.6f, 0.6f)), (std::vector<ColliderRecord*>{Tag(1), Tag(2)}));
+    grid.SetSolid(id, false);
+    EXPECT_EQ(Found(grid, Box(0.4f, 0.4f, 0.6f, 0.6f)), std::vector<ColliderRecord*>{Tag(2)});
 }
 
 TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {

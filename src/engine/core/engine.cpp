@@ -191,6 +191,11 @@ void Engine::Dispatch(FrameHook which, std::string_view hookName, Hook&& hook) {
     bool leftOut = false;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
+        // A crowd's components and objects do not all fit the nearest
+        // caches: those a few hooks ahead are asked for now, while this one
+        // runs (the component first, its object once the component is near).
+        if (i + 3 < list.size()) __builtin_prefetch(list[i + 3]);
+        if (i + 1 < list.size()) __builtin_prefetch(list[i + 1]->object_);
         const uint64_t order = c->liveOrder_;
         if (order >= limit) break;
         if (c->hooksLeftOut_ & bit) {

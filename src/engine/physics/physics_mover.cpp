@@ -34,7 +34,7 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
     const float totalLength = glm::length(remaining);
     const Vec2 dir = totalLength > 0 ? remaining / totalLength : Vec2(0);
     // The world's scratch lists: no hook runs before this Move is done with them.
-    std::vector<ColliderRecord*>& candidates = moverCandidates_;
+    std::vector<detail::PlaneGrid::Found>& candidates = moverCandidates_;
     candidates.clear();
     std::vector<uint64_t>& touched = moverTouched_;
     touched.clear();
@@ -54,16 +54,25 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         const Vec2 end = p + remaining;
         SweepHit best;
         const ColliderRecord* hitRecord = nullptr;
-        // From the world's records alone: the candidates' Box2D fixtures stay unread.
-        for (const ColliderRecord* c : candidates) {
-            if (c->sensor || c->body->owner == o || c->object == o) continue;
+        for (const detail::PlaneGrid::Found& k : candidates) {
             const float before = best.t;
-            if (c->circleRadius >= 0)
-                SweepCircle(p, remaining, r, tol, FromB2(b2Mul(c->body->xf, c->circleCenter)),
-                            c->circleRadius, best);
-            else
-                SweepFixture(p, remaining, r, tol, c->fixture, c->body->xf, best);
-            if (best.t < before) hitRecord = c;
+            if (k.radius >= 0 && self) {
+                // A circle, from the grid alone: the grid found no sensor and
+                // nothing of this mover's body, and its circle is where the
+                // collider's body was last placed.
+                if (k.object == o) continue;
+                SweepCircle(p, remaining, r, tol, FromB2(k.center), k.radius, best);
+            } else {
+                // From the world's records: the candidates' Box2D fixtures stay unread.
+                const ColliderRecord* c = k.collider;
+                if (c->sensor || c->body->owner == o || c->object == o) continue;
+                if (c->circleRadius >= 0)
+                    SweepCircle(p, remaining, r, tol, FromB2(b2Mul(c->body->xf, c->circleCenter)),
+                                c->circleRadius, best);
+                else
+                    SweepFixture(p, remaining, r, tol, c->fixture, c->body->xf, best);
+            }
+            if (best.t < before) hitRecord = k.collider;
         }
         if (!hitRecord) {
             p = end;

@@ -64,6 +64,7 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     if (link.fixture && link.sensor != c->isTrigger) {
         link.fixture->SetSensor(c->isTrigger);
         link.sensor = c->isTrigger;
+        if (link.gridEntry != detail::PlaneGrid::kNone) grid_->SetSolid(link.gridEntry, !link.sensor);
     }
     if (v == link.versionSeen && bv == link.bodyVersionSeen) return;
     link.versionSeen = v;
@@ -220,11 +221,24 @@ void PhysicsWorld::CatchUpMovers(float dt) {
 
 void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
     if (!c.fixture) return;
-    const b2AABB box = detail::FixtureBounds(c, c.body->xf);
+    detail::PlaneGrid::Shape shape;
+    shape.object = c.object;
+    shape.solid = !c.sensor;
+    b2AABB box;
+    if (c.circleRadius >= 0) {
+        // Worked out as FixtureBounds does; the mover sweeps against this circle.
+        const b2Vec2 p = b2Mul(c.body->xf, c.circleCenter);
+        box.lowerBound.Set(p.x - c.circleRadius, p.y - c.circleRadius);
+        box.upperBound.Set(p.x + c.circleRadius, p.y + c.circleRadius);
+        shape.center = p;
+        shape.radius = c.circleRadius;
+    } else {
+        box = detail::FixtureBounds(c.fixture, c.body->xf);
+    }
     if (c.gridEntry == detail::PlaneGrid::kNone)
-        c.gridEntry = grid_->Insert(&c, box, c.id, c.body);
+        c.gridEntry = grid_->Insert(&c, box, c.id, c.body, shape);
     else
-        grid_->Update(c.gridEntry, box);
+        grid_->Update(c.gridEntry, box, shape);
 }
 
 void PhysicsWorld::PlaceBodyInGrid(BodyRecord& b) {

@@ -65,6 +65,7 @@ namespace detail {
 struct ColliderRecord;
 struct BodyRecord;
 class PlaneGrid;
+struct GridFound;
 
 /// Names a record of a physics world: the world, a slot of its handle table
 /// and that slot's generation. A stale handle (its record released and the slot
@@ -215,8 +216,8 @@ class PhysicsWorld {
     std::vector<PendingContact> pending_;
     // The movers' broad phase: every fixture's bounds where its body is.
     std::unique_ptr<detail::PlaneGrid> grid_;
-    std::vector<detail::ColliderRecord*> moverCandidates_;  // MoveCharacter's broad-phase results
-    std::vector<uint64_t> moverTouched_;                    // MoveCharacter's scratch list of touched ids
+    std::vector<detail::GridFound> moverCandidates_;  // MoveCharacter's broad-phase results
+    std::vector<uint64_t> moverTouched_;              // MoveCharacter's scratch list of touched ids
     struct DynamicBounds {
         Vec2 lo, hi;  // a dynamic body's bounds, widened by how far it may go in a step
     };

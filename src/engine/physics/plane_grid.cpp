@@ -89,14 +89,13 @@ void PlaneGrid::Unlink(uint32_t id) {
 }
 
 void PlaneGrid::Take(uint32_t id, const b2AABB& box) {
-    Entry& e = entries_[id];
-    e.bounds = box;
-    e.cells = CellsOf(box);
+    hot_[id].bounds = box;
+    entries_[id].cells = CellsOf(box);
     Link(id);
 }
 
-uint32_t PlaneGrid::Insert(ColliderRecord* collider, const b2AABB& bounds, uint64_t order,
-                           const void* owner) {
+uint32_t PlaneGrid::Insert(ColliderRecord* collider, const b2AABB& bounds, uint64_t order, const void* owner,
+                           const Shape& shape) {
     uint32_t id;
     if (!free_.empty()) {
         id = free_.back();
@@ -104,47 +103,62 @@ uint32_t PlaneGrid::Insert(ColliderRecord* collider, const b2AABB& bounds, uint6
     } else {
         id = static_cast<uint32_t>(entries_.size());
         entries_.emplace_back();
+        hot_.emplace_back();
+        answers_.emplace_back();
     }
-    Entry& e = entries_[id];
-    e = Entry{};
-    e.collider = collider;
-    e.owner = owner;
-    e.order = order;
+    entries_[id] = Entry{};
+    entries_[id].order = order;
+    Hot& h = hot_[id];
+    h = Hot{};
+    h.owner = owner;
+    h.solid = shape.solid ? 1 : 0;
+    answers_[id] = Found{collider, shape.object, shape.center, shape.radius};
     Take(id, bounds);
     return id;
 }
 
 void PlaneGrid::Update(uint32_t id, const b2AABB& bounds) {
-    Entry& e = entries_[id];
     const CellRange cells = CellsOf(bounds);
-    if (cells == e.cells) {
-        e.bounds = bounds;
+    if (cells == entries_[id].cells) {
+        hot_[id].bounds = bounds;
         return;
     }
     Unlink(id);
     Take(id, bounds);
 }
 
+void PlaneGrid::Update(uint32_t id, const b2AABB& bounds, const Shape& shape) {
+    Found& f = answers_[id];
+    f.object = shape.object;
+    f.center = shape.center;
+    f.radius = shape.radius;
+    hot_[id].solid = shape.solid ? 1 : 0;
+    Update(id, bounds);
+}
+
 void PlaneGrid::Remove(uint32_t id) {
     Unlink(id);
     entries_[id] = Entry{};
+    hot_[id] = Hot{};
+    answers_[id] = Found{};
     free_.push_back(id);
 }
 
-void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, const void* skipOwner) {
+void PlaneGrid::Query(const b2AABB& box, std::vector<Found>& out, const void* skipOwner) {
     out.clear();
     size_t n = 0;
     if (++stamp_ == 0) {  // the stamps wrapped: none may look current
-        for (Entry& e : entries_) e.stamp = 0;
+        for (Hot& h : hot_) h.stamp = 0;
         stamp_ = 1;
     }
-    // Written always and counted when it is new, overlaps and is not the asker's: few branches.
+    // Written always and counted when it is new, solid, overlaps and is not
+    // the asker's: few branches.
     auto consider = [&](uint32_t id) {
-        Entry& e = entries_[id];
-        const bool fresh = e.stamp != stamp_;
-        e.stamp = stamp_;
+        Hot& h = hot_[id];
+        const bool fresh = h.stamp != stamp_;
+        h.stamp = stamp_;
         found_[n] = id;
-        n += fresh & Overlap(e.bounds, box) & (e.owner != skipOwner || !skipOwner);
+        n += fresh & (h.solid != 0) & Overlap(h.bounds, box) & (h.owner != skipOwner || !skipOwner);
     };
     // Room for every id of a list before it is read.
     auto room = [&](size_t more) {
@@ -156,7 +170,7 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, cons
         // A reach wider than the grid holds: reading every entry is cheaper.
         room(entries_.size());
         for (uint32_t id = 0; id < entries_.size(); ++id)
-            if (entries_[id].collider) consider(id);
+            if (answers_[id].collider) consider(id);
     } else {
         // The buckets are asked for together, before the walls are read: their
         // cache misses overlap rather than follow one another.
@@ -190,7 +204,7 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<ColliderRecord*>& out, cons
             found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(n), [this](uint32_t a, uint32_t b) {
                 return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
             });
-    for (size_t i = 0; i < n; ++i) out.push_back(entries_[found_[i]].collider);
+    for (size_t i = 0; i < n; ++i) out.push_back(answers_[found_[i]]);
 }
 
 }  // namespace pe::detail

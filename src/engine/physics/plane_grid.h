@@ -9,6 +9,12 @@
 // An entry wider than kMaxCells cells (an arena wall) sits in one list that
 // every query reads. Buckets and scratch lists keep their capacity, so a
 // running scene allocates nothing here.
+//
+// What a query reads of every entry it meets (bounds, owner, whether it is
+// solid) is kept apart from the rest, 32 bytes an entry, so that a crowd's
+// entries stay in the nearest cache; a round fixture's circle comes back with
+// what a query finds, so a mover sweeps against it without reading the
+// collider's records.
 #pragma once
 #include <box2d/b2_collision.h>
 
@@ -19,6 +25,24 @@ namespace pe::detail {
 
 struct ColliderRecord;
 
+/// What a grid entry stands for besides its bounds: the object its collider
+/// sits on, a round fixture's circle in the world (radius < 0 for any other
+/// shape), and whether it is solid (a sensor is never found).
+struct GridShape {
+    const void* object = nullptr;
+    b2Vec2 center{0, 0};
+    float radius = -1;
+    bool solid = true;
+};
+
+/// What a grid query hands back of an entry it found.
+struct GridFound {
+    ColliderRecord* collider = nullptr;
+    const void* object = nullptr;  ///< The collider's object.
+    b2Vec2 center{0, 0};           ///< A round fixture's centre in the world.
+    float radius = -1;             ///< Below 0: not a circle (read the collider).
+};
+
 class PlaneGrid {
   public:
     static constexpr uint32_t kNone = ~0u;
@@ -27,19 +51,26 @@ class PlaneGrid {
 
     PlaneGrid();
 
+    using Shape = GridShape;
+    /// What a query hands back of an entry it found.
+    using Found = GridFound;
+
     /// Lists a collider's fixture with its bounds; `order` sorts query results (the
     /// collider's registration id) and `owner` names its body for Query to
     /// leave out. Returns the entry's id.
     uint32_t Insert(ColliderRecord* collider, const b2AABB& bounds, uint64_t order,
-                    const void* owner = nullptr);
-    /// New bounds for an entry.
+                    const void* owner = nullptr, const Shape& shape = {});
+    /// New bounds for an entry (its shape kept, or given anew).
     void Update(uint32_t id, const b2AABB& bounds);
+    void Update(uint32_t id, const b2AABB& bounds, const Shape& shape);
+    /// A sensor is left out of queries; a solid entry is found again.
+    void SetSolid(uint32_t id, bool solid) { hot_[id].solid = solid ? 1 : 0; }
     void Remove(uint32_t id);
-    /// The colliders whose bounds overlap `box` (touching counts), each once,
+    /// The solid entries whose bounds overlap `box` (touching counts), each once,
     /// in `order`, but for those of `skipOwner`; replaces the contents of `out`.
-    void Query(const b2AABB& box, std::vector<ColliderRecord*>& out, const void* skipOwner = nullptr);
+    void Query(const b2AABB& box, std::vector<Found>& out, const void* skipOwner = nullptr);
     /// The bounds an entry was last given.
-    const b2AABB& bounds(uint32_t id) const { return entries_[id].bounds; }
+    const b2AABB& bounds(uint32_t id) const { return hot_[id].bounds; }
     /// Number of entries (tests).
     size_t size() const { return entries_.size() - free_.size(); }
 
@@ -49,13 +80,17 @@ class PlaneGrid {
         bool operator==(const CellRange& o) const = default;
         int64_t count() const { return int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
     };
-    struct Entry {
+    // Read for every entry a query meets.
+    struct alignas(32) Hot {
         b2AABB bounds{};
-        ColliderRecord* collider = nullptr;
         const void* owner = nullptr;
+        uint32_t stamp = 0;
+        uint32_t solid = 1;
+    };
+    // Read for the entries it finds, or when an entry is moved.
+    struct Entry {
         uint64_t order = 0;
         CellRange cells;
-        uint32_t stamp = 0;
         bool wide = false;
     };
     // A bucket holds its first few ids itself, so a query reading it touches
@@ -71,6 +106,8 @@ class PlaneGrid {
     void Unlink(uint32_t id);
     void Take(uint32_t id, const b2AABB& box);
 
+    std::vector<Hot> hot_;
+    std::vector<Found> answers_;  // by id: what a query hands back (no collider: a free id)
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
     uint32_t& IdAt(uint32_t bucket, uint32_t i) {
