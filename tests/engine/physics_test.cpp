@@ -246,6 +246,46 @@ TEST_F(PhysicsTest, MoverSlidesAlongAWallAndReportsIt) {
     EXPECT_NEAR(e->GetComponent<ContactProbe>()->lastCollision.normal.x, -1.0f, 1e-4f);
 }
 
+// Moves its mover back out on the first hit it hears of, and adds a component
+// while it is being told.
+class StepsBackOnHit : public Behaviour<StepsBackOnHit> {
+    PE_COMPONENT(StepsBackOnHit)
+  public:
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        heard.push_back(hit.gameObject->name());
+        if (heard.size() > 1) return;
+        gameObject()->AddComponent<ContactProbe>();
+        hit.controller->Move(Vec3(-0.5f, 0, -0.5f));
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(PhysicsTest, AHookThatMovesTheMoverAgainStillHearsEveryHitOfTheFirstMove) {
+    // A corner: one diagonal Move meets both walls.
+    Wall("east", Vec3(2, 0, 0), Vec3(1, 1, 20));
+    Wall("north", Vec3(0, 0, 2), Vec3(20, 1, 1));
+    Object* e = Object::Create("mover");
+    e->AddComponent<CharacterController>()->radius = 0.4f;
+    auto* probe = e->AddComponent<StepsBackOnHit>();
+    auto* cc = e->GetComponent<CharacterController>();
+    Ticks(1);
+    e->SetPosition(Vec3(1.0f, 0, 1.0f));
+    cc->Move(Vec3(1, 0, 1));
+    ASSERT_EQ(probe->heard.size(), 2u) << ::testing::PrintToString(probe->heard);
+    EXPECT_NE(probe->heard[0], probe->heard[1]);
+    // The component added meanwhile hears the contacts that follow, not the
+    // hits; the step back is the last Move.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"mover.Collision:east", "mover.Collision:north"}));
+    EXPECT_TRUE(cc->lastHits().empty());
+    EXPECT_NEAR(e->position().x, 1.5f - 0.4f - 0.5f, 0.01f);
+    // A Move that no hook follows keeps its hits.
+    probe->heard.clear();
+    probe->heard.push_back("before");
+    cc->Move(Vec3(1, 0, 0));
+    ASSERT_EQ(cc->lastHits().size(), 1u);
+    EXPECT_EQ(cc->lastHits()[0].gameObject->name(), "east");
+}
+
 TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
     Wall("wall", Vec3(0, 0, 0), Vec3(4, 1, 4));
     Object* e = Enemy("enemy", Vec3(0.5f, 0, 0));

@@ -27,6 +27,7 @@ PlaneShape CharacterController::planeShape() const {
 }
 
 CollisionFlags CharacterController::Move(const Vec3& motion) {
+    const uint64_t move = ++moves_;
     hits_.clear();
     flags_ = CollisionFlags::None;
     Object* o = gameObject();
@@ -36,16 +37,38 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     engine.physics().MoveCharacter(*this, motion, hits_, entered);
     if (hits_.empty()) return flags_;
     flags_ = CollisionFlags::Sides;
-    // Over copies: a hook may move this mover again or change the components.
-    const auto hits = hits_;
+    // A hook may move this mover again (making hits of its own) or change the
+    // components: the hits are delivered from here, to the components there
+    // were. A component is freed only at the end of the frame or with its
+    // scene, and a scene that went ends the delivery.
+    std::vector<ControllerColliderHit> hits = std::move(hits_);
+    hits_.clear();
     const auto flags = flags_;
-    const auto components = o->components();
+    constexpr size_t kInPlace = 16;
+    Component* inPlace[kInPlace];
+    std::vector<Component*> spilled;
+    const auto& list = o->components();
+    Component** components = inPlace;
+    if (list.size() > kInPlace) {
+        spilled.resize(list.size());
+        components = spilled.data();
+    }
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) components[i] = list[i].get();
+    const uint64_t loads = engine.sceneLoads();
     for (const ControllerColliderHit& hit : hits)
-        for (const auto& c : components) {
+        for (size_t i = 0; i < count; ++i) {
+            if (engine.sceneLoads() != loads) return flags;
+            Component* c = components[i];
             if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-            engine.Guard(c.get(), "OnControllerColliderHit", [&] { c->OnControllerColliderHit(hit); });
+            engine.Guard(c, "OnControllerColliderHit", [&] { c->OnControllerColliderHit(hit); });
         }
-    for (size_t i : entered) engine.physics().DeliverMoverContact(hits[i]);
+    for (size_t i : entered) {
+        if (engine.sceneLoads() != loads) return flags;
+        engine.physics().DeliverMoverContact(hits[i]);
+    }
+    // No hook moved it again: these stay the hits of its last Move.
+    if (moves_ == move) hits_ = std::move(hits);
     return flags;
 }
 

@@ -70,6 +70,7 @@ class CharacterController : public ColliderOf<CharacterController> {
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits_;
+    uint64_t moves_ = 0;               // Moves begun, to tell one that a hook made
     std::vector<uint64_t> touching_;   // registration ids of the colliders the last Move touched
     detail::PhysicsLink bodyPhysics_;  // the body part (the collider part is physics_)
 };

@@ -199,11 +199,17 @@ void PlaneGrid::Query(const b2AABB& box, std::vector<Found>& out, const void* sk
                     for (uint32_t id : spill_[b]) consider(id);
             }
     }
-    if (n > 1)
-        std::sort(
-            found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(n), [this](uint32_t a, uint32_t b) {
-                return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
-            });
+    auto before = [this](uint32_t a, uint32_t b) {
+        return entries_[a].order != entries_[b].order ? entries_[a].order < entries_[b].order : a < b;
+    };
+    if (n <= 8) {
+        // A handful (the common case): sorted in place.
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && before(found_[j], found_[j - 1]); --j)
+                std::swap(found_[j], found_[j - 1]);
+    } else {
+        std::sort(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(n), before);
+    }
     for (size_t i = 0; i < n; ++i) out.push_back(answers_[found_[i]]);
 }
 
