@@ -28,6 +28,12 @@ $SUDO mkdir -p "$chroot_dir/proc"
 $SUDO mount -t proc proc "$chroot_dir/proc"
 trap '$SUDO umount "$chroot_dir/proc" 2>/dev/null || true' EXIT
 $SUDO chroot "$chroot_dir" /usr/bin/primordial --version
+# The desktop runtime the executable loads for a window: installed, with every
+# library it needs.
+$SUDO chroot "$chroot_dir" /bin/sh -c 'm=$(ls /usr/lib/primordial/libprimordial_desktop.so \
+  /usr/lib/*/primordial/libprimordial_desktop.so 2>/dev/null | head -n1)
+  [ -n "$m" ] || { echo "check-package: no desktop runtime installed" >&2; exit 1; }
+  if ldd "$m" | grep "not found"; then echo "check-package: $m misses libraries" >&2; exit 1; fi'
 $SUDO chroot "$chroot_dir" /usr/bin/primordial --headless --frames 120 --save-dir /tmp/primordial-check \
   2>"$build/check-run.log"
 if grep -q '^\[error\]' "$build/check-run.log"; then

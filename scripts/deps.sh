@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libepoxy-dev libglm-dev libbox2d-dev nlohmann-json3-dev libtweeny-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
-  libfontconfig-dev fonts-wqy-microhei fonts-league-spartan
+  libfontconfig-dev libpng-dev fonts-wqy-microhei fonts-league-spartan
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 debootstrap

@@ -5,15 +5,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/desktop_link.h"
 #include "content/ads/ad_demo_scene.h"
 #include "content/ads/ad_manager_object.h"
 #include "content/scenes/game_scene.h"
 #include "content/scenes/loading_scene.h"
 #include "content/scenes/start_scene.h"
 #include "content/showcase/showcase_scene.h"
-#include "desktop/audio_sdl.h"
 #include "desktop/runtime.h"
-#include "desktop/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/host/bridge.h"
 #include "game/ads/ADManager.h"
@@ -36,12 +35,6 @@
 namespace app {
 
 namespace {
-
-std::filesystem::path ExecutableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
 
 bool ConfigureHost(pe::Engine& engine, const Options& o) {
     const bool domestic = o.flavour == "domestic";
@@ -139,7 +132,7 @@ bool ConfigureEngine(pe::Engine& engine, const Options& o) {
     res.SetDataPath(exeDir.string());
 
     if (!ConfigureHost(engine, o)) return false;
-    pe::desktop::InstallImageDecoder(engine);
+    engine.SetImageDecoder(PictureDecoder());
 
     if (!o.date.empty()) engine.clock().SetDate(o.date);  // checked with the options
     return true;
@@ -175,9 +168,11 @@ int RunInWindow(pe::Engine& engine, const Options& o, std::function<bool(pe::Eng
         w.pauseInBackground = false;
         w.takeInput = false;
     }
-    pe::desktop::InstallInterfaceBackend(engine);
-    pe::desktop::InstallAudio(engine);
-    return pe::desktop::RunWindowed(engine, w, std::move(perFrame));
+    const pe::desktop::ModuleApi* desktop = Desktop();
+    if (!desktop) return 1;
+    desktop->installInterfaceBackend(engine);
+    desktop->installAudio(engine);
+    return desktop->runWindowed(engine, w, std::move(perFrame));
 }
 
 }  // namespace app

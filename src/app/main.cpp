@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/configuration.h"
+#include "app/desktop_link.h"
 #include "app/options.h"
-#include "desktop/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scenario/scenario.h"
@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
 
     if (scenario)
         scenario->screenshot = [](const std::string& path) {
-            pe::desktop::RequestScreenshot(path);
-            return true;
+            const pe::desktop::ModuleApi* desktop = app::Desktop();
+            if (desktop) desktop->requestScreenshot(path);
+            return desktop != nullptr;
         };
     // --seconds and --frames are handed to the window, which counts its own
     // clock: real time, or simulated time when a scenario runs.

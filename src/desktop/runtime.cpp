@@ -215,17 +215,6 @@ int DisplayRate(SDL_Window* w) {
 
 }  // namespace
 
-bool ParseScreenshotSpec(const std::string& text, std::pair<std::string, double>& out) {
-    const size_t at = text.rfind('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return false;
-    const std::string seconds = text.substr(at + 1);
-    char* end = nullptr;
-    const double s = std::strtod(seconds.c_str(), &end);
-    if (!end || *end != '\0' || !(s >= 0)) return false;
-    out = {text.substr(0, at), s};
-    return true;
-}
-
 namespace {
 std::vector<std::string> g_requestedShots;
 }  // namespace

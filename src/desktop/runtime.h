@@ -2,6 +2,7 @@
 // SDL (mouse as the primary pointer, y flipped to a bottom-left origin; touch
 // when present; keys), the 3D pass and the registered overlay pass, screenshots.
 #pragma once
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -55,7 +56,16 @@ struct WindowOptions {
 void RequestScreenshot(const std::string& path);
 
 /// Parses "FILE@SECONDS" into `out`; false when it is malformed.
-bool ParseScreenshotSpec(const std::string& text, std::pair<std::string, double>& out);
+inline bool ParseScreenshotSpec(const std::string& text, std::pair<std::string, double>& out) {
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return false;
+    const std::string seconds = text.substr(at + 1);
+    char* end = nullptr;
+    const double s = std::strtod(seconds.c_str(), &end);
+    if (!end || *end != '\0' || !(s >= 0)) return false;
+    out = {text.substr(0, at), s};
+    return true;
+}
 
 /// Opens the window and runs frames until the window closes, the run's length
 /// is reached or `perFrame` (called before each frame; may be empty) returns

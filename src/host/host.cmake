@@ -12,7 +12,9 @@ if(PRIMORDIAL_JNI AND JNI_FOUND AND JAVA_JVM_LIBRARY AND Java_JAVAC_EXECUTABLE)
   message(STATUS "JNI host: ${JAVA_JVM_LIBRARY}")
   target_compile_definitions(pe_host PUBLIC PRIMORDIAL_HAS_JNI=1)
   target_include_directories(pe_host PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
-  target_link_libraries(pe_host PUBLIC ${JAVA_JVM_LIBRARY})
+  # libjvm is loaded when a Java VM is first started, not with the executable.
+  target_compile_definitions(pe_host PRIVATE PRIMORDIAL_JVM_LIBRARY="${JAVA_JVM_LIBRARY}")
+  target_link_libraries(pe_host PUBLIC ${CMAKE_DL_LIBS})
 
   file(GLOB_RECURSE HOST_JAVA_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/java/*.java)
   set(HOST_JAVA_CLASSES ${CMAKE_BINARY_DIR}/java-classes)

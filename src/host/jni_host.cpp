@@ -1,8 +1,11 @@
 #ifdef PRIMORDIAL_HAS_JNI
 #include "host/jni_host.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "host/host_call.h"
@@ -184,12 +187,48 @@ int32_t JniHost::CallActivityInt(const std::string& method) {
     return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// The Java VM's two entry points, from libjvm loaded when a VM is first asked
+// for: a game that never starts one (any host but this) does not load it.
+struct JvmEntries {
+    jint (*getCreated)(JavaVM**, jsize, jsize*) = nullptr;
+    jint (*create)(JavaVM**, void**, void*) = nullptr;
+    std::string error;
+};
+
+const JvmEntries& Jvm() {
+    static const JvmEntries entries = [] {
+        JvmEntries e;
+        void* lib = dlopen(PRIMORDIAL_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) {
+            const char* why = dlerror();
+            e.error =
+                std::string("the Java VM library cannot be loaded: ") + (why ? why : PRIMORDIAL_JVM_LIBRARY);
+            return e;
+        }
+        e.getCreated = reinterpret_cast<decltype(e.getCreated)>(dlsym(lib, "JNI_GetCreatedJavaVMs"));
+        e.create = reinterpret_cast<decltype(e.create)>(dlsym(lib, "JNI_CreateJavaVM"));
+        if (!e.getCreated || !e.create)
+            e.error = std::string(PRIMORDIAL_JVM_LIBRARY) + " has no JNI entry points";
+        return e;
+    }();
+    return entries;
+}
+
+}  // namespace
+
 JavaVM* JniHost::StartVm(const std::string& classPath, std::string* error) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
+    const JvmEntries& jvm = Jvm();
+    if (!jvm.error.empty()) {
+        if (error) *error = jvm.error;
+        return nullptr;
+    }
     JavaVM* existing = nullptr;
     jsize count = 0;
-    if (JNI_GetCreatedJavaVMs(&existing, 1, &count) == JNI_OK && count > 0) return existing;
+    if (jvm.getCreated(&existing, 1, &count) == JNI_OK && count > 0) return existing;
     std::string cp = "-Djava.class.path=" + classPath;
     JavaVMOption options[] = {
         {const_cast<char*>(cp.c_str()), nullptr},
@@ -205,7 +244,7 @@ JavaVM* JniHost::StartVm(const std::string& classPath, std::string* error) {
     init.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    const jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &init);
+    const jint rc = jvm.create(&vm, reinterpret_cast<void**>(&env), &init);
     if (rc != JNI_OK) {
         if (error) *error = "JNI_CreateJavaVM failed with code " + std::to_string(rc);
         return nullptr;

@@ -1,0 +1,142 @@
+// The executable and the desktop runtime module: a headless run loads none of
+// SDL or GL, a window without the module says so in one line, and the
+// executable's own PNG decoder reads what the game writes and refuses the rest.
+#include "app/desktop_link.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/ui/png_encoder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+
+ShellRun Shell(const std::string& cmd) {
+    ShellRun r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int w = pclose(p);
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    return r;
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "pe-desktop-link-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+TEST(DesktopModule, AHeadlessRunLoadsNoSdlAndAWindowWithoutTheModuleSaysWhy) {
+    TempDir dir;
+    const std::string save = "--save-dir " + (dir.path() / "save").string();
+    // The dynamic loader names every library it loads.
+    const ShellRun headless = Shell("LD_DEBUG=files " + std::string(PRIMORDIAL_BINARY) +
+                                    " --headless --scene game --frames 2 --ad-mode 0 " + save);
+    ASSERT_EQ(headless.status, 0) << headless.output.substr(0, 2000);
+    EXPECT_NE(headless.output.find("file=libpng16"), std::string::npos) << "LD_DEBUG printed nothing";
+    for (const char* lib : {"libSDL2", "libepoxy", "libGL", "libprimordial_desktop"})
+        EXPECT_EQ(headless.output.find(std::string("file=") + lib), std::string::npos) << lib;
+
+    // A copy of the executable with no module beside it: headless plays, a
+    // window cannot open and says why.
+    const fs::path lone = dir.path() / "primordial";
+    fs::copy_file(PRIMORDIAL_BINARY, lone);
+    const ShellRun alone = Shell(lone.string() + " --headless --scene game --frames 2 --ad-mode 0 " + save);
+    EXPECT_EQ(alone.status, 0) << alone.output.substr(0, 2000);
+    const ShellRun window = Shell(lone.string() + " --scene game --frames 2 --ad-mode 0 " + save);
+    EXPECT_EQ(window.status, 1);
+    EXPECT_NE(window.output.find(
+                  "primordial: the desktop runtime cannot be loaded (no libprimordial_desktop.so in " +
+                  dir.path().string()),
+              std::string::npos)
+        << window.output.substr(0, 2000);
+}
+
+TEST(PngDecoder, ReadsWhatTheGameWritesAndRefusesTheRest) {
+    // An odd size with every channel different, alpha included.
+    const int w = 5, h = 3;
+    std::vector<uint8_t> pixels(w * h * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::vector<uint8_t> png = pe::EncodePng(w, h, pixels.data());
+    int gotW = 0, gotH = 0;
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(app::DecodePng(png, gotW, gotH, got));
+    EXPECT_EQ(gotW, w);
+    EXPECT_EQ(gotH, h);
+    EXPECT_EQ(got, pixels);
+
+    // A header claiming 20000 x 20000 pixels (1.6 GB as RGBA, which libpng
+    // would read): refused before anything that size is asked for.
+    std::vector<uint8_t> huge = png;
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(16, 20000);  // IHDR width
+    put32(20, 20000);  // IHDR height
+    put32(29, static_cast<uint32_t>(
+                  crc32(0, huge.data() + 12, 17)));  // the chunk's check, so only the size is wrong
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case refused[] = {
+        {"nothing", {}},
+        {"cut short", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"a JPEG's first bytes", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0}},
+    };
+    for (const Case& c : refused) {
+        got = {1, 2, 3};
+        EXPECT_FALSE(app::DecodePng(c.bytes, gotW, gotH, got)) << c.what;
+    }
+    // The large one in a child allowed 256 MB more than it has: asking for the
+    // pixels would fail there.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t limit =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+        const rlimit rl{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+        try {
+            _exit(app::DecodePng(huge, gotW, gotH, got) ? 1 : 0);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: decoded; 2: no limit could be set; 3: it asked for the pixels";
+}
+
+}  // namespace
