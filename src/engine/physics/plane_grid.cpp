@@ -10,7 +10,7 @@ constexpr uint32_t kBucketBits = 12;
 constexpr uint32_t kNearCells = 9;  // a query covering at most this many cells prefetches their buckets
 constexpr float kCellLimit = float(1 << 24);  // far-off (or not-a-number) bounds share the edge cells
 
-int CellCoord(float v) {
+[[gnu::always_inline]] inline int CellCoord(float v) {
     const float c = v * (1.0f / PlaneGrid::kCellSize);
     if (!(c > -kCellLimit)) return -(1 << 24);
     if (!(c < kCellLimit)) return 1 << 24;
@@ -50,7 +50,7 @@ void PlaneGrid::DropFromBucket(uint32_t bucket, uint32_t id) {
     }
 }
 
-PlaneGrid::CellRange PlaneGrid::CellsOf(const b2AABB& box) {
+[[gnu::always_inline]] inline PlaneGrid::CellRange PlaneGrid::CellsOf(const b2AABB& box) {
     CellRange r;
     r.x0 = CellCoord(box.lowerBound.x);
     r.y0 = CellCoord(box.lowerBound.y);
