@@ -15,28 +15,15 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/shell_run.h"
 #include "engine/ui/png_encoder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellRun {
-    int status = -1;
-    std::string output;
-};
-
-ShellRun Shell(const std::string& cmd) {
-    ShellRun r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int w = pclose(p);
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return r;
-}
+using testsupport::Shell;
+using testsupport::ShellRun;
 
 class TempDir {
   public:

@@ -10,27 +10,17 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/shell_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string output;  // standard error and output together
-};
+using GameRun = testsupport::ShellRun;
 
 // Runs the game with the arguments (a shell word list) and waits for it.
 GameRun Primordial(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(PRIMORDIAL_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int w = pclose(p);
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return r;
+    return testsupport::Shell(std::string(PRIMORDIAL_BINARY) + " " + args);
 }
 
 class Options : public ::testing::Test {
