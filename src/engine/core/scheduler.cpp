@@ -99,17 +99,18 @@ void Scheduler::Resume(Routine& r) {
         r.stopped = true;
     }
     if (r.handle.done()) r.stopped = true;
+    if (r.stopped) anyStopped_ = true;
 }
 
 void Scheduler::Stop(uint64_t id) {
     for (auto& r : routines_)
-        if (r->id == id) r->stopped = true;
+        if (r->id == id) r->stopped = anyStopped_ = true;
     Sweep();
 }
 
 void Scheduler::StopAll(const Component* owner) {
     for (auto& r : routines_)
-        if (r->owner == owner) r->stopped = true;
+        if (r->owner == owner) r->stopped = anyStopped_ = true;
     Sweep();
 }
 
@@ -132,7 +133,7 @@ void Scheduler::ResumeWhere(Pred&& ready) {
         Routine& r = *routines_[i];
         if (r.stopped) continue;
         if (r.alive.expired()) {
-            r.stopped = true;
+            r.stopped = anyStopped_ = true;
             continue;
         }
         if (ready(r)) Resume(r);
@@ -170,7 +171,9 @@ void Scheduler::Forget(const Component* owner) {
 }
 
 void Scheduler::Sweep() {
-    if (depth_ > 0) return;
+    // Only when a coroutine has stopped since the last sweep: most passes stop none.
+    if (depth_ > 0 || !anyStopped_) return;
+    anyStopped_ = false;
     for (auto& r : routines_)
         if (r->stopped && r->handle) {
             r->handle.destroy();
