@@ -99,7 +99,10 @@ void Scheduler::Resume(Routine& r) {
         r.stopped = true;
     }
     if (r.handle.done()) r.stopped = true;
-    if (r.stopped) anyStopped_ = true;
+    if (r.stopped)
+        anyStopped_ = true;
+    else if (r.handle.promise().wait.kind == CoroutineWait::Kind::PhysicsStep)
+        physicsWaiters_ = true;
 }
 
 void Scheduler::Stop(uint64_t id) {
@@ -162,6 +165,9 @@ void Scheduler::ResumeDue(double gameNow, double realNow) {
 }
 
 void Scheduler::ResumePhysicsWaiters() {
+    // Only a coroutine resumed since the last pass can have come to wait for a step.
+    if (!physicsWaiters_) return;
+    physicsWaiters_ = false;
     ResumeWhere([](Routine& r) { return r.handle.promise().wait.kind == CoroutineWait::Kind::PhysicsStep; });
 }
 

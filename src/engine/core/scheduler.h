@@ -79,8 +79,9 @@ class Scheduler {
     std::vector<std::unique_ptr<Routine>> routines_;
     uint64_t nextOrder_ = 1;
     uint64_t nextId_ = 1;
-    bool anyStopped_ = false;  // a coroutine stopped since the last sweep
-    int depth_ = 0;            // > 0 while a coroutine runs: frames are freed only after
+    bool anyStopped_ = false;      // a coroutine stopped since the last sweep
+    bool physicsWaiters_ = false;  // a coroutine came to wait for a physics step since the last pass
+    int depth_ = 0;                // > 0 while a coroutine runs: frames are freed only after
 };
 
 }  // namespace pe
