@@ -55,24 +55,19 @@ void PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion,
         SweepHit best;
         const ColliderRecord* hitRecord = nullptr;
         for (const detail::PlaneGrid::Found& k : candidates) {
+            // The grid found no sensor and, for a mover with a body, nothing of
+            // that body: a circle is swept from the grid alone (it is where its
+            // body was last placed); anything else from the world's records,
+            // the candidates' Box2D fixtures unread.
+            const ColliderRecord* c = k.collider;
+            if (k.object == o) continue;
+            if ((k.radius < 0 || !self) && (c->sensor || c->body->owner == o)) continue;
             const float before = best.t;
-            if (k.radius >= 0 && self) {
-                // A circle, from the grid alone: the grid found no sensor and
-                // nothing of this mover's body, and its circle is where the
-                // collider's body was last placed.
-                if (k.object == o) continue;
+            if (k.radius >= 0)
                 SweepCircle(p, remaining, r, tol, FromB2(k.center), k.radius, best);
-            } else {
-                // From the world's records: the candidates' Box2D fixtures stay unread.
-                const ColliderRecord* c = k.collider;
-                if (c->sensor || c->body->owner == o || c->object == o) continue;
-                if (c->circleRadius >= 0)
-                    SweepCircle(p, remaining, r, tol, FromB2(b2Mul(c->body->xf, c->circleCenter)),
-                                c->circleRadius, best);
-                else
-                    SweepFixture(p, remaining, r, tol, c->fixture, c->body->xf, best);
-            }
-            if (best.t < before) hitRecord = k.collider;
+            else
+                SweepFixture(p, remaining, r, tol, c->fixture, c->body->xf, best);
+            if (best.t < before) hitRecord = c;
         }
         if (!hitRecord) {
             p = end;

@@ -114,14 +114,17 @@ inline b2AABB FixtureBounds(const b2Fixture* f, const b2Transform& xf) {
     f->GetShape()->ComputeAABB(&box, xf, 0);
     return box;
 }
+/// The bounds of a circle of radius `r` at `p`.
+inline b2AABB CircleBounds(const b2Vec2& p, float r) {
+    b2AABB box;
+    box.lowerBound.Set(p.x - r, p.y - r);
+    box.upperBound.Set(p.x + r, p.y + r);
+    return box;
+}
 /// A collider's fixture bounds with its body at `xf`.
 inline b2AABB FixtureBounds(const ColliderRecord& c, const b2Transform& xf) {
     if (c.circleRadius < 0) return FixtureBounds(c.fixture, xf);
-    const b2Vec2 p = b2Mul(xf, c.circleCenter);
-    b2AABB box;
-    box.lowerBound.Set(p.x - c.circleRadius, p.y - c.circleRadius);
-    box.upperBound.Set(p.x + c.circleRadius, p.y + c.circleRadius);
-    return box;
+    return CircleBounds(b2Mul(xf, c.circleCenter), c.circleRadius);
 }
 
 /// True when a collider may take part in an event now.

@@ -224,17 +224,13 @@ void PhysicsWorld::PlaceInGrid(ColliderRecord& c) {
     detail::PlaneGrid::Shape shape;
     shape.object = c.object;
     shape.solid = !c.sensor;
-    b2AABB box;
     if (c.circleRadius >= 0) {
-        // Worked out as FixtureBounds does; the mover sweeps against this circle.
-        const b2Vec2 p = b2Mul(c.body->xf, c.circleCenter);
-        box.lowerBound.Set(p.x - c.circleRadius, p.y - c.circleRadius);
-        box.upperBound.Set(p.x + c.circleRadius, p.y + c.circleRadius);
-        shape.center = p;
+        // The mover sweeps against this circle.
+        shape.center = b2Mul(c.body->xf, c.circleCenter);
         shape.radius = c.circleRadius;
-    } else {
-        box = detail::FixtureBounds(c.fixture, c.body->xf);
     }
+    const b2AABB box = c.circleRadius >= 0 ? detail::CircleBounds(shape.center, shape.radius)
+                                           : detail::FixtureBounds(c.fixture, c.body->xf);
     if (c.gridEntry == detail::PlaneGrid::kNone)
         c.gridEntry = grid_->Insert(&c, box, c.id, c.body, shape);
     else

@@ -101,7 +101,11 @@ void AutoPlayer::EndLevel(int nextLevel) {
     std::snprintf(line, sizeof line, "autoplay: level %d done in %.1f s of game time, %d eats, %d bumps",
                   r.level, r.seconds, r.eats, r.bumps);
     Print(line);
-    level_ = nextLevel;
+    BeginLevel(nextLevel);
+}
+
+void AutoPlayer::BeginLevel(int level) {
+    level_ = level;
     levelStart_ = Engine::Get().time();
     levelStartReal_ = Engine::Get().realTime();
     eats_ = bumps_ = 0;
@@ -477,10 +481,9 @@ void AutoPlayer::Update() {
         return;
     }
     if (level_ < 0 || levelStart_ < 0) {
-        level_ = LevelShown();
-        if (level_ < 0) return;
-        levelStart_ = e.time();
-        levelStartReal_ = e.realTime();
+        const int shown = LevelShown();
+        if (shown < 0) return;
+        BeginLevel(shown);
     }
     Watch();
     if (ClickWhenOpen("UpLevelCompelePanel", "compeleBg", "CompeleBtn")) return;

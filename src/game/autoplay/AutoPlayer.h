@@ -81,6 +81,8 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     void Click(Object* button);
     void Watch();
     void EndLevel(int nextLevel);
+    /// Starts counting a level: its time, eats and bumps.
+    void BeginLevel(int level);
     /// One line of what the driver sees: panels open, the host's layer, its hand.
     std::string DescribeView();
     void Print(const std::string& line) const;
