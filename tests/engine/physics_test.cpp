@@ -286,6 +286,32 @@ TEST_F(PhysicsTest, AHookThatMovesTheMoverAgainStillHearsEveryHitOfTheFirstMove)
     EXPECT_EQ(cc->lastHits()[0].gameObject->name(), "east");
 }
 
+// Hits go only to the components whose class hears them; which those are is
+// learnt and kept, and must follow components that come, go or are switched.
+TEST_F(PhysicsTest, EveryComponentThatHearsHitsHearsEachHitAsComponentsComeAndGo) {
+    Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 20));
+    Object* e = Enemy("mover", Vec3(0.5f, 0, 0));  // a mover, a deaf box and a probe
+    auto* cc = e->GetComponent<CharacterController>();
+    auto* first = e->GetComponent<ContactProbe>();
+    Ticks(1);
+    auto bump = [&] {
+        e->SetPosition(Vec3(0.5f, 0, 0));
+        cc->Move(Vec3(1, 0, 0));
+        return Count(Take(), "mover.Hit:wall");
+    };
+    EXPECT_EQ(bump(), 1u);
+    EXPECT_EQ(bump(), 1u);
+    ContactProbe* second = e->AddComponent<ContactProbe>();
+    EXPECT_EQ(bump(), 2u);
+    first->SetEnabled(false);
+    EXPECT_EQ(bump(), 1u);
+    first->SetEnabled(true);
+    EXPECT_EQ(bump(), 2u);
+    Destroy(second);
+    Ticks(1);
+    EXPECT_EQ(bump(), 1u);
+}
+
 TEST_F(PhysicsTest, MoverIsNotTrappedInAColliderItStartsIn) {
     Wall("wall", Vec3(0, 0, 0), Vec3(4, 1, 4));
     Object* e = Enemy("enemy", Vec3(0.5f, 0, 0));

@@ -55,10 +55,14 @@ class Component : public std::enable_shared_from_this<Component> {
     // so that it stops calling them (an override never calls these).
     virtual void Update() { hooksLeftOut_ |= kUpdateHook; }
     virtual void FixedUpdate() { hooksLeftOut_ |= kFixedUpdateHook; }
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnTriggerEnter(Collider*) {}
+    // So do the contact hooks' defaults: a crowd's contacts are then delivered
+    // only to the components that hear them.
+    virtual void OnCollisionEnter(const Collision&) { hooksLeftOut_ |= kCollisionHook; }
+    virtual void OnTriggerEnter(Collider*) { hooksLeftOut_ |= kTriggerHook; }
     /// A character mover on this object ran into a solid collider during its Move.
-    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {
+        hooksLeftOut_ |= kControllerHitHook;
+    }
     virtual void OnGUI() { hooksLeftOut_ |= kGuiHook; }
     virtual void OnDestroy() {}
     /// A report from the host addressed to this object; return true when handled.
@@ -87,6 +91,10 @@ class Component : public std::enable_shared_from_this<Component> {
     bool isActiveAndEnabled() const;
     /// True once Destroy was called on it or its object.
     bool IsBeingDestroyed() const { return destroyRequested_; }
+    /// The contact hooks, for those who deliver them.
+    enum class ContactHook : uint8_t { Collision = 8, Trigger = 16, ControllerHit = 32 };
+    /// True once the class was found to leave `hook` to its default (which does nothing).
+    bool LeavesOut(ContactHook hook) const { return hooksLeftOut_ & static_cast<uint8_t>(hook); }
     /// Rank among the live components by registration with the engine (0 before).
     uint64_t liveOrder() const { return liveOrder_; }
 
@@ -121,10 +129,13 @@ class Component : public std::enable_shared_from_this<Component> {
     friend struct CloneRun;
     // Frame hooks, as bits of hooksLeftOut_.
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kGuiHook = 4;
+    static constexpr uint8_t kCollisionHook = static_cast<uint8_t>(ContactHook::Collision),
+                             kTriggerHook = static_cast<uint8_t>(ContactHook::Trigger),
+                             kControllerHitHook = static_cast<uint8_t>(ContactHook::ControllerHit);
     friend std::weak_ptr<const void> detail::WeakOf(const Component*);
     Object* object_ = nullptr;
     mutable detail::WeakSelf weakSelf_;
-    uint8_t hooksLeftOut_ = 0;  // frame hooks the class leaves to the default (learnt on the first call)
+    uint8_t hooksLeftOut_ = 0;  // hooks the class leaves to the default (learnt on the first call)
     uint8_t hooksListed_ = 0;   // frame hooks whose engine list holds it
     uint64_t liveOrder_ = 0;    // when it was registered with the engine (0: not yet)
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics_delivery.h"
 
 namespace pe {
 
@@ -39,30 +40,24 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     flags_ = CollisionFlags::Sides;
     // A hook may move this mover again (making hits of its own) or change the
     // components: the hits are delivered from here, to the components there
-    // were. A component is freed only at the end of the frame or with its
-    // scene, and a scene that went ends the delivery.
+    // were, and a scene that went ends the delivery.
     std::vector<ControllerColliderHit> hits = std::move(hits_);
     hits_.clear();
     const auto flags = flags_;
-    constexpr size_t kInPlace = 16;
-    Component* inPlace[kInPlace];
-    std::vector<Component*> spilled;
-    const auto& list = o->components();
-    Component** components = inPlace;
-    if (list.size() > kInPlace) {
-        spilled.resize(list.size());
-        components = spilled.data();
+    constexpr auto kHook = Component::ContactHook::ControllerHit;
+    if (hearers_.epoch != Object::hierarchyEpoch()) {
+        hearers_.list.clear();
+        for (const auto& c : o->components())
+            if (!c->LeavesOut(kHook)) hearers_.list.push_back(c.get());
+        hearers_.epoch = Object::hierarchyEpoch();
     }
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) components[i] = list[i].get();
+    detail::HookReceivers receivers(hearers_.list.data(), hearers_.list.size());
     const uint64_t loads = engine.sceneLoads();
     for (const ControllerColliderHit& hit : hits)
-        for (size_t i = 0; i < count; ++i) {
-            if (engine.sceneLoads() != loads) return flags;
-            Component* c = components[i];
-            if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-            engine.Guard(c, "OnControllerColliderHit", [&] { c->OnControllerColliderHit(hit); });
-        }
+        if (!receivers.Deliver(kHook, "OnControllerColliderHit",
+                               [&](Component* c) { c->OnControllerColliderHit(hit); }))
+            return flags;
+    if (receivers.deafMet()) hearers_.epoch = 0;
     for (size_t i : entered) {
         if (engine.sceneLoads() != loads) return flags;
         engine.physics().DeliverMoverContact(hits[i]);

@@ -70,8 +70,18 @@ class CharacterController : public ColliderOf<CharacterController> {
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits_;
-    uint64_t moves_ = 0;               // Moves begun, to tell one that a hook made
-    std::vector<uint64_t> touching_;   // registration ids of the colliders the last Move touched
+    uint64_t moves_ = 0;              // Moves begun, to tell one that a hook made
+    std::vector<uint64_t> touching_;  // registration ids of the colliders the last Move touched
+    // The components of this object that may hear its hits, kept while the
+    // hierarchy stays the same and none of them turns out deaf (not copied
+    // with the component).
+    struct Hearers {
+        Hearers() = default;
+        Hearers(const Hearers&) {}
+        Hearers& operator=(const Hearers&) { return *this; }
+        std::vector<Component*> list;
+        uint64_t epoch = 0;
+    } hearers_;
     detail::PhysicsLink bodyPhysics_;  // the body part (the collider part is physics_)
 };
 

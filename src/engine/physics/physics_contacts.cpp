@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_delivery.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/physics_world.h"
 
@@ -62,7 +63,6 @@ void PhysicsWorld::OnEnd(b2Fixture* fa, b2Fixture* fb) {
 
 void PhysicsWorld::DeliverContacts() {
     if (pending_.empty()) return;
-    Engine& engine = Engine::Get();
     const auto events = std::move(pending_);
     pending_.clear();
     for (const PendingContact& ev : events) {
@@ -84,12 +84,10 @@ void PhysicsWorld::DeliverContacts() {
                 // Earlier handlers may have removed either side.
                 if (!Usable(self) || !Usable(other)) break;
                 if (!target->activeInHierarchy() || target->IsBeingDestroyed()) continue;
-                const auto components = target->components();
                 if (ev.trigger) {
-                    for (const auto& c : components) {
-                        if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-                        engine.Guard(c.get(), "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-                    }
+                    detail::HookReceivers hearers(*target);
+                    hearers.Deliver(Component::ContactHook::Trigger, "OnTriggerEnter",
+                                    [&](Component* c) { c->OnTriggerEnter(other); });
                 } else {
                     Collision col;
                     col.other = Ref<Object>(other->gameObject());
@@ -107,12 +105,9 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::DeliverCollision(Object* target, const Collision& collision) {
-    Engine& engine = Engine::Get();
-    const auto components = target->components();
-    for (const auto& c : components) {
-        if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-        engine.Guard(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
-    }
+    detail::HookReceivers receivers(*target);
+    receivers.Deliver(Component::ContactHook::Collision, "OnCollisionEnter",
+                      [&](Component* c) { c->OnCollisionEnter(collision); });
 }
 
 void PhysicsWorld::DeliverMoverContact(const ControllerColliderHit& hit) {

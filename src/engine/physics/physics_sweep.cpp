@@ -11,32 +11,6 @@ namespace pe::detail {
 
 namespace {
 
-// A moving point against a disc of radius r at c (the mover's circle against a
-// circle or a polygon corner). Only entering motion counts.
-void SweepDisc(const Vec2& p, const Vec2& d, const Vec2& c, float r, float surface, float tol,
-               SweepHit& best) {
-    const Vec2 m = p - c;
-    const float b = glm::dot(m, d);
-    if (b >= 0) return;  // moving away or along
-    const float dist2 = glm::dot(m, m);
-    const float a = glm::dot(d, d);
-    float t;
-    if (dist2 <= (r + tol) * (r + tol)) {
-        t = 0;
-    } else {
-        const float cc = dist2 - r * r;
-        const float disc = b * b - a * cc;
-        if (disc < 0) return;
-        t = (-b - std::sqrt(disc)) / a;
-        if (t < 0) t = 0;
-    }
-    if (t > 1 || t >= best.t) return;
-    Vec2 n = p + d * t - c;
-    const float len = glm::length(n);
-    n = len > 1e-9f ? n / len : -glm::normalize(d);
-    best = SweepHit{t, n, c + n * surface};
-}
-
 // Signed distance from p to a convex polygon (negative inside).
 float PolygonDistance(const Vec2& p, const Vec2* v, const Vec2* n, int count) {
     float maxPlane = -1e30f;
@@ -53,13 +27,6 @@ float PolygonDistance(const Vec2& p, const Vec2* v, const Vec2* n, int count) {
 }
 
 }  // namespace
-
-void SweepCircle(const Vec2& p, const Vec2& d, float r, float tol, const Vec2& center, float radius,
-                 SweepHit& best) {
-    const float R = r + radius;
-    if (glm::length(p - center) < R - tol) return;
-    SweepDisc(p, d, center, R, radius, tol, best);
-}
 
 void SweepFixture(const Vec2& p, const Vec2& d, float r, float tol, const b2Fixture* f, const b2Transform& xf,
                   SweepHit& best) {

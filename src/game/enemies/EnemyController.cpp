@@ -90,8 +90,9 @@ void EnemyController::OnControllerColliderHit(const ControllerColliderHit& hit) 
     // start of a contact turns the enemy, as a collision would.
     const int64_t frame = Time::frameCount();
     Component* c = hit.collider.TryGet();
-    const bool continuing = c && touching_.TryGet() == c && touchingFrame_ >= frame - 1;
-    touching_ = hit.collider;
+    const bool same = c && touching_.TryGet() == c;
+    const bool continuing = same && touchingFrame_ >= frame - 1;
+    if (!same) touching_ = hit.collider;
     touchingFrame_ = frame;
     if (continuing) return;
     if (Object* other = hit.gameObject.TryGet()) HandleContact(other->tag());
