@@ -764,6 +764,17 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         const Vec3 center = Vec3(model * Vec4(localCenter, 1));
         const float worldScale = maxScale(model);
         if (!visible(center, localRadius * worldScale, !mat->isTransparent())) return;
+        if (r.farMesh && r.farBelowPixels > 0) {
+            // Small on the screen: the coarser cut, whose triangles are still a few pixels each.
+            const float distance = std::max(glm::length(center - cameraPos_), 1e-3f);
+            const float across = 2 * localRadius * worldScale * pixelsPerRadian / distance;
+            if (across < r.farBelowPixels) {
+                if (GpuMesh* far = Upload(r.farMesh, true)) {
+                    g = far;
+                    ++stats_.far;
+                }
+            }
+        }
         Program* program =
             ProgramFor(*mat, g->influences,
                        vertexFog(center, localRadius * worldScale, g->longestEdge * scale * worldScale));

@@ -33,6 +33,7 @@ struct RenderStats {
     int decals = 0;        ///< ground decals drawn (in one batch)
     int chunksCulled = 0;  ///< chunks of large meshes left out
     int vertexFog = 0;     ///< draws fogged per vertex
+    int far = 0;           ///< skinned draws of their coarser cut
 };
 
 class SceneRenderer {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "content/models/creatures.h"
+#include "content/models/kit.h"
 #include "content/models/picture.h"
 #include "engine/core/log.h"
 
@@ -37,34 +38,70 @@ Vec3 MeanColor(const Mesh& m) {
     return sum / static_cast<float>(m.colors.size());
 }
 
+void ExpectWellFormed(const Mesh& m, size_t bones) {
+    const size_t n = m.vertexCount();
+    ASSERT_GT(n, 0u);
+    ASSERT_EQ(m.normals.size(), n);
+    ASSERT_EQ(m.colors.size(), n);
+    ASSERT_EQ(m.boneIndices.size(), n);
+    ASSERT_EQ(m.boneWeights.size(), n);
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    EXPECT_LE(m.triangleCount(), 4000u) << "keep creatures cheap to draw";
+    for (uint32_t i : m.indices) ASSERT_LT(i, n);
+    for (size_t v = 0; v < n; ++v) {
+        ASSERT_NEAR(glm::length(m.normals[v]), 1.0f, 1e-3f) << "vertex " << v;
+        const Vec4 w = m.boneWeights[v];
+        ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f) << "vertex " << v;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_GE(w[k], 0.0f);
+            if (w[k] > 0) {
+                ASSERT_LT(m.boneIndices[v][k], bones);
+            }
+        }
+        for (int k = 0; k < 4; ++k) ASSERT_TRUE(m.colors[v][k] >= 0.0f && m.colors[v][k] <= 1.0f);
+    }
+}
+
 TEST(CreatureModels, EveryMeshIsWellFormed) {
     for (const Built& b : AllModels()) {
         SCOPED_TRACE(b.label);
         ASSERT_TRUE(b.model.mesh);
-        const Mesh& m = *b.model.mesh;
-        const size_t n = m.vertexCount();
-        ASSERT_GT(n, 0u);
-        ASSERT_EQ(m.normals.size(), n);
-        ASSERT_EQ(m.colors.size(), n);
-        ASSERT_EQ(m.boneIndices.size(), n);
-        ASSERT_EQ(m.boneWeights.size(), n);
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        EXPECT_LE(m.triangleCount(), 4000u) << "keep creatures cheap to draw";
-        for (uint32_t i : m.indices) ASSERT_LT(i, n);
+        ASSERT_TRUE(b.model.farMesh);
         const size_t bones = b.model.skeleton.bones.size();
-        for (size_t v = 0; v < n; ++v) {
-            ASSERT_NEAR(glm::length(m.normals[v]), 1.0f, 1e-3f) << "vertex " << v;
-            const Vec4 w = m.boneWeights[v];
-            ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f) << "vertex " << v;
-            for (int k = 0; k < 4; ++k) {
-                ASSERT_GE(w[k], 0.0f);
-                if (w[k] > 0) {
-                    ASSERT_LT(m.boneIndices[v][k], bones);
-                }
-            }
-            for (int k = 0; k < 4; ++k) ASSERT_TRUE(m.colors[v][k] >= 0.0f && m.colors[v][k] <= 1.0f);
+        {
+            SCOPED_TRACE("full");
+            ExpectWellFormed(*b.model.mesh, bones);
+        }
+        {
+            SCOPED_TRACE("far");
+            ExpectWellFormed(*b.model.farMesh, bones);
         }
     }
+}
+
+// The far cut stands in for the full model on the same bones: it must sit
+// where the full one does, as large and of the same colours; on the whole it
+// must save many triangles.
+TEST(CreatureModels, TheFarCutLinesUpWithTheFullModelForFewerTriangles) {
+    size_t fullTriangles = 0, farTriangles = 0;
+    for (const Built& b : AllModels()) {
+        SCOPED_TRACE(b.label);
+        const Mesh& full = *b.model.mesh;
+        const Mesh& far = *b.model.farMesh;
+        EXPECT_LE(far.triangleCount(), full.triangleCount());
+        fullTriangles += full.triangleCount();
+        farTriangles += far.triangleCount();
+        Vec3 mn, mx, fmn, fmx;
+        full.Bounds(mn, mx);
+        far.Bounds(fmn, fmx);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(fmn[k], mn[k], 0.04f) << "axis " << k;
+            EXPECT_NEAR(fmx[k], mx[k], 0.04f) << "axis " << k;
+        }
+        EXPECT_LE(glm::length(SurfaceColour(full) - SurfaceColour(far)), 0.04f);
+        EXPECT_NE(far.name, full.name);
+    }
+    EXPECT_LE(farTriangles * 4, fullTriangles * 3);
 }
 
 TEST(CreatureModels, NormalsFaceOutwardAndAgreeWithWinding) {

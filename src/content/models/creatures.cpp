@@ -264,12 +264,19 @@ Vec3 TintOf(Kind k) {
     return Vec3(1);
 }
 
-CreatureModel Make(Kind k, bool player, const std::string& name) {
+// The far copy's share of the rings and segments: about a quarter of the triangles.
+constexpr float kFarDetail = 0.5f;
+// How far the far cut's overall colour may drift from the full one's.
+constexpr float kFarColourShift = 0.04f;
+
+// `keep` places a coarser copy as the full model was placed; only the full
+// model gets a far copy.
+CreatureModel Make(Kind k, bool player, const std::string& name, const Normalisation* keep = nullptr) {
     Style st;
     st.player = player;
     ModelBuilder b(name, SpineFor(k));
     BuildKind(k, b, st);
-    Assembly a = b.Build();
+    Assembly a = b.Build(keep);
     if (player) {
         // The player's creature reads a touch brighter and more saturated.
         for (auto& c : a.mesh->colors) {
@@ -288,6 +295,21 @@ CreatureModel Make(Kind k, bool player, const std::string& name) {
         }
     }
     CreatureModel m;
+    if (!keep) {
+        const Normalisation placed = a.normalisation;
+        const MeshPtr full = a.mesh;
+        m.farMesh = Mesh::Lazy(name + "_far", [k, player, name, placed, full](Mesh& out) {
+            DetailScope coarse(kFarDetail);
+            Mesh far = std::move(*Make(k, player, name, &placed).mesh);
+            // A pattern the coarser cut loses (patches, bands) would change the
+            // creature's colour from afar: such a creature keeps its full cut.
+            if (glm::length(SurfaceColour(far) - SurfaceColour(*full)) > kFarColourShift ||
+                far.indices.size() >= full->indices.size())
+                far = *full;
+            far.name = std::move(out.name);
+            out = std::move(far);
+        });
+    }
     m.mesh = a.mesh;
     m.skeleton = std::move(a.skeleton);
     m.spineBones = a.spineBones;

@@ -18,6 +18,9 @@ inline constexpr int kEnemySpecies = 23;
 /// A creature ready for a skinned renderer.
 struct CreatureModel {
     MeshPtr mesh;
+    /// The same creature cut coarser (made when first drawn), with the same
+    /// bones and placement: for when it covers few pixels.
+    MeshPtr farMesh;
     Skeleton skeleton;
     int spineBones = 0;   ///< Bones 0 .. spineBones-1 form the spine, head first.
     Vec3 tint{1};         ///< Main body colour (effects, labels, pictures).

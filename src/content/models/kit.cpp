@@ -88,9 +88,44 @@ Geo Geo::MirroredX() const {
 
 // --- primitives --------------------------------------------------------------
 
+namespace {
+thread_local float g_detail = 1.0f;
+}  // namespace
+
+DetailScope::DetailScope(float detail) : saved_(g_detail) {
+    g_detail = std::clamp(detail, 0.05f, 1.0f);
+}
+DetailScope::~DetailScope() {
+    g_detail = saved_;
+}
+
+Vec3 SurfaceColour(const Mesh& m) {
+    Vec3 sum(0);
+    float area = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        const float w =
+            0.5f * glm::length(glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]));
+        const auto colour = [&](uint32_t v) { return v < m.colors.size() ? Vec3(m.colors[v]) : Vec3(1); };
+        sum += w * (colour(a) + colour(b) + colour(c)) / 3.0f;
+        area += w;
+    }
+    return area > 0 ? sum / area : Vec3(1);
+}
+
+int Detailed(int n, int least) {
+    if (g_detail >= 1.0f) return n;
+    return std::max(std::min(n, least), static_cast<int>(std::lround(n * g_detail)));
+}
+
 Geo Lathe(const LatheDesc& d, const ColorFn& color) {
     Geo g;
-    const int R = std::max(2, d.rings), S = std::max(3, d.segments);
+    // Rings keep their count (the bands and stripes painted along a body need
+    // them); a cut-down ring keeps a multiple of four vertices: one on top,
+    // below and at each side, so the outline and the countershading stay put.
+    const int R = std::max(2, d.rings);
+    const int S = d.segments == Detailed(d.segments, 8) ? std::max(3, d.segments)
+                                                        : std::max(8, (Detailed(d.segments, 8) + 2) / 4 * 4);
     auto axisY = [&](float t) { return d.yShift ? d.yShift(t) : 0.0f; };
     // Back pole, rings, front pole.
     g.pos.push_back(Vec3(0, axisY(0), d.zBack));
@@ -147,7 +182,7 @@ Geo Tube(const std::vector<Vec3>& pts, const std::vector<float>& radii, const Co
     Geo g;
     const int n = static_cast<int>(pts.size());
     if (n < 2) return g;
-    const int S = std::max(3, segments);
+    const int S = std::max(3, Detailed(segments, 4));
     // Parallel-transported frame along the curve.
     Vec3 tangent = glm::normalize(pts[1] - pts[0]);
     Vec3 ref = std::fabs(tangent.y) < 0.95f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
@@ -205,7 +240,7 @@ Geo Fin(const std::function<Vec3(float, float)>& surf, const Vec3& planeNormal, 
         const ColorFn& color, int nu, int nv) {
     Geo g;
     const Vec3 pn = glm::normalize(planeNormal);
-    const int U = std::max(1, nu), V = std::max(1, nv);
+    const int U = std::max(1, Detailed(nu, 2)), V = std::max(1, Detailed(nv, 2));
     // Two sheets (+ and - side); the sheets share the outer rim and root rim by
     // construction (thickness tapers to zero at the edge v = 1).
     for (int side = 0; side < 2; ++side) {
@@ -310,7 +345,7 @@ Geo Flagellum(const Vec3& root, const Vec3& dir, float length, float radius, flo
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), d));
     std::vector<Vec3> pts;
     std::vector<float> rad;
-    const int n = 14;
+    const int n = Detailed(14, 6);
     for (int k = 0; k < n; ++k) {
         const float t = static_cast<float>(k) / (n - 1);
         pts.push_back(root + d * length * t + side * std::sin(t * waves * 2 * kPi) * amplitude * t);
@@ -345,19 +380,28 @@ int ModelBuilder::AddBone(const std::string& name, int parent, const Vec3& head)
     return spine_ + static_cast<int>(extras_.size()) - 1;
 }
 
-Assembly ModelBuilder::Build() const {
+Assembly ModelBuilder::Build(const Normalisation* keep) const {
     Assembly out;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name_;
     // Normalise: centre the bounds on the origin, largest horizontal extent 1.
-    Vec3 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
-    for (auto& p : all_.pos) {
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
+    Normalisation& norm = out.normalisation;
+    if (keep) {
+        norm = *keep;
+    } else {
+        Vec3 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+        for (auto& p : all_.pos) {
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+        norm.centre = (mn + mx) * 0.5f;
+        norm.scale = 1.0f / std::max({mx.x - mn.x, mx.z - mn.z, 1e-6f});
+        norm.zMin = mn.z;
+        norm.zMax = mx.z;
     }
-    const Vec3 centre = (mn + mx) * 0.5f;
-    const float extent = std::max({mx.x - mn.x, mx.z - mn.z, 1e-6f});
-    const float k = 1.0f / extent;
+    const Vec3 centre = norm.centre;
+    const float k = norm.scale;
+    const Vec3 mn(0, 0, norm.zMin), mx(0, 0, norm.zMax);
     auto place = [&](const Vec3& p) { return (p - centre) * k; };
     mesh->positions.reserve(all_.pos.size());
     for (auto& p : all_.pos) mesh->positions.push_back(place(p));

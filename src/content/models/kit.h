@@ -71,6 +71,27 @@ struct LatheDesc {
     int segments = 20;  ///< Vertices around each ring.
 };
 
+/// While one lives, the parts built on this thread are cut coarser: their
+/// counts of rings, segments and fin cells are scaled by `detail` (keeping a
+/// few of each), for a copy of a model seen only from afar.
+class DetailScope {
+  public:
+    explicit DetailScope(float detail);
+    ~DetailScope();
+    DetailScope(const DetailScope&) = delete;
+    DetailScope& operator=(const DetailScope&) = delete;
+
+  private:
+    float saved_;
+};
+/// A count of rings, segments or cells as the current detail cuts it: `n` at
+/// full detail, never below `least` (nor above `n`) otherwise.
+int Detailed(int n, int least);
+
+/// The colour a mesh's surface shows on the whole: the vertex colours of each
+/// triangle weighted by its area.
+Vec3 SurfaceColour(const Mesh& m);
+
 /// A closed body of revolution along z.
 Geo Lathe(const LatheDesc& d, const ColorFn& color);
 /// An ellipsoid with the given radii centred at c (t runs back to front along z).
@@ -106,12 +127,21 @@ Geo CiliaRing(const Vec3& centre, float rx, float ry, int count, float length, f
 Geo Flagellum(const Vec3& root, const Vec3& dir, float length, float radius, float waves, float amplitude,
               const ColorFn& color);
 
+/// How an assembly was brought to model space: the raw bounds' centre, the
+/// scale, and the raw extent along z.
+struct Normalisation {
+    Vec3 centre{0};
+    float scale = 1;
+    float zMin = 0, zMax = 0;
+};
+
 /// Result of the assembly: mesh, skeleton and the spine bone count.
 struct Assembly {
     MeshPtr mesh;
     Skeleton skeleton;
     int spineBones = 0;
     float length = 1.0f;  ///< Extent along z after normalising.
+    Normalisation normalisation;
 };
 
 /// Collects parts and extra bones, then normalises the creature (centred on the
@@ -129,8 +159,9 @@ class ModelBuilder {
     int AddBone(const std::string& name, int parent, const Vec3& head);
     /// Index of spine bone i (0 = head).
     static int Spine(int i) { return i; }
-    /// Builds the mesh and skeleton.
-    Assembly Build() const;
+    /// Builds the mesh and skeleton; with `keep`, placed as another build of
+    /// the same model was (a coarser copy then lines up with the full one).
+    Assembly Build(const Normalisation* keep = nullptr) const;
 
   private:
     std::string name_;

@@ -84,6 +84,9 @@ Object* AddSkin(Object* root, const CreatureModel& model, float skinScale, bool 
     auto* r = skin->AddComponent<SkinnedMeshRenderer>();
     r->sharedMesh = model.mesh;
     r->skeleton = std::make_shared<Skeleton>(model.skeleton);
+    // Below this size on screen the coarser cut shows no difference.
+    r->farMesh = model.farMesh;
+    r->farBelowPixels = 110;
     auto mat = Material::Create(Color::white());
     mat->name = "skin";
     mat->SetFloat("_Glossiness", cell ? 0.6f : 0.45f);

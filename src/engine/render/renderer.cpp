@@ -178,7 +178,12 @@ void SkinMesh(const Mesh& bind, const Skeleton& skeleton, const Pose& pose, Mesh
 // --- SkinnedMeshRenderer --------------------------------------------------------
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
-    : Renderer(other), sharedMesh(other.sharedMesh), skeleton(other.skeleton), pose_(other.pose_) {}
+    : Renderer(other),
+      sharedMesh(other.sharedMesh),
+      skeleton(other.skeleton),
+      farMesh(other.farMesh),
+      farBelowPixels(other.farBelowPixels),
+      pose_(other.pose_) {}
 
 void SkinnedMeshRenderer::EnsurePose() const {
     if (!posePending_) return;

@@ -73,6 +73,11 @@ class SkinnedMeshRenderer : public Renderer {
     MeshPtr sharedMesh;
     /// The skeleton the weights refer to (shared by copies).
     std::shared_ptr<const Skeleton> skeleton;
+    /// Optional: the same model cut coarser, weighted to the same skeleton,
+    /// drawn instead while the renderer covers fewer than `farBelowPixels`
+    /// pixels across the screen (shared by copies).
+    MeshPtr farMesh;
+    float farBelowPixels = 0;
 
     /// The current pose for editing; marks the deformed mesh stale.
     Pose& pose();
