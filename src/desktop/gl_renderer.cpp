@@ -539,10 +539,22 @@ void SceneRenderer::ApplyMaterialState(const Material& m) {
     }
 }
 
+void SceneRenderer::Flush() {
+    glFlush();
+    pendingTriangles_ = 0;
+}
+
 void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
     const Material* last = nullptr;
     const Program* lastProgram = nullptr;
+    bool ground = false;
     for (auto& item : items) {
+        // The ground (after the backdrop) fills most of the screen: it is handed
+        // to the rasteriser at once, whose threads then fill it while this one
+        // goes on with the many small triangles of the rest.
+        const bool isGround = item.material->renderQueue() < RenderQueue::Geometry;
+        if (ground && !isGround) Flush();
+        ground = isGround;
         Program& p = *item.program;
         UseProgram(p);
         const Material& m = *item.material;
@@ -599,10 +611,7 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
         if (p.vertexFog) ++stats_.vertexFog;
         // Hand what is queued so far to the rasteriser: a software one then fills
         // pixels on its threads while this thread goes on with the draws that follow.
-        if (pendingTriangles_ >= kFlushTriangles) {
-            glFlush();
-            pendingTriangles_ = 0;
-        }
+        if (pendingTriangles_ >= kFlushTriangles) Flush();
     }
     glBindVertexArray(0);
 }

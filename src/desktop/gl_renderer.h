@@ -113,6 +113,9 @@ class SceneRenderer {
         bool vertexFog = false;
     };
     GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
+    /// Hands what is queued so far to the rasteriser (a software one fills it on
+    /// its threads while this one goes on).
+    void Flush();
     void DrawItems(std::vector<DrawItem>& items);
     void ApplyMaterialState(const Material& m);
     /// `repeat`: wrapped and mipmapped, for textures sampled in world space.

@@ -128,8 +128,10 @@ MaterialPtr Glowing(const Color& emission) {
 
 /// World-space ground texturing for a tiled floor (`kTile` units a tile): a second,
 /// larger copy of its texture breaks the repetition and `detail` adds grain up close.
+/// The floor is drawn first of the opaque: it is the frame's largest fill.
 constexpr float kTile = 14.0f;
 void GroundDetail(Material& m, TexturePtr detail, float strength) {
+    m.SetRenderQueue(RenderQueue::Ground);
     m.detailTexture = std::move(detail);
     m.SetFloat("_MacroScale", kTile * 2.7f);
     m.SetFloat("_DetailScale", 2.3f);

@@ -42,6 +42,9 @@ namespace RenderQueue {
 constexpr int FromShader = -1;
 /// Drawn first (backdrops).
 constexpr int Background = 1000;
+/// The ground under the scene: opaque, over most of the screen, drawn before
+/// the rest of the opaque geometry.
+constexpr int Ground = 1900;
 /// Opaque geometry.
 constexpr int Geometry = 2000;
 /// Cut-out geometry, after the opaque.
