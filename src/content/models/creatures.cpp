@@ -264,7 +264,7 @@ Vec3 TintOf(Kind k) {
     return Vec3(1);
 }
 
-// The far copy's share of the rings and segments: about a quarter of the triangles.
+// The far copy's share of the segments around each ring (and of the fin cells).
 constexpr float kFarDetail = 0.5f;
 // How far the far cut's overall colour may drift from the full one's.
 constexpr float kFarColourShift = 0.04f;

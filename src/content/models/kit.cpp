@@ -124,8 +124,8 @@ Geo Lathe(const LatheDesc& d, const ColorFn& color) {
     // them); a cut-down ring keeps a multiple of four vertices: one on top,
     // below and at each side, so the outline and the countershading stay put.
     const int R = std::max(2, d.rings);
-    const int S = d.segments == Detailed(d.segments, 8) ? std::max(3, d.segments)
-                                                        : std::max(8, (Detailed(d.segments, 8) + 2) / 4 * 4);
+    const int cut = Detailed(d.segments, 8);
+    const int S = cut == d.segments ? std::max(3, d.segments) : std::max(8, (cut + 2) / 4 * 4);
     auto axisY = [&](float t) { return d.yShift ? d.yShift(t) : 0.0f; };
     // Back pole, rings, front pole.
     g.pos.push_back(Vec3(0, axisY(0), d.zBack));
@@ -401,14 +401,13 @@ Assembly ModelBuilder::Build(const Normalisation* keep) const {
     }
     const Vec3 centre = norm.centre;
     const float k = norm.scale;
-    const Vec3 mn(0, 0, norm.zMin), mx(0, 0, norm.zMax);
     auto place = [&](const Vec3& p) { return (p - centre) * k; };
     mesh->positions.reserve(all_.pos.size());
     for (auto& p : all_.pos) mesh->positions.push_back(place(p));
     mesh->normals = all_.nrm;
     mesh->colors = all_.col;
     mesh->indices = all_.idx;
-    const float zFront = (mx.z - centre.z) * k, zBack = (mn.z - centre.z) * k;
+    const float zFront = (norm.zMax - centre.z) * k, zBack = (norm.zMin - centre.z) * k;
     const float len = zFront - zBack;
     out.length = len;
 

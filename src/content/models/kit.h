@@ -72,8 +72,9 @@ struct LatheDesc {
 };
 
 /// While one lives, the parts built on this thread are cut coarser: their
-/// counts of rings, segments and fin cells are scaled by `detail` (keeping a
-/// few of each), for a copy of a model seen only from afar.
+/// segments around, fin cells and flagellum points are scaled by `detail`
+/// (keeping a few of each; rings along a body keep their count), for a copy
+/// of a model seen only from afar.
 class DetailScope {
   public:
     explicit DetailScope(float detail);

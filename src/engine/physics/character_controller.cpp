@@ -52,14 +52,13 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         hearers_.epoch = Object::hierarchyEpoch();
     }
     detail::HookReceivers receivers(hearers_.list.data(), hearers_.list.size());
-    const uint64_t loads = engine.sceneLoads();
     for (const ControllerColliderHit& hit : hits)
         if (!receivers.Deliver(kHook, "OnControllerColliderHit",
                                [&](Component* c) { c->OnControllerColliderHit(hit); }))
             return flags;
     if (receivers.deafMet()) hearers_.epoch = 0;
     for (size_t i : entered) {
-        if (engine.sceneLoads() != loads) return flags;
+        if (!receivers.sceneStayed()) return flags;
         engine.physics().DeliverMoverContact(hits[i]);
     }
     // No hook moved it again: these stay the hits of its last Move.

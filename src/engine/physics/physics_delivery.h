@@ -40,7 +40,7 @@ class HookReceivers {
     template <class F>
     bool Deliver(Component::ContactHook hook, std::string_view name, F&& call) {
         for (size_t i = 0; i < count_; ++i) {
-            if (engine_.sceneLoads() != loads_) return false;
+            if (!sceneStayed()) return false;
             Component* c = list_[i];
             if (c->LeavesOut(hook)) {
                 deafMet_ = true;
@@ -48,13 +48,15 @@ class HookReceivers {
             }
             if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
             engine_.Guard(c, name, [&] { call(c); });
-            if (engine_.sceneLoads() != loads_) return false;
+            if (!sceneStayed()) return false;
             if (c->LeavesOut(hook)) deafMet_ = true;
         }
         return true;
     }
     /// True when a component that leaves the hook out was met (or learnt it then).
     bool deafMet() const { return deafMet_; }
+    /// False once a scene was loaded since the list was taken.
+    bool sceneStayed() const { return engine_.sceneLoads() == loads_; }
 
   private:
     void Reserve(size_t count) {
