@@ -56,6 +56,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.counters["live"] = f.live();
     state.counters["chunksCulled"] = view->pipeline().scene().stats().chunksCulled;
     state.counters["far"] = view->pipeline().scene().stats().far;
+    state.counters["backdropRows"] = view->pipeline().scene().stats().backdropRows;
     if (const char* dir = std::getenv("PE_BENCH_SCREENSHOTS"))
         view->pipeline().SavePng(std::string(dir) + "/game_" + std::to_string(width) + "x" +
                                  std::to_string(height) + "_" + std::to_string(samples) + "x.png");

@@ -91,7 +91,36 @@ void FrustumPlanes(const Mat4& m, Vec4 planes[6]) {
 
 }  // namespace
 
-bool SceneRenderer::MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered) {
+int SceneRenderer::Parts(const Mesh& mesh, std::vector<int>& partOf) {
+    // Vertices joined by a triangle share a root; parts are numbered as met.
+    std::vector<uint32_t> root(mesh.positions.size());
+    for (uint32_t i = 0; i < root.size(); ++i) root[i] = i;
+    auto find = [&](uint32_t v) {
+        while (root[v] != v) v = root[v] = root[root[v]];
+        return v;
+    };
+    const size_t triangles = mesh.indices.size() / 3;
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t a = find(mesh.indices[3 * t]);
+        for (int k = 1; k < 3; ++k) {
+            const uint32_t b = find(mesh.indices[3 * t + k]);
+            if (a != b) root[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    std::vector<int> number(root.size(), -1);
+    partOf.resize(triangles);
+    int parts = 0;
+    for (size_t t = 0; t < triangles; ++t) {
+        int& n = number[find(mesh.indices[3 * t])];
+        if (n < 0) n = parts++;
+        partOf[t] = n;
+    }
+    return parts;
+}
+
+bool SceneRenderer::MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered,
+                               std::vector<int>& partChunk) {
+    partChunk.clear();
     const size_t triangles = mesh.indices.size() / 3;
     if (triangles < static_cast<size_t>(kChunkAbove) || mesh.indices.size() % 3 != 0) return false;
     for (uint32_t v : mesh.indices)
@@ -109,40 +138,96 @@ bool SceneRenderer::MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std
     if (size[a] <= 0) return false;
     const int na = kChunkGrid,
               nb = std::clamp(static_cast<int>(std::lround(kChunkGrid * size[b] / size[a])), 1, kChunkGrid);
-    std::vector<int> cellOf(triangles);
-    std::vector<uint32_t> count(static_cast<size_t>(na * nb), 0);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Vec3 c = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
-                        mesh.positions[mesh.indices[3 * t + 2]]) /
-                       3.0f;
+    auto cellAt = [&](const Vec3& c) {
         const int ia = std::clamp(static_cast<int>((c[a] - mn[a]) / size[a] * na), 0, na - 1);
         const int ib =
             size[b] > 0 ? std::clamp(static_cast<int>((c[b] - mn[b]) / size[b] * nb), 0, nb - 1) : 0;
-        cellOf[t] = ib * na + ia;
-        ++count[cellOf[t]];
-    }
-    // Triangles ordered by cell, each cell keeping the mesh's own order.
-    std::vector<uint32_t> start(count.size() + 1, 0);
-    for (size_t i = 0; i < count.size(); ++i) start[i + 1] = start[i] + count[i];
-    std::vector<Vec3> lo(count.size(), Vec3(1e30f)), hi(count.size(), Vec3(-1e30f));
-    ordered.resize(mesh.indices.size());
-    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+        return ib * na + ia;
+    };
+    // Parts no larger than a cell each go whole into the cell of their middle
+    // (a coarser cut of them can then be chunked the same way); otherwise
+    // each triangle goes where its middle lies.
+    std::vector<int> partOf;
+    const int parts = Parts(mesh, partOf);
+    std::vector<Vec3> partLo(parts, Vec3(1e30f)), partHi(parts, Vec3(-1e30f));
+    for (size_t t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& p = mesh.positions[mesh.indices[3 * t + k]];
+            partLo[partOf[t]] = glm::min(partLo[partOf[t]], p);
+            partHi[partOf[t]] = glm::max(partHi[partOf[t]], p);
+        }
+    const float cellSize = std::min(size[a] / na, size[b] > 0 ? size[b] / nb : size[a] / na);
+    bool byPart = parts > 1;
+    for (int i = 0; i < parts && byPart; ++i) byPart = glm::length(partHi[i] - partLo[i]) <= cellSize;
+    std::vector<int> cellOf(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        const int cell = cellOf[t];
-        const uint32_t slot = at[cell]++;
+        const Vec3 c = byPart
+                           ? (partLo[partOf[t]] + partHi[partOf[t]]) * 0.5f
+                           : (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+                              mesh.positions[mesh.indices[3 * t + 2]]) /
+                                 3.0f;
+        cellOf[t] = cellAt(c);
+    }
+    const std::vector<Chunk> cells = OrderByBin(mesh, cellOf, static_cast<size_t>(na * nb), ordered);
+    chunks.clear();
+    std::vector<int> chunkOfCell(cells.size(), -1);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].count > 0) {
+            chunkOfCell[i] = static_cast<int>(chunks.size());
+            chunks.push_back(cells[i]);
+        }
+    if (byPart) {
+        partChunk.assign(parts, -1);
+        for (size_t t = 0; t < triangles; ++t) partChunk[partOf[t]] = chunkOfCell[cellOf[t]];
+    }
+    return true;
+}
+
+bool SceneRenderer::MakeChunksLike(const Mesh& mesh, const std::vector<int>& partChunk, size_t chunkCount,
+                                   std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered) {
+    chunks.clear();
+    const size_t triangles = mesh.indices.size() / 3;
+    if (mesh.indices.size() % 3 != 0) return false;
+    for (uint32_t v : mesh.indices)
+        if (v >= mesh.positions.size()) return false;
+    std::vector<int> partOf;
+    if (Parts(mesh, partOf) != static_cast<int>(partChunk.size())) return false;
+    std::vector<int> chunkOf(triangles);
+    for (size_t t = 0; t < triangles; ++t) chunkOf[t] = partChunk[partOf[t]];
+    chunks = OrderByBin(mesh, chunkOf, chunkCount, ordered);
+    return true;
+}
+
+std::vector<SceneRenderer::Chunk> SceneRenderer::OrderByBin(const Mesh& mesh, const std::vector<int>& binOf,
+                                                            size_t bins, std::vector<uint32_t>& ordered) {
+    std::vector<uint32_t> count(bins, 0);
+    for (int b : binOf) ++count[b];
+    // Triangles ordered by bin, each bin keeping the mesh's own order.
+    std::vector<uint32_t> at(bins, 0);
+    for (size_t i = 1; i < bins; ++i) at[i] = at[i - 1] + count[i - 1];
+    std::vector<Chunk> out(bins);
+    for (size_t i = 0; i < bins; ++i) {
+        out[i].first = static_cast<GLsizei>(3 * at[i]);
+        out[i].count = static_cast<GLsizei>(3 * count[i]);
+    }
+    std::vector<Vec3> lo(bins, Vec3(1e30f)), hi(bins, Vec3(-1e30f));
+    ordered.resize(mesh.indices.size());
+    for (size_t t = 0; t < binOf.size(); ++t) {
+        const int b = binOf[t];
+        const uint32_t slot = at[b]++;
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = mesh.indices[3 * t + k];
             ordered[3 * slot + k] = v;
-            lo[cell] = glm::min(lo[cell], mesh.positions[v]);
-            hi[cell] = glm::max(hi[cell], mesh.positions[v]);
+            lo[b] = glm::min(lo[b], mesh.positions[v]);
+            hi[b] = glm::max(hi[b], mesh.positions[v]);
         }
     }
-    chunks.clear();
-    for (size_t i = 0; i < count.size(); ++i)
-        if (count[i] > 0)
-            chunks.push_back({static_cast<GLsizei>(3 * start[i]), static_cast<GLsizei>(3 * count[i]),
-                              (lo[i] + hi[i]) * 0.5f, glm::length(hi[i] - lo[i]) * 0.5f});
-    return true;
+    for (size_t i = 0; i < bins; ++i)
+        if (count[i] > 0) {
+            out[i].center = (lo[i] + hi[i]) * 0.5f;
+            out[i].radius = glm::length(hi[i] - lo[i]) * 0.5f;
+        }
+    return out;
 }
 
 float SceneRenderer::LongestEdge(const Mesh& mesh) {
@@ -368,7 +453,38 @@ void SceneRenderer::DrawDecals(RenderWorld& world, const Vec4 planes[6]) {
     stats_.decals = count;
 }
 
-void SceneRenderer::DrawBackdrop() {
+int BackdropRowsUnderFloor(const Mat4& viewProj, const Vec3& eye, const RenderSettings::Floor& floor,
+                           float reach) {
+    const float half = floor.halfExtent;
+    auto inSquare = [&](const Vec3& p) {
+        return std::fabs(p.x - floor.center.x) <= half && std::fabs(p.z - floor.center.y) <= half;
+    };
+    if (!(half > 0) || !(eye.y > floor.highest) || !inSquare(eye)) return 0;
+    const Mat4 inverse = glm::inverse(viewProj);
+    // The pixel's ray from the near plane crosses the floor's lowest height in
+    // the square and within reach. Starting above its highest point over the
+    // square, the ray then meets the floor's surface itself before that, nearer
+    // still and in the square.
+    auto covered = [&](float x, float y) {
+        const Vec4 n = inverse * Vec4(x, y, -1, 1), f = inverse * Vec4(x, y, 1, 1);
+        if (!(n.w > 0) || !(f.w > 0)) return false;
+        const Vec3 a = Vec3(n) / n.w, b = Vec3(f) / f.w;
+        if (!(a.y > floor.highest) || !inSquare(a) || !(b.y < floor.lowest)) return false;
+        const Vec3 at = a + (b - a) * ((a.y - floor.lowest) / (a.y - b.y));
+        return inSquare(at) && glm::length(at - eye) < reach;
+    };
+    // What the floor covers is convex on the screen (a convex piece of a plane,
+    // all in front of the eye): a row whose corners are all covered is covered.
+    for (int edge = 0; edge <= kBackdropRows; ++edge) {
+        const float y = static_cast<float>(edge) / kBackdropRows * 2 - 1;
+        for (int i = 0; i <= kBackdropColumns; ++i)
+            if (!covered(static_cast<float>(i) / kBackdropColumns * 2 - 1, y)) return std::max(edge - 1, 0);
+    }
+    return kBackdropRows;
+}
+
+void SceneRenderer::DrawBackdrop(int firstRow) {
+    if (firstRow >= kBackdropRows) return;
     PlainProgram* p = PlainProgramFor(backdropProgram_, BackdropShaderSource());
     if (!p) return;
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
@@ -378,12 +494,16 @@ void SceneRenderer::DrawBackdrop() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, BackdropVertexCount());
+    // The grid's quads run row by row from the bottom, six vertices each.
+    const GLint first = firstRow * kBackdropColumns * 6;
+    glDrawArrays(GL_TRIANGLES, first, BackdropVertexCount() - first);
     glBindVertexArray(0);
     ++stats_.drawCalls;
+    stats_.backdropRows = kBackdropRows - firstRow;
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinAttributes) {
+SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinAttributes,
+                                              const GpuMesh* like) {
     meshPtr->Realize();
     const Mesh& mesh = *meshPtr;
     if (mesh.positions.empty() || mesh.indices.empty()) return nullptr;
@@ -476,16 +596,28 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinA
         // A large mesh seen for the first time is cut into chunks (its index buffer
         // ordered chunk by chunk); a mesh that changes later is drawn whole.
         g.chunks.clear();
+        g.partChunk.clear();
+        g.chunkedLike = nullptr;
         g.longestEdge = LongestEdge(mesh);
         const std::vector<uint32_t>* indices = &mesh.indices;
         std::vector<uint32_t> ordered;
-        if (!sameOwner && !skinAttributes && !g.skinVbo && MakeChunks(mesh, g.chunks, ordered))
-            indices = &ordered;
+        if (!sameOwner && !skinAttributes && !g.skinVbo) {
+            if (like && !like->partChunk.empty()) {
+                if (MakeChunksLike(mesh, like->partChunk, like->chunks.size(), g.chunks, ordered)) {
+                    indices = &ordered;
+                    g.chunkedLike = like;
+                }
+            } else if (MakeChunks(mesh, g.chunks, ordered, g.partChunk)) {
+                indices = &ordered;
+            }
+        }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(uint32_t)),
                      indices->data(), GL_STATIC_DRAW);
         g.indexCapacity = mesh.indices.size();
     } else if (sameOwner) {
         g.chunks.clear();
+        g.partChunk.clear();
+        g.chunkedLike = nullptr;
     }
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindVertexArray(0);
@@ -701,7 +833,8 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     auto maxScale = [](const Mat4& m) {
         return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     };
-    auto add = [&](const MeshPtr& mesh, const Mat4& model, const Material* mat, float flash) {
+    auto add = [&](const MeshPtr& mesh, const Mat4& model, const Material* mat, float flash,
+                   const MeshRenderer* cut = nullptr) {
         if (!mesh) return;
         GpuMesh* g = Upload(mesh, false);
         if (!g) return;
@@ -718,20 +851,53 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         if (!program) return;
         DrawItem item{g, model, mat, program, flash, 0};
         if (!g->chunks.empty()) {
+            // Far chunks of a mesh of small parts come from its coarser cut.
+            GpuMesh* far = nullptr;
+            if (cut && cut->farMesh && cut->farBeyond > 0 && !g->partChunk.empty()) {
+                far = Upload(cut->farMesh, false, g);
+                if (far && (far->chunkedLike != g || far->chunks.size() != g->chunks.size())) far = nullptr;
+            }
+            farRanges_.clear();
             // The chunks in view, neighbours in the index buffer drawn as one range.
+            auto append = [](std::vector<IndexRange>& to, size_t from, const Chunk& c) {
+                if (c.count == 0) return;
+                if (to.size() > from && to.back().first + to.back().count == c.first)
+                    to.back().count += c.count;
+                else
+                    to.push_back({c.first, c.count});
+            };
             item.firstRange = static_cast<int>(ranges_.size());
             int seen = 0;
-            for (const Chunk& c : g->chunks) {
-                if (!inside(Vec3(model * Vec4(c.center, 1)), c.radius * scale, opaque)) {
+            for (size_t i = 0; i < g->chunks.size(); ++i) {
+                const Chunk& c = g->chunks[i];
+                const Vec3 at = Vec3(model * Vec4(c.center, 1));
+                if (!inside(at, c.radius * scale, opaque)) {
                     ++stats_.chunksCulled;
                     continue;
                 }
+                if (far && glm::length(at - cameraPos_) - c.radius * scale > cut->farBeyond) {
+                    append(farRanges_, 0, far->chunks[i]);
+                    ++stats_.farChunks;
+                    continue;
+                }
                 ++seen;
-                if (ranges_.size() > static_cast<size_t>(item.firstRange) &&
-                    ranges_.back().first + ranges_.back().count == c.first)
-                    ranges_.back().count += c.count;
-                else
-                    ranges_.push_back({c.first, c.count});
+                append(ranges_, item.firstRange, c);
+            }
+            if (!farRanges_.empty()) {
+                Program* farProgram = ProgramFor(
+                    *mat, 0, vertexFog(center, g->radius * scale, far->longestEdge * scale), ground);
+                if (farProgram) {
+                    DrawItem farItem{far, model, mat, farProgram, flash, 0};
+                    // After the near ranges, which stay together.
+                    std::vector<IndexRange> nearRanges(ranges_.begin() + item.firstRange, ranges_.end());
+                    ranges_.resize(item.firstRange);
+                    farItem.firstRange = static_cast<int>(ranges_.size());
+                    ranges_.insert(ranges_.end(), farRanges_.begin(), farRanges_.end());
+                    farItem.rangeCount = static_cast<int>(farRanges_.size());
+                    queue(farItem, center);
+                    item.firstRange = static_cast<int>(ranges_.size());
+                    ranges_.insert(ranges_.end(), nearRanges.begin(), nearRanges.end());
+                }
             }
             if (seen == 0) return;
             item.rangeCount = static_cast<int>(ranges_.size()) - item.firstRange;
@@ -809,7 +975,8 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
                 continue;
             }
         }
-        add(r->meshForDrawing(), r->gameObject()->localToWorldMatrix(), r->sharedMaterial().get(), r->flash);
+        add(r->meshForDrawing(), r->gameObject()->localToWorldMatrix(), r->sharedMaterial().get(), r->flash,
+            dynamic_cast<const MeshRenderer*>(r));
     }
     for (const MeshDraw& d : world.frameDraws()) add(d.mesh, d.matrix, d.material.get(), 0);
 
@@ -828,7 +995,14 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         return a.sortKey > b.sortKey;
     });
 
-    if (backdrop) DrawBackdrop();
+    if (backdrop) {
+        // Under a declared floor the backdrop is drawn only where the floor may
+        // leave it showing (the floor is then drawn over every pixel left out).
+        const bool floorDrawn = std::any_of(opaque_.begin(), opaque_.end(), [](const DrawItem& item) {
+            return item.material->renderQueue() < RenderQueue::Geometry;
+        });
+        DrawBackdrop(floorDrawn ? BackdropRowsUnderFloor(viewProj, cameraPos_, s.floor, fogEnd) : 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside in a y-up, z-forward world;

@@ -14,9 +14,9 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_world.h"
 
 namespace pe {
-class RenderWorld;
 class Camera;
 }  // namespace pe
 
@@ -34,7 +34,16 @@ struct RenderStats {
     int chunksCulled = 0;  ///< chunks of large meshes left out
     int vertexFog = 0;     ///< draws fogged per vertex
     int far = 0;           ///< skinned draws of their coarser cut
+    int backdropRows = 0;  ///< rows of the backdrop's grid drawn (the rest lay under the floor)
+    int farChunks = 0;     ///< chunks drawn from their mesh's coarser cut
 };
+
+/// How many rows of the backdrop's grid, from the bottom of the screen, the
+/// floor surely hides seen through `viewProj` from `eye`: every point of them
+/// looks at the floor nearer than `reach` (where it is drawn). 0 when the eye is
+/// not above the floor or no floor is declared.
+int BackdropRowsUnderFloor(const Mat4& viewProj, const Vec3& eye, const RenderSettings::Floor& floor,
+                           float reach);
 
 class SceneRenderer {
   public:
@@ -74,7 +83,21 @@ class SceneRenderer {
     static constexpr float kVertexFogPixels = 6.0f;
     static float LongestEdge(const Mesh& mesh);
     /// Cuts `mesh` into chunks and orders its indices by chunk; false when too small.
-    static bool MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered);
+    /// A mesh of small separate parts is cut between parts, and `partChunk` then
+    /// names the chunk of each part (in the order they first appear).
+    static bool MakeChunks(const Mesh& mesh, std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered,
+                           std::vector<int>& partChunk);
+    /// The separate parts of a mesh (triangles joined by shared vertices): the
+    /// part of each triangle, numbered in the order they first appear; returns their number.
+    static int Parts(const Mesh& mesh, std::vector<int>& partOf);
+    /// Orders the triangles by the bin each is in (`binOf`, one per triangle)
+    /// into `ordered`: the range and bounds of each bin (empty ones too).
+    static std::vector<Chunk> OrderByBin(const Mesh& mesh, const std::vector<int>& binOf, size_t bins,
+                                         std::vector<uint32_t>& ordered);
+    /// Orders a coarser cut of a chunked mesh's parts chunk by chunk as `like`
+    /// is ordered, into chunks matching its; false when the parts differ.
+    static bool MakeChunksLike(const Mesh& mesh, const std::vector<int>& partChunk, size_t chunkCount,
+                               std::vector<Chunk>& chunks, std::vector<uint32_t>& ordered);
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         uint64_t version = 0;
@@ -85,8 +108,10 @@ class SceneRenderer {
         Vec3 center{0};
         float radius = 0;
         int64_t lastFrame = 0;
-        std::vector<Chunk> chunks;  ///< a large static mesh's parts, culled one by one
-        float longestEdge = 0;      ///< of its triangles, in the mesh's units
+        std::vector<Chunk> chunks;             ///< a large static mesh's parts, culled one by one
+        std::vector<int> partChunk;            ///< the chunk of each separate part (cut between parts)
+        float longestEdge = 0;                 ///< of its triangles, in the mesh's units
+        const GpuMesh* chunkedLike = nullptr;  ///< a far cut: the mesh whose chunks its chunks match
     };
     struct Program;
     struct DrawItem {
@@ -112,7 +137,8 @@ class SceneRenderer {
         int64_t frame = -1;  ///< the frame whose shared uniforms it holds
         bool vertexFog = false;
     };
-    GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes);
+    /// `like`: for a renderer's far cut, the uploaded mesh whose chunks it is cut into.
+    GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes, const GpuMesh* like = nullptr);
     /// Hands what is queued so far to the rasteriser (a software one fills it on
     /// its threads while this one goes on).
     void Flush();
@@ -150,9 +176,9 @@ class SceneRenderer {
     void SetFrameUniforms(const PlainProgram& p);
     /// The ground decals of the frame in one draw (after the opaque pass).
     void DrawDecals(RenderWorld& world, const Vec4 planes[6]);
-    /// The gradient backdrop over the whole image (in place of the clear colour,
-    /// before anything else is drawn).
-    void DrawBackdrop();
+    /// The gradient backdrop from row `firstRow` of its grid to the top of the
+    /// image (in place of the clear colour, before anything else is drawn).
+    void DrawBackdrop(int firstRow);
     PlainProgram backdropProgram_, decalPrograms_[4];
     GLuint decalVao_ = 0, decalVbo_ = 0, emptyVao_ = 0;
     std::vector<float> decalVertices_;
@@ -164,6 +190,7 @@ class SceneRenderer {
         GLsizei first, count;
     };
     std::vector<IndexRange> ranges_;  ///< index ranges of this frame's chunked draws
+    std::vector<IndexRange> farRanges_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;

@@ -251,7 +251,6 @@ void main() {
 // clearing the colour (with no depth test, the cheapest fill of every sample).
 // The gradient is worked out at the grid's corners and blended between them: a
 // software rasteriser then pays almost nothing per pixel.
-const int kBackdropColumns = 8, kBackdropRows = 24;
 const char* kBackdropVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;

@@ -48,7 +48,9 @@ struct LitFeatures {
 /// The lit program's source for a set of features.
 ShaderSource LitShaderSource(const LitFeatures& features);
 
-/// The gradient backdrop drawn behind the scene, and how many vertices it draws.
+/// The gradient backdrop drawn behind the scene: a grid of quads over the
+/// screen, row by row from the bottom, and how many vertices it draws.
+constexpr int kBackdropColumns = 8, kBackdropRows = 24;
 ShaderSource BackdropShaderSource();
 int BackdropVertexCount();
 /// The batch of ground decals (shadows and rings), faded by fog mode `fog` (0 to 3).

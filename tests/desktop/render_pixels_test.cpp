@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 
 using namespace pe;
+using pe::desktop::kBackdropRows;
 using pe::desktop::OffscreenView;
 
 namespace {
@@ -488,4 +489,153 @@ TEST_F(RenderPixelsTest, ADecalPastTheFogsEndIsNotDrawn) {
         EXPECT_EQ(view->pipeline().scene().stats().decals, drawn) << "fog ending at " << end;
     }
     engine.render().settings = RenderSettings{};
+}
+
+namespace {
+
+/// A camera at `eye` looking along `look`, as the renderer sees it (square view).
+Mat4 ViewProj(Camera* camera, const Vec3& eye, const Vec3& look) {
+    camera->gameObject()->SetPosition(eye);
+    camera->gameObject()->SetRotation(QuatLookRotation(look));
+    return camera->projectionMatrix(1.0f) * camera->viewMatrix();
+}
+
+}  // namespace
+
+TEST_F(RenderPixelsTest, TheBackdropIsLeftOutOnlyWhereTheFloorSurelyCoversIt) {
+    const RenderSettings::Floor floor{
+        .center = Vec2(100, 50), .halfExtent = 80, .lowest = -0.5f, .highest = 0.5f};
+    const Vec3 eye(100, 10, 50), down(0, -1, 0.01f), ahead(0, -0.25f, 1), up(0, 0.2f, 1);
+    const float far = 1e9f;
+    struct Case {
+        const char* what;
+        Vec3 eye, look;
+        RenderSettings::Floor floor;
+        float reach;
+        int least, most;  // rows hidden
+    };
+    RenderSettings::Floor none = floor;
+    none.halfExtent = 0;
+    const Case cases[] = {
+        {"looking down on it", eye, down, floor, far, kBackdropRows, kBackdropRows},
+        {"the horizon in view", eye, ahead, floor, far, 1, kBackdropRows - 4},
+        {"looking above the horizon", eye, up, floor, far, 0, 0},
+        {"no floor declared", eye, down, none, far, 0, 0},
+        {"the eye among the floor's bumps", Vec3(100, 0.2f, 50), down, floor, far, 0, 0},
+        {"the eye past the floor's edge", Vec3(190, 10, 50), down, floor, far, 0, 0},
+        {"the floor drawn only nearer than its distance", eye, down, floor, 9.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Mat4 viewProj = ViewProj(camera, c.eye, c.look);
+        const int rows =
+            pe::desktop::BackdropRowsUnderFloor(viewProj, camera->viewPosition(), c.floor, c.reach);
+        EXPECT_GE(rows, c.least) << c.what;
+        EXPECT_LE(rows, c.most) << c.what;
+    }
+    // Nearer floor is more of the screen: a shorter reach hides fewer rows.
+    const Mat4 viewProj = ViewProj(camera, eye, ahead);
+    const int all = pe::desktop::BackdropRowsUnderFloor(viewProj, camera->viewPosition(), floor, far);
+    const int nearOnly = pe::desktop::BackdropRowsUnderFloor(viewProj, camera->viewPosition(), floor, 30);
+    EXPECT_LT(nearOnly, all);
+    EXPECT_GT(nearOnly, 0);
+}
+
+TEST_F(RenderPixelsTest, AFloorThatHidesTheBackdropLeavesTheImageAsItWas) {
+    RenderSettings& s = FogIntoTheBackdrop(5, 60);
+    camera->gameObject()->SetPosition(Vec3(0, 6, 0));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -0.3f, 1)));
+    Object* floor = Object::Create("Floor");
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->mesh = MakePlane(400, 40);
+    auto floorMaterial = Material::Create(Color(0.7f, 0.6f, 0.5f), "Unlit");
+    floorMaterial->SetRenderQueue(RenderQueue::Ground);
+    fr->SetSharedMaterial(floorMaterial);
+    // A frame of red first: whatever a frame leaves undrawn would still show it.
+    auto* wall = Add("Wall", MakeQuad(40), Material::Create(Color(1, 0, 0), "Unlit"), Vec3(0, 6, 2));
+    auto pixels = [&] {
+        wall->gameObject()->SetActive(true);
+        view->Render(engine, nullptr, false);
+        wall->gameObject()->SetActive(false);
+        view->Render(engine);
+        std::vector<Color> out;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) out.push_back(view->Pixel(x, y));
+        return out;
+    };
+    const auto plain = pixels();
+    EXPECT_EQ(view->pipeline().scene().stats().backdropRows, kBackdropRows);
+
+    s.floor = {.center = Vec2(0, 0), .halfExtent = 200, .lowest = -0.01f, .highest = 0.01f};
+    const auto withFloor = pixels();
+    const int rows = view->pipeline().scene().stats().backdropRows;
+    EXPECT_GT(rows, 0);  // the sky above the horizon
+    EXPECT_LT(rows, kBackdropRows);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ExpectColor(withFloor[i], plain[i], 0.01f);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "first difference at pixel " << i % 64 << ", " << i / 64;
+            break;
+        }
+    }
+    // Without the floor drawn (switched off), the backdrop is drawn in full again.
+    floor->SetActive(false);
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().backdropRows, kBackdropRows);
+    engine.render().settings = RenderSettings{};
+}
+
+TEST_F(RenderPixelsTest, FarPartsOfAMeshComeFromItsCoarserCutEachDrawnOnce) {
+    std::string whyNot;
+    auto big = OffscreenView::Create(256, 256, &whyNot);
+    if (!big) GTEST_SKIP() << "no display: " << whyNot;
+    camera->fieldOfView = 60;
+    camera->gameObject()->SetPosition(Vec3(0, 25, -25));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -0.35f, 1)));
+    // Twelve balls far apart in one mesh; the coarser cut is blue to tell it apart.
+    std::vector<Vec3> at;
+    for (float z : {10.0f, 40.0f, 70.0f, 100.0f})
+        for (float x : {-12.0f, 0.0f, 12.0f}) at.emplace_back(x, 0, z);
+    auto balls = [&](int segments, int rings, const Color& colour, size_t count) {
+        auto out = std::make_shared<Mesh>();
+        for (size_t i = 0; i < count; ++i) {
+            MeshPtr ball = MakeSphere(1.2f, segments, rings, colour);
+            const auto base = static_cast<uint32_t>(out->positions.size());
+            for (const Vec3& p : ball->positions) out->positions.push_back(p + at[i]);
+            out->normals.insert(out->normals.end(), ball->normals.begin(), ball->normals.end());
+            out->colors.insert(out->colors.end(), ball->colors.begin(), ball->colors.end());
+            for (uint32_t k : ball->indices) out->indices.push_back(base + k);
+        }
+        return out;
+    };
+    auto* r = Add("Scenery", balls(16, 12, Color(1, 0, 0), at.size()),
+                  Material::Create(Color::white(), "Unlit"), Vec3(0));
+    r->farMesh = balls(6, 4, Color(0, 0, 1), at.size());
+    r->farBeyond = 60;
+    const Mat4 viewProj = camera->projectionMatrix(1.0f) * camera->viewMatrix();
+    // What each ball's middle shows: 'n' near cut, 'f' far cut, '-' neither.
+    auto seen = [&] {
+        big->Render(engine);
+        std::string out;
+        for (const Vec3& p : at) {
+            const Vec4 clip = viewProj * Vec4(p, 1);
+            const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 256);
+            const int y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * 256);
+            const Color c = big->Pixel(x, y);
+            if (x < 0 || y < 0 || x >= 256 || y >= 256)
+                out += 'o';
+            else
+                out += c.r > 0.5f && c.b < 0.2f ? 'n' : c.b > 0.5f && c.r < 0.2f ? 'f' : '-';
+        }
+        return out;
+    };
+    // Every ball in view is drawn once, near ones in full and far ones coarser.
+    const std::string both = seen();
+    EXPECT_EQ(both.substr(0, 3), "nnn") << both;
+    EXPECT_EQ(both.substr(9, 3), "fff") << both;
+    EXPECT_EQ(both.find('-'), std::string::npos) << both;
+    EXPECT_GT(big->pipeline().scene().stats().farChunks, 0);
+    // A coarser cut whose parts are not the mesh's own is not used.
+    r->farMesh = balls(6, 4, Color(0, 0, 1), at.size() - 1);
+    EXPECT_EQ(seen(), std::string(at.size(), 'n'));
+    EXPECT_EQ(big->pipeline().scene().stats().farChunks, 0);
 }

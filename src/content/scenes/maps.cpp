@@ -1,5 +1,6 @@
 #include "content/scenes/maps.h"
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct MapPiece {
     std::string name;
     MeshPtr mesh;
     MaterialPtr material;
+    MeshPtr farMesh;  ///< the same parts cut coarser, drawn past farBeyond (or none)
+    float farBeyond = 0;
 };
 std::map<std::string, std::vector<MapPiece>>& RecordedMaps() {
     static std::map<std::string, std::vector<MapPiece>> maps;
@@ -59,6 +62,8 @@ Object* AddPiece(Object* parent, const MapPiece& piece) {
     auto* r = o->AddComponent<MeshRenderer>();
     r->mesh = piece.mesh;
     r->SetSharedMaterial(piece.material);
+    r->farMesh = piece.farMesh;
+    r->farBeyond = piece.farBeyond;
     return o;
 }
 
@@ -81,13 +86,24 @@ class MeshBatch {
     std::vector<Mesh> made_;
 };
 
+/// Past this distance the small parts of the scenery are a few pixels across:
+/// they are drawn from a coarser cut.
+constexpr float kSceneryFarBeyond = 30.0f;
+
+/// A piece of the batch; `farIndex`, when given, its coarser cut (the same parts in the same order).
 Object* AddMesh(Object* parent, const std::string& name, const std::shared_ptr<MeshBatch>& batch,
-                size_t index, MaterialPtr material) {
-    MeshPtr mesh = Mesh::Lazy(name, [batch, index, name](Mesh& m) {
-        m = batch->Take(index);
-        m.name = name;
-    });
-    MapPiece piece{name, std::move(mesh), std::move(material)};
+                size_t index, MaterialPtr material, std::optional<size_t> farIndex = std::nullopt) {
+    auto lazy = [&batch](const std::string& meshName, size_t i) {
+        return Mesh::Lazy(meshName, [batch, i, meshName](Mesh& m) {
+            m = batch->Take(i);
+            m.name = meshName;
+        });
+    };
+    MapPiece piece{name, lazy(name, index), std::move(material)};
+    if (farIndex) {
+        piece.farMesh = lazy(name + " far", *farIndex);
+        piece.farBeyond = kSceneryFarBeyond;
+    }
     if (g_recording) g_recording->push_back(piece);
     return AddPiece(parent, piece);
 }
@@ -130,6 +146,17 @@ MaterialPtr Glowing(const Color& emission) {
 /// larger copy of its texture breaks the repetition and `detail` adds grain up close.
 /// The floor is drawn first of the opaque: it is the frame's largest fill.
 constexpr float kTile = 14.0f;
+/// How far a floor's bumps rise and sink in all (noise in 0..1, centred on kFloorY).
+constexpr float kAgarRelief = 0.5f, kSandRelief = 0.8f;
+/// The floor a map's tiled ground makes, for the renderer: the whole of it
+/// (`TiledGround` rounds the size up to whole tiles), its bumps, and a hair more.
+RenderSettings::Floor FloorOf(float relief) {
+    const float half = std::ceil(kGroundSize / kTile) * kTile / 2;
+    return {.center = Vec2(kArenaCentreX, kArenaCentreZ),
+            .halfExtent = half,
+            .lowest = kFloorY - relief / 2 - 0.01f,
+            .highest = kFloorY + relief / 2 + 0.01f};
+}
 void GroundDetail(Material& m, TexturePtr detail, float strength) {
     m.SetRenderQueue(RenderQueue::Ground);
     m.detailTexture = std::move(detail);
@@ -278,6 +305,7 @@ Object* BuildCellWorld() {
     look->look.skyColor = Color(0.80f, 0.55f, 0.52f, 1);
     look->look.groundColor = Color(0.30f, 0.11f, 0.19f, 1);
     look->look.rimColor = Color(0.42f, 0.30f, 0.26f, 1);
+    look->look.floor = FloorOf(kAgarRelief);
     if (ReplayMap("map_1", map)) {
         AddWalls(map);
         return map;
@@ -320,7 +348,9 @@ Object* BuildCellWorld() {
         std::vector<Mesh> out;
         Mesh floor = sk::TiledGround(
             kGroundSize, kTile, 4,
-            [](float x, float z) { return kFloorY + 0.5f * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f); },
+            [](float x, float z) {
+                return kFloorY + kAgarRelief * (sk::Fbm2(x * 0.03f, z * 0.03f, 11) - 0.5f);
+            },
             [&](float x, float z, float) {
                 const float n = sk::Fbm2(x * 0.02f, z * 0.02f, 3);
                 Vec4 c = Mix(Rgb(0.86f, 0.66f, 0.74f), Rgb(0.95f, 0.90f, 0.84f), n * 1.6f - 0.3f);
@@ -330,7 +360,8 @@ Object* BuildCellWorld() {
         out.push_back(std::move(floor));
 
         // Plasma blobs resting on the agar, and small organelles among them.
-        Mesh blobs, dots;
+        // Each also cut coarser for the distance, part for part.
+        Mesh blobs, dots, farBlobs, farDots;
         const Vec4 blobColours[] = {Rgb(0.98f, 0.50f, 0.62f), Rgb(0.62f, 0.86f, 0.52f),
                                     Rgb(0.50f, 0.80f, 0.92f), Rgb(0.96f, 0.76f, 0.38f),
                                     Rgb(0.78f, 0.58f, 0.94f)};
@@ -338,28 +369,33 @@ Object* BuildCellWorld() {
         for (const Vec3& p : Scatter(700, 41, 6)) {
             const float s = 0.35f + 1.6f * p.y * p.y * p.y;
             const Vec4 c = blobColours[k % 5];
-            Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, 6,
-                              [&](const Vec3& d, float ht) {
-                                  return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x);
-                              });
-            sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
-            sk::Append(blobs, b);
-            // A nucleus on top of the larger blobs.
-            if (s > 1.4f) {
-                Mesh n = sk::Lump(Vec3(s * 0.3f, s * 0.16f, s * 0.3f), 0.1f, k + 5, 6,
-                                  [&](const Vec3&, float ht) { return Mix(c * 0.45f, c * 0.7f, ht); });
-                sk::Transform(n, Vec3(p.x + s * 0.15f, kFloorY + 0.05f + s * 0.25f, p.z - s * 0.1f));
-                sk::Append(blobs, n);
+            for (const auto& [into, rings] : {std::pair{&blobs, 6}, std::pair{&farBlobs, 4}}) {
+                Mesh b = sk::Lump(Vec3(s, s * 0.32f, s * (0.8f + 0.4f * sk::Hash01(k, 9))), 0.18f, k, rings,
+                                  [&](const Vec3& d, float ht) {
+                                      return Mix(c * 0.75f, Mix(c, Vec4(1), 0.45f), ht + 0.2f * d.x);
+                                  });
+                sk::Transform(b, Vec3(p.x, kFloorY + 0.05f, p.z), 360 * sk::Hash01(k, 77));
+                sk::Append(*into, b);
+                // A nucleus on top of the larger blobs.
+                if (s > 1.4f) {
+                    Mesh n = sk::Lump(Vec3(s * 0.3f, s * 0.16f, s * 0.3f), 0.1f, k + 5, rings,
+                                      [&](const Vec3&, float ht) { return Mix(c * 0.45f, c * 0.7f, ht); });
+                    sk::Transform(n, Vec3(p.x + s * 0.15f, kFloorY + 0.05f + s * 0.25f, p.z - s * 0.1f));
+                    sk::Append(*into, n);
+                }
             }
             ++k;
         }
         for (const Vec3& p : Scatter(900, 97, 3)) {
             const float s = 0.12f + 0.25f * p.y;
-            Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k++, 4, [&](const Vec3&, float ht) {
-                return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht);
-            });
-            sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
-            sk::Append(dots, d);
+            for (const auto& [into, rings] : {std::pair{&dots, 4}, std::pair{&farDots, 2}}) {
+                Mesh d = sk::Lump(Vec3(s, s * 0.6f, s), 0.05f, k, rings, [&](const Vec3&, float ht) {
+                    return Mix(Rgb(0.60f, 0.95f, 0.70f), Rgb(0.95f, 1.0f, 0.85f), ht);
+                });
+                sk::Transform(d, Vec3(p.x, kFloorY + 0.1f, p.z));
+                sk::Append(*into, d);
+            }
+            ++k;
         }
         out.push_back(std::move(blobs));
         out.push_back(std::move(dots));
@@ -377,11 +413,13 @@ Object* BuildCellWorld() {
             ++m;
         }
         out.push_back(std::move(membrane));
+        out.push_back(std::move(farBlobs));
+        out.push_back(std::move(farDots));
         return out;
     });
     AddMesh(map, "Agar", meshes, 0, agarMat);
-    AddMesh(map, "PlasmaBlobs", meshes, 1, VertexColoured(0.6f));
-    AddMesh(map, "Organelles", meshes, 2, Glowing(Color(0.18f, 0.32f, 0.2f, 1)));
+    AddMesh(map, "PlasmaBlobs", meshes, 1, VertexColoured(0.6f), 4);
+    AddMesh(map, "Organelles", meshes, 2, Glowing(Color(0.18f, 0.32f, 0.2f, 1)), 5);
     AddMesh(map, "Membrane", meshes, 3, VertexColoured(0.5f));
     AddMotes(map, "Plasma motes", 1400, 131, Rgb(1.0f, 0.85f, 0.75f), 0.35f);
     recording.Keep();
@@ -405,6 +443,7 @@ Object* BuildSeaFloor() {
     look->look.skyColor = Color(0.30f, 0.62f, 0.72f, 1);
     look->look.groundColor = Color(0.02f, 0.10f, 0.20f, 1);
     look->look.rimColor = Color(0.22f, 0.38f, 0.46f, 1);
+    look->look.floor = FloorOf(kSandRelief);
     if (ReplayMap("map_2", map)) {
         AddWalls(map);
         return map;
@@ -441,7 +480,9 @@ Object* BuildSeaFloor() {
         std::vector<Mesh> out;
         Mesh floor = sk::TiledGround(
             kGroundSize, kTile, 4,
-            [](float x, float z) { return kFloorY + 0.8f * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f); },
+            [](float x, float z) {
+                return kFloorY + kSandRelief * (sk::Fbm2(x * 0.02f, z * 0.02f, 5) - 0.5f);
+            },
             [&](float x, float z, float) {
                 Vec4 c = Mix(Rgb(0.78f, 0.84f, 0.90f), Rgb(0.92f, 0.92f, 0.86f),
                              sk::Fbm2(x * 0.03f, z * 0.03f, 2));

@@ -42,6 +42,17 @@ struct RenderSettings {
     Color groundColor = Color(0.2f, 0.2f, 0.2f, 1);
     /// Light added at grazing angles (a fresnel rim) so silhouettes stand out; alpha is unused.
     Color rimColor = Color(0, 0, 0, 1);
+    /// A floor that hides the backdrop wherever it lies in view: an opaque
+    /// surface without holes, drawn in the ground queue, over the whole square
+    /// of `halfExtent` around `center` (x, z), every point of it between the
+    /// heights `lowest` and `highest`. The backdrop is then not drawn where the
+    /// floor surely covers it. A halfExtent of 0 (the default) declares no floor.
+    struct Floor {
+        Vec2 center{0};
+        float halfExtent = 0;
+        float lowest = 0;
+        float highest = 0;
+    } floor;
 };
 
 /// One mesh drawn for the current frame only.

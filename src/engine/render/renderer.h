@@ -56,6 +56,11 @@ class MeshRenderer : public Renderer {
     }
     MeshPtr mesh;
     MeshPtr meshForDrawing() override { return mesh; }
+    /// Optional, for a large mesh of many small separate parts (scenery):
+    /// the same parts, in the same order, cut coarser. The parts of `mesh`
+    /// farther than `farBeyond` world units from the camera are drawn from it.
+    MeshPtr farMesh;
+    float farBeyond = 0;
 };
 
 class Animator;

@@ -1,0 +1,47 @@
+// The real maps as they ship, drawn: the floor hides the backdrop below the
+// horizon and the cell world's far scenery comes from its coarser cut, so the
+// work the renderer leaves out is really left out in the game.
+#include <gtest/gtest.h>
+
+#include "content/scenes/game_scene.h"
+#include "desktop/gl_frame.h"
+#include "desktop/gl_shader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/util/resources.h"
+#include "game/data/DataSave.h"
+#include "game/data/GameUtil.h"
+
+using namespace pe;
+
+TEST(GameRenderTest, TheMapsHideTheirBackdropUnderTheFloorAndCutFarSceneryCoarser) {
+    std::string why;
+    auto view = desktop::OffscreenView::Create(320, 180, &why);
+    if (!view) GTEST_SKIP() << "no display: " << why;
+    Log::SetStderr(false);
+    struct Case {
+        int level;
+        bool farScenery;  // the map has scenery cut coarser for the distance
+    };
+    for (const Case c : {Case{7, true}, Case{13, false}}) {
+        DataSave::ResetInstance();
+        GameUtil::ResetInstance();
+        {
+            Engine engine(EngineSettings{.seed = 7});
+            engine.resources().AddRoot(PRIMORDIAL_SOURCE_RESOURCES);
+            content::RegisterGameScene(engine);
+            DataSave::getInstance().SetCurrentLevel(c.level);
+            engine.LoadSceneNow("game");
+            engine.RunSeconds(3);
+            view->Render(engine);
+            const desktop::RenderStats& stats = view->pipeline().scene().stats();
+            EXPECT_GT(stats.backdropRows, 0) << "level " << c.level;  // the haze above the horizon
+            EXPECT_LT(stats.backdropRows, desktop::kBackdropRows / 2) << "level " << c.level;
+            if (c.farScenery) {
+                EXPECT_GT(stats.farChunks, 0) << "level " << c.level;
+            }
+        }
+    }
+    DataSave::ResetInstance();
+    GameUtil::ResetInstance();
+}
