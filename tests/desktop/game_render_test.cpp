@@ -23,7 +23,7 @@ TEST(GameRenderTest, TheMapsHideTheirBackdropUnderTheFloorAndCutFarSceneryCoarse
         int level;
         bool farScenery;  // the map has scenery cut coarser for the distance
     };
-    for (const Case c : {Case{7, true}, Case{13, false}}) {
+    for (const Case c : {Case{7, true}, Case{13, true}}) {
         DataSave::ResetInstance();
         GameUtil::ResetInstance();
         {

@@ -494,26 +494,30 @@ Object* BuildSeaFloor() {
         out.push_back(std::move(floor));
 
         // Rocks: grey-brown boulders, some in small clusters.
-        Mesh rocks;
+        // Rocks and coral are also cut coarser for the distance, part for part.
+        Mesh rocks, farRocks;
         uint32_t k = 0;
         for (const Vec3& p : Scatter(260, 61, 7)) {
             const int parts = 1 + static_cast<int>(sk::Hash01(k, 4) * 3);
             for (int i = 0; i < parts; ++i) {
                 const float s = (0.5f + 2.2f * p.y * p.y) * (1 - 0.3f * i);
                 const float tone = 0.38f + 0.25f * sk::Hash01(k, 12), warm = 0.08f * sk::Hash01(k, 13);
-                Mesh r =
-                    Boulder(Vec3(s * 1.2f, s * 0.75f, s), k * 7 + i, s > 1.2f ? 9 : 7,
-                            Rgb(tone + warm, tone + warm * 0.4f, tone - 0.05f), Rgb(0.36f, 0.52f, 0.30f));
-                sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
-                              360 * sk::Hash01(k + i, 8));
-                sk::Append(rocks, r);
+                const int rings = s > 1.2f ? 9 : 7;
+                for (const auto& [into, cut] : {std::pair{&rocks, rings}, std::pair{&farRocks, rings - 3}}) {
+                    Mesh r =
+                        Boulder(Vec3(s * 1.2f, s * 0.75f, s), k * 7 + i, cut,
+                                Rgb(tone + warm, tone + warm * 0.4f, tone - 0.05f), Rgb(0.36f, 0.52f, 0.30f));
+                    sk::Transform(r, Vec3(p.x + i * s * 1.1f, kFloorY - 0.1f, p.z + i * s * 0.6f),
+                                  360 * sk::Hash01(k + i, 8));
+                    sk::Append(*into, r);
+                }
             }
             ++k;
         }
         out.push_back(std::move(rocks));
 
         // Coral: branching tubes in warm colours, a round brain coral now and then.
-        Mesh coral;
+        Mesh coral, farCoral;
         const Vec4 coralColours[] = {Rgb(0.98f, 0.45f, 0.35f), Rgb(0.95f, 0.55f, 0.75f),
                                      Rgb(0.70f, 0.45f, 0.90f), Rgb(0.98f, 0.75f, 0.30f),
                                      Rgb(0.40f, 0.85f, 0.80f)};
@@ -521,11 +525,13 @@ Object* BuildSeaFloor() {
             const Vec4 c = coralColours[k % 5];
             if (k % 4 == 0) {
                 const float s = 0.7f + 0.8f * p.y;
-                Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, 9, [&](const Vec3& d, float ht) {
-                    return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18));
-                });
-                sk::Transform(b, Vec3(p.x, kFloorY, p.z));
-                sk::Append(coral, b);
+                for (const auto& [into, rings] : {std::pair{&coral, 9}, std::pair{&farCoral, 6}}) {
+                    Mesh b = sk::Lump(Vec3(s, s * 0.6f, s), 0.25f, k, rings, [&](const Vec3& d, float ht) {
+                        return Mix(c * 0.6f, c, ht + 0.3f * std::sin(d.x * 18));
+                    });
+                    sk::Transform(b, Vec3(p.x, kFloorY, p.z));
+                    sk::Append(*into, b);
+                }
             } else {
                 const int branches = 3 + static_cast<int>(sk::Hash01(k, 2) * 4);
                 for (int bI = 0; bI < branches; ++bI) {
@@ -540,10 +546,12 @@ Object* BuildSeaFloor() {
                                          std::sin(ang) * lean * len * t * t);
                         rad.push_back(0.12f * (1 - 0.6f * t) + 0.02f);
                     }
-                    Mesh br = sk::Tube(pts, rad, 6,
-                                       [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
-                    sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
-                    sk::Append(coral, br);
+                    for (const auto& [into, sides] : {std::pair{&coral, 6}, std::pair{&farCoral, 4}}) {
+                        Mesh br = sk::Tube(pts, rad, sides,
+                                           [&](float t) { return Mix(c * 0.7f, Mix(c, Vec4(1), 0.35f), t); });
+                        sk::Transform(br, Vec3(p.x, kFloorY - 0.05f, p.z));
+                        sk::Append(*into, br);
+                    }
                 }
             }
             ++k;
@@ -585,11 +593,13 @@ Object* BuildSeaFloor() {
             ++m;
         }
         out.push_back(std::move(cliffs));
+        out.push_back(std::move(farRocks));
+        out.push_back(std::move(farCoral));
         return out;
     });
     AddMesh(map, "Sand", meshes, 0, sandMat);
-    AddMesh(map, "Rocks", meshes, 1, VertexColoured(0.15f));
-    AddMesh(map, "Coral", meshes, 2, VertexColoured(0.3f));
+    AddMesh(map, "Rocks", meshes, 1, VertexColoured(0.15f), 5);
+    AddMesh(map, "Coral", meshes, 2, VertexColoured(0.3f), 6);
     AddMesh(map, "Kelp", meshes, 3, kelpMat);
     AddMesh(map, "Cliffs", meshes, 4, VertexColoured(0.1f));
     AddMotes(map, "Plankton", 1400, 151, Rgb(0.8f, 0.95f, 1.0f), 0.3f);
