@@ -189,8 +189,8 @@ class SceneRenderer {
     struct IndexRange {
         GLsizei first, count;
     };
-    std::vector<IndexRange> ranges_;  ///< index ranges of this frame's chunked draws
-    std::vector<IndexRange> farRanges_;
+    std::vector<IndexRange> ranges_;     ///< index ranges of this frame's chunked draws
+    std::vector<IndexRange> farRanges_;  ///< scratch: the far cut's ranges of the draw being queued
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;
