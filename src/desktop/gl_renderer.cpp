@@ -602,7 +602,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& meshPtr, bool skinA
         const std::vector<uint32_t>* indices = &mesh.indices;
         std::vector<uint32_t> ordered;
         if (!sameOwner && !skinAttributes && !g.skinVbo) {
-            if (like && !like->partChunk.empty()) {
+            if (like) {
                 if (MakeChunksLike(mesh, like->partChunk, like->chunks.size(), g.chunks, ordered)) {
                     indices = &ordered;
                     g.chunkedLike = like;
@@ -883,24 +883,20 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
                 ++seen;
                 append(ranges_, item.firstRange, c);
             }
+            item.rangeCount = static_cast<int>(ranges_.size()) - item.firstRange;
             if (!farRanges_.empty()) {
                 Program* farProgram = ProgramFor(
                     *mat, 0, vertexFog(center, g->radius * scale, far->longestEdge * scale), ground);
                 if (farProgram) {
                     DrawItem farItem{far, model, mat, farProgram, flash, 0};
-                    // After the near ranges, which stay together.
-                    std::vector<IndexRange> nearRanges(ranges_.begin() + item.firstRange, ranges_.end());
-                    ranges_.resize(item.firstRange);
                     farItem.firstRange = static_cast<int>(ranges_.size());
-                    ranges_.insert(ranges_.end(), farRanges_.begin(), farRanges_.end());
                     farItem.rangeCount = static_cast<int>(farRanges_.size());
+                    ranges_.insert(ranges_.end(), farRanges_.begin(), farRanges_.end());
                     queue(farItem, center);
-                    item.firstRange = static_cast<int>(ranges_.size());
-                    ranges_.insert(ranges_.end(), nearRanges.begin(), nearRanges.end());
                 }
             }
             if (seen == 0) return;
-            item.rangeCount = static_cast<int>(ranges_.size()) - item.firstRange;
+            // Every chunk in view and near (none then went to the far cut): the whole mesh.
             if (seen == static_cast<int>(g->chunks.size())) {
                 ranges_.resize(item.firstRange);
                 item.rangeCount = 0;
