@@ -167,10 +167,14 @@ Mesh Lump(const Vec3& r, float roughness, uint32_t seed, int rings,
             m.colors.push_back(color(dir, v));
         }
     }
+    // Every corner of the first and the last row lies on a pole: there one of
+    // the two triangles of each quad has no area, and is left out (a renderer
+    // would still pay for it, and the small lumps are mostly poles).
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < segs; ++i) {
             const uint32_t a = j * (segs + 1) + i, b = a + 1, c = a + segs + 1, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            if (j > 0) m.indices.insert(m.indices.end(), {a, c, b});
+            if (j < rings - 1) m.indices.insert(m.indices.end(), {b, c, d});
         }
     m.RecalculateNormals();
     return m;
