@@ -21,6 +21,11 @@ namespace pe::desktop {
 
 namespace {
 
+// Textured as ground: with a detail texture, or with the detail in the main texture's alpha.
+bool GroundTextured(const Material& m) {
+    return m.mainTexture && (m.detailTexture || m.IsKeywordEnabled("_DETAIL_IN_ALPHA"));
+}
+
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
 /// Triangles drawn between flushes (about a quarter of a busy frame).
 constexpr int kFlushTriangles = 20000;
@@ -294,7 +299,9 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     f.skin = skin;
     f.vertexFog = vertexFog;
     f.vertexLight = vertexLight;
-    f.detail = m.mainTexture && m.detailTexture && UploadTexture(m.detailTexture, true) != 0;
+    const bool inAlpha = m.IsKeywordEnabled("_DETAIL_IN_ALPHA");
+    f.detail = m.mainTexture && (inAlpha || (m.detailTexture && UploadTexture(m.detailTexture, true) != 0));
+    f.detailInAlpha = f.detail && inAlpha;
     f.texture = m.mainTexture && UploadTexture(m.mainTexture, f.detail) != 0;
     f.lit = m.isLit();
     f.specular = f.lit && m.HasProperty("_Glossiness") &&
@@ -309,6 +316,7 @@ SceneRenderer::Program* SceneRenderer::BuildProgramFor(const Material& m, int sk
     p.id = BuildProgram(LitShaderSource(f));
     if (!p.id) return nullptr;
     p.vertexFog = f.vertexFog;
+    p.detailInAlpha = f.texture && f.detailInAlpha;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.u = {loc("uModel"),         loc("uViewProj"),   loc("uNormalMatrix"), loc("uColor"),
            loc("uEmission"),      loc("uFlash"),      loc("uTexture"),      loc("uGloss"),
@@ -697,17 +705,19 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
             const Color e = m.effectiveEmission();
             glUniform3f(p.u.emission, e.r, e.g, e.b);
             glUniform1f(p.u.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.0f);
-            const bool detail = m.mainTexture && m.detailTexture;
+            const bool detail = GroundTextured(m);
             const GLuint tex = m.mainTexture ? UploadTexture(m.mainTexture, detail) : 0;
             if (tex) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, tex);
             }
-            if (detail && p.u.detailTexture >= 0) {
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, UploadTexture(m.detailTexture, true));
-                glActiveTexture(GL_TEXTURE0);
-                glUniform1i(p.u.detailTexture, 1);
+            if (detail && p.u.detail >= 0) {
+                if (p.u.detailTexture >= 0) {
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, UploadTexture(m.detailTexture, true));
+                    glActiveTexture(GL_TEXTURE0);
+                    glUniform1i(p.u.detailTexture, 1);
+                }
                 auto perUnit = [&](const char* name) {
                     const float units = m.GetFloat(name);
                     return units > 0 ? 1.0f / units : 0.0f;
@@ -741,6 +751,7 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
         }
         ++stats_.drawCalls;
         if (p.vertexFog) ++stats_.vertexFog;
+        if (p.detailInAlpha) ++stats_.detailInAlpha;
         // Hand what is queued so far to the rasteriser: a software one then fills
         // pixels on its threads while this thread goes on with the draws that follow.
         if (pendingTriangles_ >= kFlushTriangles) Flush();
@@ -845,7 +856,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         if (!visible(center, g->radius * scale, opaque)) return;
         // The ground (world-space textured) is lit per vertex: it is nearly flat, cut
         // in small cells, and its light changes slowly across it.
-        const bool ground = mat->mainTexture && mat->detailTexture;
+        const bool ground = GroundTextured(*mat);
         Program* program =
             ProgramFor(*mat, 0, vertexFog(center, g->radius * scale, g->longestEdge * scale), ground);
         if (!program) return;

@@ -30,12 +30,13 @@ struct RenderStats {
     int uploads = 0;
     int gpuSkinned = 0;  ///< draws skinned in the vertex stage
     int programSwitches = 0;
-    int decals = 0;        ///< ground decals drawn (in one batch)
-    int chunksCulled = 0;  ///< chunks of large meshes left out
-    int vertexFog = 0;     ///< draws fogged per vertex
-    int far = 0;           ///< skinned draws of their coarser cut
-    int backdropRows = 0;  ///< rows of the backdrop's grid drawn (the rest lay under the floor)
-    int farChunks = 0;     ///< chunks drawn from their mesh's coarser cut
+    int decals = 0;         ///< ground decals drawn (in one batch)
+    int chunksCulled = 0;   ///< chunks of large meshes left out
+    int vertexFog = 0;      ///< draws fogged per vertex
+    int detailInAlpha = 0;  ///< ground draws reading their grain from their texture's alpha
+    int far = 0;            ///< skinned draws of their coarser cut
+    int backdropRows = 0;   ///< rows of the backdrop's grid drawn (the rest lay under the floor)
+    int farChunks = 0;      ///< chunks drawn from their mesh's coarser cut
 };
 
 /// How many rows of the backdrop's grid, from the bottom of the screen, the
@@ -136,6 +137,7 @@ class SceneRenderer {
         Uniforms u{};
         int64_t frame = -1;  ///< the frame whose shared uniforms it holds
         bool vertexFog = false;
+        bool detailInAlpha = false;
     };
     /// `like`: for a renderer's far cut, the uploaded mesh whose chunks it is cut into.
     GpuMesh* Upload(const MeshPtr& mesh, bool skinAttributes, const GpuMesh* like = nullptr);

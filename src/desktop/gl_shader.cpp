@@ -19,6 +19,8 @@ namespace {
 //   PE_DETAIL    ground textures: a second, larger and turned sample of the main texture
 //                breaks its repetition, a fine detail texture adds grain up close
 //                (both in world x, z, so the ground's tiles show no seams)
+//   PE_DETAIL_ALPHA  the grain is the main texture's alpha, read with its colour:
+//                one texture read fewer for the frame's largest surface
 //   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
 //   PE_VERTEX_LIGHT  the light worked out per vertex and blended between them:
 //                for the ground, nearly flat and cut in small cells, whose light
@@ -183,7 +185,9 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #ifdef PE_DETAIL
+#ifndef PE_DETAIL_ALPHA
 uniform sampler2D uDetailTexture;
+#endif
 uniform vec3 uDetail;  // macro repeats per unit, detail repeats per unit, detail strength
 #endif
 
@@ -208,8 +212,13 @@ void main() {
     vec2 ground = vWorldPos.xz;
     vec4 tile = texture(uTexture, vUv);
     vec4 macro = texture(uTexture, mat2(0.8, 0.6, -0.6, 0.8) * ground * uDetail.x + vec2(0.37, 0.71));
+#ifdef PE_DETAIL_ALPHA
+    base.rgb *= mix(tile.rgb, macro.rgb, 0.45);
+    vec3 fine = vec3(tile.a);
+#else
     base *= mix(tile, macro, 0.45);
     vec3 fine = texture(uDetailTexture, ground * uDetail.y).rgb;
+#endif
     base.rgb *= 1.0 + uDetail.z * (fine - 0.5) * 2.0;
 #else
     base *= texture(uTexture, vUv);
@@ -357,7 +366,7 @@ std::string LitFeatures::Name() const {
     std::string n = "lit";
     if (skin) n += "+skin";
     if (texture) n += "+texture";
-    if (texture && detail) n += "+detail";
+    if (texture && detail) n += detailInAlpha ? "+detailalpha" : "+detail";
     if (lit) n += "+light";
     if (lit && specular) n += "+specular";
     if (fog > 0) n += "+fog" + std::to_string(fog);
@@ -374,6 +383,7 @@ ShaderSource LitShaderSource(const LitFeatures& f) {
         defines += "#define PE_SKIN " + std::to_string(f.skin <= 1 ? 1 : f.skin <= 2 ? 2 : 4) + "\n";
     if (f.texture) defines += "#define PE_TEXTURE 1\n";
     if (f.texture && f.detail) defines += "#define PE_DETAIL 1\n";
+    if (f.texture && f.detail && f.detailInAlpha) defines += "#define PE_DETAIL_ALPHA 1\n";
     if (f.lit) defines += "#define PE_LIT 1\n";
     if (f.lit && f.specular) defines += "#define PE_SPECULAR 1\n";
     defines += "#define PE_FOG " + std::to_string(f.fog < 0 || f.fog > 3 ? 0 : f.fog) + "\n";
@@ -444,6 +454,14 @@ const std::vector<ShaderSource>& ShaderSources() {
                          .vertexFog = true,
                          .vertexLight = true}),
         LitShaderSource({.skin = 2, .lit = true, .vertexLight = true}),
+        LitShaderSource({.texture = true,
+                         .detail = true,
+                         .detailInAlpha = true,
+                         .lit = true,
+                         .fog = 1,
+                         .backdrop = true,
+                         .vertexFog = true,
+                         .vertexLight = true}),
         LitShaderSource({.fog = 3, .vertexFog = true}),
         BackdropShaderSource(),
         DecalShaderSource(0),

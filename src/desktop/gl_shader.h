@@ -23,16 +23,17 @@ constexpr int kMaxGpuBones = 32;
 
 /// The switches of the lit program (what a draw needs; the rest is compiled out).
 struct LitFeatures {
-    int skin = 0;              ///< bone palette skinning: bones blended per vertex (0 none, 1, 2 or 4)
-    bool texture = false;      ///< the material's main texture
-    bool detail = false;       ///< ground texturing in world space with a detail texture (with `texture`)
-    bool lit = false;          ///< the directional light, ambient and rim
-    bool specular = false;     ///< the glossy highlight (with `lit`)
-    int fog = 0;               ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
-    bool premultiply = false;  ///< colour times alpha
-    bool backdrop = false;     ///< fog takes the gradient backdrop's colour (with `fog`)
-    bool vertexFog = false;    ///< fog worked out per vertex (with `fog`; for small triangles)
-    bool vertexLight = false;  ///< the light worked out per vertex (with `lit`; for the ground)
+    int skin = 0;                ///< bone palette skinning: bones blended per vertex (0 none, 1, 2 or 4)
+    bool texture = false;        ///< the material's main texture
+    bool detail = false;         ///< ground texturing in world space with a detail texture (with `texture`)
+    bool detailInAlpha = false;  ///< the detail is the main texture's alpha, laid as it is (with `detail`)
+    bool lit = false;            ///< the directional light, ambient and rim
+    bool specular = false;       ///< the glossy highlight (with `lit`)
+    int fog = 0;                 ///< 0 none, 1 linear, 2 exponential, 3 exponential squared
+    bool premultiply = false;    ///< colour times alpha
+    bool backdrop = false;       ///< fog takes the gradient backdrop's colour (with `fog`)
+    bool vertexFog = false;      ///< fog worked out per vertex (with `fog`; for small triangles)
+    bool vertexLight = false;    ///< the light worked out per vertex (with `lit`; for the ground)
     /// A name for log lines ("lit+skin+light+fog1").
     std::string Name() const;
     /// A small number that tells variants apart.
@@ -41,7 +42,8 @@ struct LitFeatures {
         return bones | (texture ? 4u : 0u) | (lit ? 8u : 0u) | (lit && specular ? 16u : 0u) |
                (premultiply ? 32u : 0u) | (static_cast<uint32_t>(fog & 3) << 6) |
                (fog > 0 && backdrop ? 256u : 0u) | (texture && detail ? 512u : 0u) |
-               (fog > 0 && vertexFog ? 1024u : 0u) | (lit && vertexLight ? 2048u : 0u);
+               (fog > 0 && vertexFog ? 1024u : 0u) | (lit && vertexLight ? 2048u : 0u) |
+               (texture && detail && detailInAlpha ? 4096u : 0u);
     }
 };
 

@@ -15,8 +15,8 @@ namespace {
 TEST(SceneryKitTest, ALumpIsClosedAndHasNoTriangleOfNoArea) {
     for (int rings : {2, 3, 4, 6, 9}) {
         SCOPED_TRACE("rings " + std::to_string(rings));
-        const Mesh m = scenery::Lump(Vec3(1.0f, 0.6f, 0.8f), 0.2f, 7, rings,
-                                     [](const Vec3&, float) { return Vec4(1); });
+        const Mesh m =
+            scenery::Lump(Vec3(1.0f, 0.6f, 0.8f), 0.2f, 7, rings, [](const Vec3&, float) { return Vec4(1); });
         ASSERT_EQ(m.indices.size() % 3, 0u);
         // The seam and the poles repeat a point: edges are told apart by where they are.
         auto at = [&](uint32_t v) {

@@ -1,6 +1,7 @@
 // The real maps as they ship, drawn: the floor hides the backdrop below the
-// horizon and the cell world's far scenery comes from its coarser cut, so the
-// work the renderer leaves out is really left out in the game.
+// horizon, reads its grain from its texture's alpha, and the far scenery comes
+// from its coarser cut, so the work the renderer leaves out is really left out
+// in the game.
 #include <gtest/gtest.h>
 
 #include "content/scenes/game_scene.h"
@@ -14,7 +15,7 @@
 
 using namespace pe;
 
-TEST(GameRenderTest, TheMapsHideTheirBackdropUnderTheFloorAndCutFarSceneryCoarser) {
+TEST(GameRenderTest, TheMapsHideTheirBackdropUnderTheFloorAndSpareTheirWork) {
     std::string why;
     auto view = desktop::OffscreenView::Create(320, 180, &why);
     if (!view) GTEST_SKIP() << "no display: " << why;
@@ -37,6 +38,8 @@ TEST(GameRenderTest, TheMapsHideTheirBackdropUnderTheFloorAndCutFarSceneryCoarse
             const desktop::RenderStats& stats = view->pipeline().scene().stats();
             EXPECT_GT(stats.backdropRows, 0) << "level " << c.level;  // the haze above the horizon
             EXPECT_LT(stats.backdropRows, desktop::kBackdropRows / 2) << "level " << c.level;
+            // The floor reads its grain with its colour, from its texture's alpha.
+            EXPECT_EQ(stats.detailInAlpha, 1) << "level " << c.level;
             if (c.farScenery) {
                 EXPECT_GT(stats.farChunks, 0) << "level " << c.level;
             }

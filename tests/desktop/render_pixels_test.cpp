@@ -375,6 +375,38 @@ TEST_F(RenderPixelsTest, GroundDetailIsLaidInWorldSpace) {
     EXPECT_LT(lo, Luma(plain) - 0.15f);
 }
 
+// The grain may come in the main texture's own alpha, laid as its colour is: it
+// darkens and lightens the ground as a detail texture would, and the ground
+// stays opaque (a screenshot of it keeps its alpha at one).
+TEST_F(RenderPixelsTest, GroundDetailInTheTexturesAlphaShadesItAndLeavesItOpaque) {
+    camera->gameObject()->SetPosition(Vec3(0, 10, 0));
+    camera->gameObject()->SetRotation(QuatLookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    // White, its alpha in stripes four texels wide: sixteen across the plane.
+    auto tile = Texture::Create(128, 4, "striped alpha");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 128; ++x)
+            for (int k = 0; k < 4; ++k)
+                tile->MutablePixels()[(y * 128 + x) * 4 + k] = k < 3 || (x / 4) % 2 == 0 ? 255 : 0;
+    tile->Apply();
+    auto ground = Material::Create(Color(0.5f, 0.5f, 0.5f), "Unlit");
+    ground->mainTexture = tile;
+    ground->EnableKeyword("_DETAIL_IN_ALPHA");
+    ground->SetFloat("_MacroScale", 1000);
+    ground->SetFloat("_DetailStrength", 0.5f);
+    Add("Ground", MakePlane(20), ground, Vec3(0));
+    view->Render(engine);
+    EXPECT_EQ(view->pipeline().scene().stats().detailInAlpha, 1);
+    float lo = 1, hi = 0;
+    for (int x = 4; x < 60; ++x) {
+        const Color c = view->Pixel(x, 32);
+        lo = std::min(lo, Luma(c));
+        hi = std::max(hi, Luma(c));
+        EXPECT_NEAR(c.a, 1.0f, 0.01f) << "pixel " << x;
+    }
+    EXPECT_GT(hi, 0.5f + 0.15f);
+    EXPECT_LT(lo, 0.5f - 0.15f);
+}
+
 TEST_F(RenderPixelsTest, ALargeMeshDrawnInChunksCoversWhatItCoversWhole) {
     // The same floor twice: one quad (drawn whole) and a fine grid (cut into chunks,
     // those out of view left out), moved, turned and scaled so that the chunks'

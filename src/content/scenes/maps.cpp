@@ -157,11 +157,58 @@ RenderSettings::Floor FloorOf(float relief) {
             .lowest = kFloorY - relief / 2 - 0.01f,
             .highest = kFloorY + relief / 2 + 0.01f};
 }
-void GroundDetail(Material& m, TexturePtr detail, float strength) {
+/// The grain goes into the tile's alpha this many times across (a grain every
+/// 14 / 6 units): the renderer reads it with the colour, one texture read fewer
+/// for the frame's largest surface.
+constexpr int kDetailRepeats = 6;
+/// A floor tile with `detail` in its alpha, enlarged to the detail's resolution
+/// (its colour blended between its own texels). Painted when first drawn.
+TexturePtr WithDetailInAlpha(const TexturePtr& tile, const TexturePtr& detail) {
+    const int size = detail->width() * kDetailRepeats;
+    return Texture::CreateLazy(size, size, tile->name() + " and detail", [tile, detail, size](Texture& t) {
+        const std::vector<uint8_t>& colour = tile->pixels();
+        const std::vector<uint8_t>& grain = detail->pixels();
+        const int cw = tile->width(), ch = tile->height(), gw = detail->width(), gh = detail->height();
+        // Where an enlarged texel falls between the tile's texel centres, wrapping round.
+        auto between = [size](int i, int n, int& i0, int& i1, float& f) {
+            const float at =
+                (static_cast<float>(i) + 0.5f) * static_cast<float>(n) / static_cast<float>(size) - 0.5f;
+            const float below = std::floor(at);
+            f = at - below;
+            i0 = (static_cast<int>(below) % n + n) % n;
+            i1 = (i0 + 1) % n;
+        };
+        std::vector<uint8_t>& px = t.MutablePixels();
+        for (int y = 0; y < size; ++y) {
+            int y0, y1;
+            float fy;
+            between(y, ch, y0, y1, fy);
+            for (int x = 0; x < size; ++x) {
+                int x0, x1;
+                float fx;
+                between(x, cw, x0, x1, fx);
+                uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+                auto at = [&](int cx, int cy, int k) {
+                    return static_cast<float>(colour[(static_cast<size_t>(cy) * cw + cx) * 4 + k]);
+                };
+                for (int k = 0; k < 3; ++k) {
+                    const float top = at(x0, y0, k) + (at(x1, y0, k) - at(x0, y0, k)) * fx;
+                    const float bottom = at(x0, y1, k) + (at(x1, y1, k) - at(x0, y1, k)) * fx;
+                    p[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
+                }
+                p[3] = grain[(static_cast<size_t>(y % gh) * gw + x % gw) * 4];
+            }
+        }
+    });
+}
+/// The material of such a floor: the larger copy of the tile at _MacroScale, the grain
+/// (the tile's alpha) `strength` strong.
+void GroundDetail(Material& m, const TexturePtr& tileWithDetail, float strength) {
     m.SetRenderQueue(RenderQueue::Ground);
-    m.detailTexture = std::move(detail);
+    m.mainTexture = tileWithDetail;
+    m.EnableKeyword("_DETAIL_IN_ALPHA");
     m.SetFloat("_MacroScale", kTile * 2.7f);
-    m.SetFloat("_DetailScale", 2.3f);
+    m.SetFloat("_DetailScale", kTile / kDetailRepeats);
     m.SetFloat("_DetailStrength", strength);
 }
 
@@ -342,8 +389,8 @@ Object* BuildCellWorld() {
         return Vec4(g, g, g, 1);
     });
     auto agarMat = VertexColoured(0.35f);
-    agarMat->mainTexture = agarTex;
-    GroundDetail(*agarMat, agarDetail, 0.22f);
+    static const TexturePtr agarGround = WithDetailInAlpha(agarTex, agarDetail);
+    GroundDetail(*agarMat, agarGround, 0.22f);
     auto meshes = std::make_shared<MeshBatch>([] {
         std::vector<Mesh> out;
         Mesh floor = sk::TiledGround(
@@ -472,8 +519,8 @@ Object* BuildSeaFloor() {
         return Vec4(g, g, g, 1);
     });
     auto sandMat = VertexColoured(0.1f);
-    sandMat->mainTexture = sandTex;
-    GroundDetail(*sandMat, sandDetail, 0.25f);
+    static const TexturePtr sandGround = WithDetailInAlpha(sandTex, sandDetail);
+    GroundDetail(*sandMat, sandGround, 0.25f);
     auto kelpMat = VertexColoured(0.2f);
     kelpMat->SetFloat("_Cull", 0);
     auto meshes = std::make_shared<MeshBatch>([] {

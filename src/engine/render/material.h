@@ -9,6 +9,8 @@
 //   `detailTexture` with "_MacroScale", "_DetailScale", "_DetailStrength"  ground
 //                     texturing: world units per repeat of a second, turned copy of the
 //                     main texture and of the fine detail, and how strong the detail is
+//   keyword "_DETAIL_IN_ALPHA"  with "_MacroScale" and "_DetailStrength": ground texturing
+//                     whose fine detail is the main texture's alpha, laid as its colour is
 // Render queues above 2500 are transparent: drawn after the opaque ones, back to front.
 #pragma once
 #include <map>
