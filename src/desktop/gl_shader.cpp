@@ -24,7 +24,9 @@ namespace {
 //   PE_BACKDROP  fog takes the gradient backdrop's colour in the fragment's direction
 //   PE_VERTEX_LIGHT  the light worked out per vertex and blended between them:
 //                for the ground, nearly flat and cut in small cells, whose light
-//                changes slowly across it
+//                changes slowly across it; the colour, the light and a fog worked
+//                out per vertex come to the fragment folded into what multiplies
+//                its texture and what adds to it (fewer values blended per pixel)
 //   PE_VERTEX_FOG  the fog's amount and colour worked out per vertex and blended
 //                between them: for meshes whose triangles are small for their
 //                distance, where it cannot be told from fog per fragment
@@ -53,16 +55,26 @@ out vec3 vWorldPos;
 #if defined(PE_LIT) && !defined(PE_VERTEX_LIGHT)
 out vec3 vNormal;
 #endif
-out vec4 vColor;
 #if defined(PE_VERTEX_FOG) || defined(PE_VERTEX_LIGHT)
 uniform vec3 uCameraPos;
 #endif
+#ifdef PE_VERTEX_LIGHT
+// The colour, the light and the fog (when it too is worked out per vertex)
+// folded into what multiplies the texture and what adds to it.
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uFlash;
+out vec4 vScale;  // the colour times the light, times what the fog leaves of it; alpha
+out vec3 vAdd;    // rim and highlight, emission and flash, and the fog's own colour
+#else
+out vec4 vColor;
 #ifdef PE_VERTEX_FOG
 out vec4 vFog;  // the fog's colour, and how much of the lit colour shows through it
 #endif
-#ifdef PE_VERTEX_LIGHT
-out vec3 vLightScale;
-out vec3 vLightAdd;
+#endif
+#ifdef PE_DETAIL
+uniform vec3 uDetail;  // macro repeats per unit, detail repeats per unit, detail strength
+out vec4 vDetailUv;    // where the larger, turned copy and the detail are read
 #endif
 
 #ifdef PE_SKIN
@@ -98,24 +110,39 @@ void main() {
     vec4 world = uModel * local;
     vWorldPos = world.xyz;
 #if defined(PE_VERTEX_LIGHT)
-    Lighting(normalize(uNormalMatrix * localNormal), normalize(uCameraPos - world.xyz), vLightScale, vLightAdd);
-#elif defined(PE_LIT)
+    vec3 lightScale, lightAdd;
+    Lighting(normalize(uNormalMatrix * localNormal), normalize(uCameraPos - world.xyz), lightScale, lightAdd);
+    vec4 colour = uColor * aColor;
+    vScale = vec4(colour.rgb * lightScale, colour.a);
+    vAdd = lightAdd + uEmission + vec3(uFlash);
+#else
+#if defined(PE_LIT)
     vNormal = uNormalMatrix * localNormal;
 #endif
     vColor = aColor;
+#endif
 #ifdef PE_TEXTURE
     vUv = aUv;
+#endif
+#ifdef PE_DETAIL
+    vDetailUv = vec4(mat2(0.8, 0.6, -0.6, 0.8) * world.xz * uDetail.x + vec2(0.37, 0.71), world.xz * uDetail.y);
 #endif
     gl_Position = uViewProj * world;
 #ifdef PE_VERTEX_FOG
     vec3 toVertex = world.xyz - uCameraPos;
     float d = length(toVertex);
 #ifdef PE_BACKDROP
-    vFog.rgb = BackdropColor(toVertex / max(d, 0.0001));
+    vec3 fogColor = BackdropColor(toVertex / max(d, 0.0001));
 #else
-    vFog.rgb = uFogColor.rgb;
+    vec3 fogColor = uFogColor.rgb;
 #endif
-    vFog.a = FogKeep(d);
+    float keep = FogKeep(d);
+#ifdef PE_VERTEX_LIGHT
+    vScale.rgb *= keep;
+    vAdd = vAdd * keep + fogColor * (1.0 - keep);
+#else
+    vFog = vec4(fogColor, keep);
+#endif
 #endif
 }
 )";
@@ -176,10 +203,9 @@ float FogKeep(float d) {
 
 const char* kLitFragment = R"(
 in vec3 vWorldPos;
-#ifdef PE_LIT
+#if defined(PE_LIT) && !defined(PE_VERTEX_LIGHT)
 in vec3 vNormal;
 #endif
-in vec4 vColor;
 #ifdef PE_TEXTURE
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -189,35 +215,41 @@ uniform sampler2D uTexture;
 uniform sampler2D uDetailTexture;
 #endif
 uniform vec3 uDetail;  // macro repeats per unit, detail repeats per unit, detail strength
+in vec4 vDetailUv;
 #endif
 
+uniform vec3 uCameraPos;
+#ifdef PE_VERTEX_LIGHT
+in vec4 vScale;
+in vec3 vAdd;
+#else
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uFlash;
-uniform vec3 uCameraPos;
+in vec4 vColor;
 #ifdef PE_VERTEX_FOG
 in vec4 vFog;
 #endif
-#ifdef PE_VERTEX_LIGHT
-in vec3 vLightScale;
-in vec3 vLightAdd;
 #endif
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+#ifdef PE_VERTEX_LIGHT
+    vec4 base = vScale;
+#else
     vec4 base = uColor * vColor;
+#endif
 #ifdef PE_TEXTURE
 #ifdef PE_DETAIL
-    vec2 ground = vWorldPos.xz;
     vec4 tile = texture(uTexture, vUv);
-    vec4 macro = texture(uTexture, mat2(0.8, 0.6, -0.6, 0.8) * ground * uDetail.x + vec2(0.37, 0.71));
+    vec4 macro = texture(uTexture, vDetailUv.xy);
 #ifdef PE_DETAIL_ALPHA
     base.rgb *= mix(tile.rgb, macro.rgb, 0.45);
     vec3 fine = vec3(tile.a);
 #else
     base *= mix(tile, macro, 0.45);
-    vec3 fine = texture(uDetailTexture, ground * uDetail.y).rgb;
+    vec3 fine = texture(uDetailTexture, vDetailUv.zw).rgb;
 #endif
     base.rgb *= 1.0 + uDetail.z * (fine - 0.5) * 2.0;
 #else
@@ -226,8 +258,9 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #if defined(PE_VERTEX_LIGHT)
-    rgb = rgb * vLightScale + vLightAdd;
-#elif defined(PE_LIT)
+    rgb += vAdd;
+#else
+#if defined(PE_LIT)
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 scale, add;
@@ -235,9 +268,12 @@ void main() {
     rgb = rgb * scale + add;
 #endif
     rgb += uEmission + vec3(uFlash);
+#endif
     // Fog per fragment: large floor triangles would smear a per-vertex fog.
 #if defined(PE_VERTEX_FOG)
+#ifndef PE_VERTEX_LIGHT
     rgb = mix(vFog.rgb, rgb, vFog.a);
+#endif
 #elif PE_FOG > 0
     vec3 toFragment = vWorldPos - uCameraPos;
     float d = length(toFragment);
