@@ -162,7 +162,8 @@ RenderSettings::Floor FloorOf(float relief) {
 /// for the frame's largest surface.
 constexpr int kDetailRepeats = 6;
 /// A floor tile with `detail` in its alpha, enlarged to the detail's resolution
-/// (its colour blended between its own texels). Painted when first drawn.
+/// (its colour blended between its own texels). Painted when first drawn; its
+/// painter reads the two textures, so it is not one to run on another thread.
 TexturePtr WithDetailInAlpha(const TexturePtr& tile, const TexturePtr& detail) {
     const int size = detail->width() * kDetailRepeats;
     return Texture::CreateLazy(size, size, tile->name() + " and detail", [tile, detail, size](Texture& t) {
