@@ -179,15 +179,18 @@ TexturePtr WithDetailInAlpha(const TexturePtr& tile, const TexturePtr& detail) {
             i0 = (static_cast<int>(below) % n + n) % n;
             i1 = (i0 + 1) % n;
         };
+        // The columns fall the same way on every row: worked out once.
+        std::vector<int> x0s(size), x1s(size);
+        std::vector<float> fxs(size);
+        for (int x = 0; x < size; ++x) between(x, cw, x0s[x], x1s[x], fxs[x]);
         std::vector<uint8_t>& px = t.MutablePixels();
         for (int y = 0; y < size; ++y) {
             int y0, y1;
             float fy;
             between(y, ch, y0, y1, fy);
             for (int x = 0; x < size; ++x) {
-                int x0, x1;
-                float fx;
-                between(x, cw, x0, x1, fx);
+                const int x0 = x0s[x], x1 = x1s[x];
+                const float fx = fxs[x];
                 uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
                 auto at = [&](int cx, int cy, int k) {
                     return static_cast<float>(colour[(static_cast<size_t>(cy) * cw + cx) * 4 + k]);
