@@ -687,14 +687,7 @@ void SceneRenderer::Flush() {
 void SceneRenderer::DrawItems(std::vector<DrawItem>& items) {
     const Material* last = nullptr;
     const Program* lastProgram = nullptr;
-    bool ground = false;
     for (auto& item : items) {
-        // The ground (after the backdrop) fills most of the screen: it is handed
-        // to the rasteriser at once, whose threads then fill it while this one
-        // goes on with the many small triangles of the rest.
-        const bool isGround = item.material->renderQueue() < RenderQueue::Geometry;
-        if (ground && !isGround) Flush();
-        ground = isGround;
         Program& p = *item.program;
         UseProgram(p);
         const Material& m = *item.material;
@@ -772,7 +765,12 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
                           PlainProgramFor(backdropProgram_, BackdropShaderSource());
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth and stencil are cleared together: a software rasteriser then fills
+    // whole words rather than keeping the stencil's bits of each.
+    constexpr GLbitfield kDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(backdrop ? kDepthStencil : GL_COLOR_BUFFER_BIT | kDepthStencil);
     if (!cam || !cam->gameObject()) return;
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
@@ -971,43 +969,45 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
         }
         queue(item, center);
     };
-    for (Renderer* r : world.renderers()) {
-        if (!r->isVisible()) continue;
+    auto addRenderer = [&](Renderer& r) {
         if (gpuSkinning_) {
-            auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+            auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r);
             if (skinned && skinned->sharedMesh &&
                 (!skinned->skeleton ||
                  skinned->skeleton->bones.size() <= static_cast<size_t>(kMaxGpuBones))) {
                 addSkinned(*skinned);
-                continue;
+                return;
             }
         }
-        add(r->meshForDrawing(), r->gameObject()->localToWorldMatrix(), r->sharedMaterial().get(), r->flash,
-            dynamic_cast<const MeshRenderer*>(r));
-    }
-    for (const MeshDraw& d : world.frameDraws()) add(d.mesh, d.matrix, d.material.get(), 0);
+        add(r.meshForDrawing(), r.gameObject()->localToWorldMatrix(), r.sharedMaterial().get(), r.flash,
+            dynamic_cast<const MeshRenderer*>(&r));
+    };
+    // What is queued before the geometry (the floor) is gathered, drawn and
+    // handed to the rasteriser first: a software one fills it on its threads
+    // while this one gathers the rest.
+    auto underGeometry = [](const Material* m) {
+        return m && !m->isTransparent() && m->renderQueue() < RenderQueue::Geometry;
+    };
+    auto gather = [&](bool floor) {
+        for (Renderer* r : world.renderers())
+            if (r->isVisible() && underGeometry(r->sharedMaterial().get()) == floor) addRenderer(*r);
+        for (const MeshDraw& d : world.frameDraws())
+            if (underGeometry(d.material.get()) == floor) add(d.mesh, d.matrix, d.material.get(), 0);
+        // Opaque: by queue, then program and material (fewer state changes), then front to back.
+        std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+            const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+            if (qa != qb) return qa < qb;
+            if (a.program != b.program) return a.program < b.program;
+            if (a.material != b.material) return a.material < b.material;
+            return a.sortKey < b.sortKey;
+        });
+    };
 
-    // Opaque: by queue, then program and material (fewer state changes), then front to back.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-        if (qa != qb) return qa < qb;
-        if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.sortKey < b.sortKey;
-    });
-    // Transparent: by queue, then back to front.
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-        if (qa != qb) return qa < qb;
-        return a.sortKey > b.sortKey;
-    });
-
+    gather(true);
     if (backdrop) {
         // Under a declared floor the backdrop is drawn only where the floor may
         // leave it showing (the floor is then drawn over every pixel left out).
-        const bool floorDrawn = std::any_of(opaque_.begin(), opaque_.end(), [](const DrawItem& item) {
-            return item.material->renderQueue() < RenderQueue::Geometry;
-        });
+        const bool floorDrawn = !opaque_.empty();
         DrawBackdrop(floorDrawn ? BackdropRowsUnderFloor(viewProj, cameraPos_, s.floor, fogEnd) : 0);
     }
     glEnable(GL_DEPTH_TEST);
@@ -1015,6 +1015,19 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     // Meshes wind counter-clockwise seen from outside in a y-up, z-forward world;
     // the view's z flip makes their front faces clockwise on the screen.
     glFrontFace(GL_CW);
+    if (!opaque_.empty()) {
+        DrawItems(opaque_);
+        Flush();
+        opaque_.clear();
+    }
+
+    gather(false);
+    // Transparent: by queue, then back to front.
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        return a.sortKey > b.sortKey;
+    });
     DrawItems(opaque_);
     DrawDecals(world, planes);
     DrawItems(transparent_);
