@@ -84,6 +84,9 @@ void FramePipeline::Render(Engine& engine, int width, int height, OverlayPass* o
     if ((!toWindow || viaResolved) && !resolved_.Ensure(width, height, 0)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer());
     scene_.Render(engine.render(), width, height);
+    // The interface is laid out while the rasteriser may still be filling the
+    // scene: the resolve below waits for it.
+    if (overlay) overlay->Prepare(width, height);
     const GLuint target = toWindow && !viaResolved ? 0 : resolved_.framebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "desktop/gl_shader.h"
 #include "desktop/text_font.h"
@@ -186,6 +187,19 @@ struct UiRenderer::Impl {
     GLuint batchTexture = 0;
     bool batchFlat = false;
     int drawCalls = 0;
+    // Laid out ahead (Prepare): the batches, their vertices one after another,
+    // handed over by the next Draw of the same size.
+    struct Batch {
+        GLuint texture;
+        bool flat;
+        size_t first, count;
+    };
+    bool deferring = false;
+    bool deferFailed = false;  ///< the atlas was reset while laying out: drawn as it goes instead
+    std::vector<Batch> batches;
+    std::vector<Vertex> laidOut;
+    int preparedW = 0, preparedH = 0;
+    bool prepared = false;
 
     bool Init() {
         program = BuildProgram(kUiShader);
@@ -218,6 +232,8 @@ struct UiRenderer::Impl {
     }
 
     void ResetAtlas() {
+        // Batches laid out so far read the pages about to go.
+        if (deferring) deferFailed = true;
         atlas.Clear();
         for (auto it = textures.begin(); it != textures.end();) {
             if (!it->second.own || it->second.owner.expired()) {
@@ -305,6 +321,12 @@ struct UiRenderer::Impl {
 
     void Flush() {
         if (batch.empty()) return;
+        if (deferring) {
+            batches.push_back({batchTexture, batchFlat, laidOut.size(), batch.size()});
+            laidOut.insert(laidOut.end(), batch.begin(), batch.end());
+            batch.clear();
+            return;
+        }
         const bool flat = batchFlat && flatProgram;
         glUseProgram(flat ? flatProgram : program);
         if (!flat) glBindTexture(GL_TEXTURE_2D, batchTexture);
@@ -399,7 +421,8 @@ struct UiRenderer::Impl {
         }
     }
 
-    void Draw(const pe::DrawList& list, int w, int h) {
+    // Both programs told the screen's size; the textured one left in use.
+    void BeginPrograms(int w, int h) {
         if (flatProgram) {
             glUseProgram(flatProgram);
             glUniform2f(uFlatScreen, static_cast<float>(w), static_cast<float>(h));
@@ -409,17 +432,63 @@ struct UiRenderer::Impl {
         glUniform1i(uTex, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao);
+    }
+    void EndPrograms() {
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+    // The list's commands in batches, each drawn (or laid out) as it is done.
+    void Append(const pe::DrawList& list) {
         for (const DrawCommand& c : list.commands()) {
             if (c.kind == DrawCommand::Kind::Triangles)
                 Triangles(c);
             else
                 TextRun(c);
+            if (deferFailed) break;
         }
         Flush();
+        batch.clear();
         batchTexture = 0;
         batchFlat = false;
-        glBindVertexArray(0);
-        glUseProgram(0);
+    }
+
+    /// Lays the list out into batches without drawing; false when that could not be done.
+    bool Layout(const pe::DrawList& list) {
+        batches.clear();
+        laidOut.clear();
+        deferring = true;
+        deferFailed = false;
+        Append(list);
+        deferring = false;
+        return !std::exchange(deferFailed, false);
+    }
+
+    /// Draws what Layout laid out.
+    void DrawLaidOut(int w, int h) {
+        if (batches.empty()) return;
+        BeginPrograms(w, h);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(laidOut.size() * sizeof(Vertex)),
+                     laidOut.data(), GL_STREAM_DRAW);
+        GLuint used = program;
+        for (const Batch& b : batches) {
+            const bool flat = b.flat && flatProgram;
+            if (flat != (used == flatProgram)) {
+                used = flat ? flatProgram : program;
+                glUseProgram(used);
+            }
+            if (!flat) glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++drawCalls;
+        }
+        EndPrograms();
+    }
+
+    void Draw(const pe::DrawList& list, int w, int h) {
+        BeginPrograms(w, h);
+        Append(list);
+        EndPrograms();
     }
 };
 
@@ -447,8 +516,10 @@ void UiRenderer::DrawList(const pe::DrawList& list, int w, int h) {
     impl_->Draw(list, w, h);
 }
 
-void UiRenderer::Draw(int w, int h) {
-    if (!impl_ || !Engine::Exists()) return;
+namespace {
+
+/// What the running engine's interface draws this frame.
+pe::DrawList FrameList() {
     Engine& e = Engine::Get();
     // The GUI pass (labels above creatures) belongs to the world: it is drawn
     // first, so the game's canvases (the HUD, dialogs) cover it, and the host's
@@ -456,7 +527,27 @@ void UiRenderer::Draw(int w, int h) {
     pe::DrawList list;
     for (const auto& c : e.gui().drawList().commands()) list.commands().push_back(c);
     e.ui().BuildDrawList(list, INT_MIN, INT_MAX);
-    DrawList(list, w, h);
+    return list;
+}
+
+}  // namespace
+
+void UiRenderer::Prepare(int w, int h) {
+    if (!impl_ || !Engine::Exists() || w <= 0 || h <= 0) return;
+    impl_->prepared = impl_->Layout(FrameList());
+    impl_->preparedW = w;
+    impl_->preparedH = h;
+}
+
+void UiRenderer::Draw(int w, int h) {
+    if (!impl_ || !Engine::Exists()) return;
+    const bool prepared = std::exchange(impl_->prepared, false);
+    if (prepared && w == impl_->preparedW && h == impl_->preparedH) {
+        impl_->drawCalls = 0;
+        impl_->DrawLaidOut(w, h);
+        return;
+    }
+    DrawList(FrameList(), w, h);
 }
 
 ImageDecoder SdlImageDecoder() {

@@ -25,6 +25,8 @@ class UiRenderer : public OverlayPass {
     bool ok() const;
     /// Draws the running engine's canvases, then its GUI pass.
     void Draw(int w, int h) override;
+    /// Lays out what Draw will draw (texts, pictures, batches) without drawing.
+    void Prepare(int w, int h) override;
     /// Draws one list (tests and tools).
     void DrawList(const pe::DrawList& list, int w, int h);
     /// Draw calls issued by the last Draw (for benchmarks).

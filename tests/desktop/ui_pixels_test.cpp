@@ -3,7 +3,9 @@
 // SDL2_mixer on the dummy audio driver.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "desktop/audio_sdl.h"
 #include "desktop/gl_frame.h"
@@ -125,6 +127,39 @@ TEST_F(UiPixelsTest, APictureWithATextureOfItsOwnShowsAllOfIt) {
     EXPECT_LT(left.b, 0.1f);
     EXPECT_GT(right.b, 0.9f);
     EXPECT_LT(right.r, 0.1f);
+}
+
+TEST_F(UiPixelsTest, MorePicturesThanTheAtlasHoldsAtOnceAllShow) {
+    // Sixty pictures of 512 x 512 (nine fill an atlas page, six pages are
+    // allowed): the atlas starts again part way through the frame, and every
+    // picture still shows in its own colour, in a grid of 10 x 6 cells.
+    const int side = 512, columns = 10, rows = 6;
+    std::vector<Color> colours;
+    for (int i = 0; i < columns * rows; ++i) {
+        const Color c(0.2f + 0.8f * (i % 4) / 3, 0.2f + 0.8f * (i / 4 % 4) / 3, 0.2f + 0.8f * (i / 16) / 3);
+        std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 255);
+        for (size_t k = 0; k < px.size(); k += 4) {
+            px[k] = static_cast<uint8_t>(std::lround(c.r * 255));
+            px[k + 1] = static_cast<uint8_t>(std::lround(c.g * 255));
+            px[k + 2] = static_cast<uint8_t>(std::lround(c.b * 255));
+        }
+        const Vec2 at(-960 + 192 * (i % columns + 0.5f), 540 - 180 * (i / columns + 0.5f));
+        Object* o = ui::CreateElement("p" + std::to_string(i), canvas, at, Vec2(150, 150));
+        ui::AddImage(o, Sprite::Create(Texture::FromPixels(side, side, px, "p" + std::to_string(i))),
+                     Color::white());
+        colours.push_back(c);
+    }
+    Render();
+    for (int i = 0; i < columns * rows; ++i) {
+        SCOPED_TRACE(i);
+        // The cell's centre in pixels, rows counted from the bottom.
+        const int x = static_cast<int>(19.2f * (i % columns + 0.5f));
+        const int y = 108 - static_cast<int>(18 * (i / columns + 0.5f));
+        const Color got = shared->Pixel(x, y);
+        EXPECT_NEAR(got.r, colours[i].r, 0.03f);
+        EXPECT_NEAR(got.g, colours[i].g, 0.03f);
+        EXPECT_NEAR(got.b, colours[i].b, 0.03f);
+    }
 }
 
 TEST_F(UiPixelsTest, TextAndGuiLabelsPutPixelsOnScreen) {

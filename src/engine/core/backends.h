@@ -32,6 +32,13 @@ class OverlayPass {
     virtual ~OverlayPass() = default;
     /// Draws over the 3D image; w and h are the drawable size in pixels.
     virtual void Draw(int w, int h) = 0;
+    /// May work out what the next Draw of a w x h drawable draws, while the 3D
+    /// image is still being rendered (nothing changes in between); Draw then
+    /// only hands it over.
+    virtual void Prepare(int w, int h) {
+        (void)w;
+        (void)h;
+    }
 };
 
 /// Makes the overlay pass; the frame renderer calls it once its drawing context exists.
