@@ -22,6 +22,13 @@ class TemplateOverlayPass : public OverlayPass {
         e.ui().BuildDrawList(list, INT_MIN, INT_MAX);
         drawn += list.commands().size();
     }
+    /// May be left out. Called after the 3D image is handed to the renderer and before it
+    /// is resolved: a pass may lay its lists out here (texts, batches) while the GPU or a
+    /// software rasteriser is still busy, and only hand them over in the Draw that follows.
+    void Prepare(int w, int h) override {
+        (void)w;
+        (void)h;
+    }
     size_t drawn = 0;  ///< Commands seen (a real pass draws them).
 };
 
