@@ -985,9 +985,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     // What is queued before the geometry (the floor) is gathered, drawn and
     // handed to the rasteriser first: a software one fills it on its threads
     // while this one gathers the rest.
-    auto underGeometry = [](const Material* m) {
-        return m && !m->isTransparent() && m->renderQueue() < RenderQueue::Geometry;
-    };
+    auto underGeometry = [](const Material* m) { return m && m->renderQueue() < RenderQueue::Geometry; };
     auto gather = [&](bool floor) {
         for (Renderer* r : world.renderers())
             if (r->isVisible() && underGeometry(r->sharedMaterial().get()) == floor) addRenderer(*r);
