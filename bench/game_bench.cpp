@@ -1,6 +1,14 @@
 // Per-frame cost of the headless game scene at the level with the largest
 // enemy population, and at ten times that population; the cost of building
 // the game scene.
+//
+// A frame's cost drifts as the scene plays on: left alone for minutes, more and
+// more enemies end up pressed against the walls and against each other, and a
+// frame at the densest level costs a fifth more after ten minutes than in the
+// first. Both populations are therefore timed over the same span of game time,
+// the first minute after the population is complete (a level takes one to
+// three minutes of play), rather than over however many frames fill the benchmark's
+// time, which would time the smaller population over ten times as long a span.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +23,8 @@
 #include "game_fixture.h"
 
 namespace {
+
+constexpr int kTimedFrames = 60 * 60;  // one minute of game time at 60 frames a second
 
 void GameFrame(benchmark::State& state) {
     bench::GameSceneFixture f(static_cast<int>(state.range(0)));
@@ -58,4 +68,4 @@ void BuildScene(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BuildScene)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(GameFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrame)->Arg(1)->Arg(10)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
