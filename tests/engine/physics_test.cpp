@@ -506,6 +506,49 @@ TEST_F(PhysicsTest, CollidersFollowScaleWithoutRepeatingTheContact) {
     EXPECT_GT(ball->position().x, 1.45f);
 }
 
+// A mover's circle, after its object was placed, turned or scaled: a ball set
+// down next to where the circle should be is touched only if it is there.
+TEST_F(PhysicsTest, AMoversCircleFollowsItsObjectsPlacementTurnAndScale) {
+    struct Case {
+        const char* what;
+        Vec3 center;
+        Vec3 moveTo;
+        float yaw;
+        float scale;
+        Vec3 ball;
+        bool touched;
+    };
+    const Case cases[] = {
+        {"centred, out of reach", Vec3(0), Vec3(0), 0, 1, Vec3(1.2f, 0, 0), false},
+        {"centred, grown into reach", Vec3(0), Vec3(0), 0, 2, Vec3(1.2f, 0, 0), true},
+        {"centred, moved and turned", Vec3(0), Vec3(5, 0, 0), 90, 1, Vec3(5.9f, 0, 0), true},
+        {"off centre", Vec3(1, 0, 0), Vec3(0), 0, 1, Vec3(1.9f, 0, 0), true},
+        {"off centre, the centre's old place", Vec3(1, 0, 0), Vec3(0), 0, 1, Vec3(-0.9f, 0, 0), false},
+        {"off centre, turned half round", Vec3(1, 0, 0), Vec3(0), 180, 1, Vec3(-1.9f, 0, 0), true},
+        {"off centre, turned and moved", Vec3(1, 0, 0), Vec3(5, 0, 0), 180, 1, Vec3(3.1f, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* mover = Object::Create("mover");
+        auto* cc = mover->AddComponent<CharacterController>();
+        cc->radius = 0.5f;
+        cc->center = c.center;
+        mover->AddComponent<ContactProbe>();
+        Ticks(2);
+        mover->SetPosition(c.moveTo);
+        mover->SetRotation(QuatFromEuler(Vec3(0, c.yaw, 0)));
+        mover->SetLocalScale(Vec3(c.scale));
+        Ticks(1);
+        Object* ball = Ball("ball", c.ball, 0.5f);
+        Ticks(3);
+        EXPECT_EQ(Count(Take(), "ball.Collision:mover"), c.touched ? 1u : 0u);
+        Destroy(ball);
+        Destroy(mover);
+        Ticks(1);
+        Take();
+    }
+}
+
 TEST_F(PhysicsTest, InactiveAndDestroyedCollidersLeaveTheWorld) {
     Object* wall = Wall("wall", Vec3(2, 0, 0), Vec3(1, 1, 10));
     Object* e = Enemy("enemy", Vec3(0, 0, 0));

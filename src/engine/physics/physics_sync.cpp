@@ -70,11 +70,21 @@ void PhysicsWorld::SyncShape(ColliderRecord& link) {
     link.versionSeen = v;
     link.bodyVersionSeen = bv;
 
-    // The shape in the body's frame.
-    const PlaneShape s = c->planeShape();
-    const Vec2 bodyPos = OnPlane(b.owner->position());
-    const float bodyAngle = BodyAngle(b);
-    const Vec2 local = detail::RotateBack(s.center - bodyPos, b.rot);
+    // The shape in the body's frame. A mover's own circle, centred on the
+    // object that carries the body, stays at the body's origin however the
+    // body is placed or turned: only its radius is read.
+    PlaneShape s;
+    Vec2 local(0);
+    float bodyAngle = 0;
+    if (static_cast<const Collider*>(b.controller) == c && b.owner == o && b.controller->center == Vec3(0)) {
+        s.kind = PlaneShape::Kind::Circle;
+        s.radius = b.controller->worldRadius();
+    } else {
+        s = c->planeShape();
+        const Vec2 bodyPos = OnPlane(b.owner->position());
+        bodyAngle = BodyAngle(b);
+        local = detail::RotateBack(s.center - bodyPos, b.rot);
+    }
     // A circle looks the same however the body turns: a mover turning keeps its fixture.
     const bool thinCapsule = s.kind == PlaneShape::Kind::Capsule && s.half.x < 2 * b2_linearSlop;
     const bool round = s.kind == PlaneShape::Kind::Circle || thinCapsule;
