@@ -98,6 +98,35 @@ TEST(PhysicsGrid, AQueryHandsBackTheCircleWhereItWasLastPlacedAndNoSensor) {
     EXPECT_EQ(Found(grid, Box(0.4f, 0.4f, 0.6f, 0.6f)), std::vector<ColliderRecord*>{Tag(2)});
 }
 
+TEST(PhysicsGrid, ArenaWallsAreFoundAlongTheirWholeLengthAndNowhereElse) {
+    // The four walls around an arena 260 units square, 6 units thick, as the
+    // maps make them; a mover of radius 1 asks about its reach.
+    PlaneGrid grid;
+    const float h = 130, t = 6;
+    grid.Insert(Tag(0), Box(-h - t, h, h + t, h + t), 0);    // north
+    grid.Insert(Tag(1), Box(-h - t, -h - t, h + t, -h), 1);  // south
+    grid.Insert(Tag(2), Box(h, -h - t, h + t, h + t), 2);    // east
+    grid.Insert(Tag(3), Box(-h - t, -h - t, -h, h + t), 3);  // west
+    grid.Insert(Tag(4), Box(-0.5f, -0.5f, 0.5f, 0.5f), 4);   // a creature in the middle
+    auto reach = [](float x, float y) { return Box(x - 1, y - 1, x + 1, y + 1); };
+    struct Case {
+        const char* what;
+        b2AABB box;
+        std::vector<ColliderRecord*> want;
+    };
+    const Case cases[] = {
+        {"the middle", reach(0, 0), {Tag(4)}},
+        {"near the north wall's west end", reach(-128, 129.5f), {Tag(0)}},
+        {"near the north wall's middle", reach(0, 129.5f), {Tag(0)}},
+        {"in the north-east corner", reach(129.5f, 129.5f), {Tag(0), Tag(2)}},
+        {"near the south wall", reach(57, -129.2f), {Tag(1)}},
+        {"near the west wall", reach(-129.5f, -77), {Tag(3)}},
+        {"a little way in from the east wall", reach(127, 33), {}},
+        {"the whole arena", Box(-200, -200, 200, 200), {Tag(0), Tag(1), Tag(2), Tag(3), Tag(4)}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(Found(grid, k.box), k.want) << k.what;
+}
+
 TEST(PhysicsGrid, MovedEntriesAreFoundOnlyWhereTheyAreNow) {
     PlaneGrid grid;
     const float c = PlaneGrid::kCellSize;

@@ -6,9 +6,11 @@
 // of the cells it covers, and moving an entry within its cells only rewrites
 // its bounds. Unlike a bounding-volume tree, nothing is rebalanced when movers
 // move, and a query costs the same however many movers there are elsewhere.
-// An entry wider than kMaxCells cells (an arena wall) sits in one list that
-// every query reads. Buckets and scratch lists keep their capacity, so a
-// running scene allocates nothing here.
+// An entry over more than kMaxCells cells sits in one list that every query
+// reads; the limit is set above what a wall along a side of the arena covers
+// (about seventy cells by two or three), so that only the queries near a wall
+// read it. Buckets and scratch lists keep their capacity, so a running scene
+// allocates nothing here.
 //
 // What a query reads of every entry it meets (bounds, owner, whether it is
 // solid) is kept apart from the rest, 32 bytes an entry, so that a crowd's
@@ -47,7 +49,7 @@ class PlaneGrid {
   public:
     static constexpr uint32_t kNone = ~0u;
     static constexpr float kCellSize = 4.0f;
-    static constexpr int kMaxCells = 64;
+    static constexpr int kMaxCells = 256;
 
     PlaneGrid();
 
