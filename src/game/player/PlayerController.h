@@ -18,7 +18,7 @@ namespace pe {
 class Rigidbody;
 class Camera;
 class Material;
-struct Texture;
+class Texture;
 
 class PlayerController : public Behaviour<PlayerController> {
     PE_COMPONENT(PlayerController)
