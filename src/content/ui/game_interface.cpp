@@ -25,7 +25,6 @@ using pe::ui::AddImage;
 using pe::ui::AddText;
 using pe::ui::CreateElement;
 
-const Vec2 kCentre{0.5f};
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0}, kTop{0.5f, 1};
 
 SpritePtr Disc(int d, const Color& fill, const Color& outline, float width, const std::string& name) {
