@@ -988,7 +988,7 @@ void SceneRenderer::Render(RenderWorld& world, int width, int height) {
     auto underGeometry = [](const Material* m) { return m && m->renderQueue() < RenderQueue::Geometry; };
     auto gather = [&](bool floor) {
         for (Renderer* r : world.renderers())
-            if (r->isVisible() && underGeometry(r->sharedMaterial().get()) == floor) addRenderer(*r);
+            if (underGeometry(r->sharedMaterial().get()) == floor && r->isVisible()) addRenderer(*r);
         for (const MeshDraw& d : world.frameDraws())
             if (underGeometry(d.material.get()) == floor) add(d.mesh, d.matrix, d.material.get(), 0);
         // Opaque: by queue, then program and material (fewer state changes), then front to back.

@@ -448,7 +448,6 @@ struct UiRenderer::Impl {
             if (deferFailed) break;
         }
         Flush();
-        batch.clear();
         batchTexture = 0;
         batchFlat = false;
     }
