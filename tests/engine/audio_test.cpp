@@ -1,4 +1,4 @@
-// Sound sources on the null mixer, WAV reading and folder loading.
+// Sound sources on the null mixer, WAV files' formats and lengths, and folder loading.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,19 +92,84 @@ TEST_F(AudioTest, PlayWhenActivatedLoopsAndStopsWhenDeactivated) {
     EXPECT_EQ(mixer.played().size(), 2u);
 }
 
-TEST(AudioClipWav, DecodesPcmAndRejectsOtherData) {
-    std::vector<int16_t> s;
-    int rate = 0, ch = 0;
-    ASSERT_TRUE(AudioClip::DecodeWav(Wav(16, 2, 8000, {1000, -1000, 32767, -32768}), s, rate, ch));
-    EXPECT_EQ(s, (std::vector<int16_t>{1000, -1000, 32767, -32768}));
-    EXPECT_EQ(rate, 8000);
-    EXPECT_EQ(ch, 2);
-    ASSERT_TRUE(AudioClip::DecodeWav(Wav(8, 1, 8000, {128, 255, 0}), s, rate, ch));
-    EXPECT_EQ(s, (std::vector<int16_t>{0, 127 << 8, -32768}));
-    EXPECT_FALSE(AudioClip::DecodeWav({'R', 'I', 'F', 'F', 0, 0}, s, rate, ch));
-    auto bad = Wav(16, 1, 8000, {1});
-    bad[20] = 2;  // ADPCM
-    EXPECT_FALSE(AudioClip::DecodeWav(bad, s, rate, ch));
+// A WAV file of any format: `fmt` is the format chunk's body, `claimed` the
+// data chunk's stated size and `held` the bytes that follow it in the file;
+// `before` is put ahead of the data chunk (other chunks).
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& fmt, uint32_t claimed, uint32_t held,
+                             const std::vector<uint8_t>& before = {}) {
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    u32(static_cast<uint32_t>(fmt.size()));
+    b.insert(b.end(), fmt.begin(), fmt.end());
+    b.insert(b.end(), before.begin(), before.end());
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(claimed);
+    b.resize(b.size() + held, 0x11);
+    return b;
+}
+
+std::vector<uint8_t> Fmt(int format, int channels, int rate, int bits, int subFormat = -1) {
+    std::vector<uint8_t> f;
+    auto u16 = [&](int v) { f.push_back(v & 0xff), f.push_back((v >> 8) & 0xff); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
+    u16(format), u16(channels), u32(rate), u32(rate * channels * bits / 8), u16(channels * bits / 8),
+        u16(bits);
+    if (subFormat >= 0) u16(22), u16(bits), u32(0), u16(subFormat), f.resize(40, 0);
+    return f;
+}
+
+TEST(AudioClipWav, AFileIsReadForItsFormatAndLengthAndLeftToTheMixer) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pe_wav_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};  // odd size, padded
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        int rate, channels;
+        float seconds;  // below 0: refused
+    } cases[] = {
+        {"pcm16_stereo", WavFile(Fmt(1, 2, 8000, 16), 16000, 16000), 8000, 2, 0.5f},
+        {"pcm8", WavFile(Fmt(1, 1, 1000, 8), 250, 250), 1000, 1, 0.25f},
+        {"pcm24", WavFile(Fmt(1, 1, 1000, 24), 3000, 3000), 1000, 1, 1.0f},
+        {"pcm32", WavFile(Fmt(1, 1, 1000, 32), 2000, 2000), 1000, 1, 0.5f},
+        {"float", WavFile(Fmt(3, 1, 2000, 32), 8000, 8000), 2000, 1, 1.0f},
+        {"extensible", WavFile(Fmt(0xFFFE, 1, 1000, 16, 1), 1000, 1000), 1000, 1, 0.5f},
+        {"other_chunk_first", WavFile(Fmt(1, 1, 1000, 16), 2000, 2000, list), 1000, 1, 1.0f},
+        {"cut_short", WavFile(Fmt(1, 1, 1000, 16), 2000, 500), 1000, 1, 0.25f},
+        {"adpcm", WavFile(Fmt(2, 1, 1000, 4), 500, 500), 0, 0, -1},
+        {"extensible_adpcm", WavFile(Fmt(0xFFFE, 1, 1000, 16, 2), 1000, 1000), 0, 0, -1},
+        {"pcm12", WavFile(Fmt(1, 1, 1000, 12), 1500, 1500), 0, 0, -1},
+        {"no_channels", WavFile(Fmt(1, 0, 1000, 16), 100, 100), 0, 0, -1},
+        {"no_rate", WavFile(Fmt(1, 1, 0, 16), 100, 100), 0, 0, -1},
+        {"no_data", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, 0, 0, -1},
+        {"not_riff", {'n', 'o', 'p', 'e', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, 0, 0, -1},
+        {"stub", {'R', 'I', 'F', 'F', 0, 0}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / (std::string(c.name) + ".wav");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.file.data()), static_cast<std::streamsize>(c.file.size()));
+        ScopedLogCapture capture;
+        AudioClipPtr clip = AudioClip::FromFile(path.string());
+        if (c.seconds < 0) {
+            EXPECT_FALSE(clip);
+            EXPECT_EQ(capture.Count(c.name), 1);
+            continue;
+        }
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, c.name);
+        EXPECT_EQ(clip->path, path.string());
+        EXPECT_TRUE(clip->samples.empty());  // the mixer reads the file
+        EXPECT_EQ(clip->sampleRate, c.rate);
+        EXPECT_EQ(clip->channels, c.channels);
+        EXPECT_NEAR(clip->length(), c.seconds, 1e-6f);
+        EXPECT_EQ(capture.Count(c.name), 0);
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(AudioTest, LoadAllClipsReadsTheFolderByName) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <istream>
 
 #include "engine/core/log.h"
 
@@ -36,57 +36,51 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return c;
 }
 
-bool AudioClip::DecodeWav(const std::vector<uint8_t>& b, std::vector<int16_t>& out, int& rate,
-                          int& channels) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return false;
-    int format = 0, bits = 0;
-    rate = channels = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    for (size_t pos = 12; pos + 8 <= b.size();) {
-        const uint32_t size = U32(&b[pos + 4]);
-        const uint8_t* body = &b[pos + 8];
-        const size_t avail = b.size() - (pos + 8);
-        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16 && avail >= 16) {
-            format = U16(body);
-            channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
-            bits = U16(body + 14);
-            if (format == 0xFFFE && size >= 26 && avail >= 26) format = U16(body + 24);
-        } else if (std::memcmp(&b[pos], "data", 4) == 0) {
-            data = body;
-            dataSize = std::min<size_t>(size, avail);
+namespace {
+
+/// What a WAV file's chunks say of its sound.
+struct WavFormat {
+    int format = 0, bits = 0, rate = 0, channels = 0;
+    bool hasData = false;
+    uint64_t dataBytes = 0;  // what the file holds of the data chunk
+};
+
+// Walks the RIFF chunks by their headers alone (the sound data is skipped, not
+// read); false when it is not a WAV file of a format the mixers play.
+bool ReadWavFormat(std::istream& in, WavFormat& w) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0, std::ios::beg);
+    uint8_t head[12];
+    if (end < 12 || !in.read(reinterpret_cast<char*>(head), 12)) return false;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return false;
+    for (uint64_t pos = 12; pos + 8 <= static_cast<uint64_t>(end);) {
+        uint8_t chunk[8];
+        in.seekg(static_cast<std::streamoff>(pos));
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
+        const uint32_t size = U32(chunk + 4);
+        const uint64_t avail = static_cast<uint64_t>(end) - (pos + 8);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && avail >= 16) {
+            uint8_t body[26] = {};
+            const size_t want = size >= 26 && avail >= 26 ? 26 : 16;
+            if (!in.read(reinterpret_cast<char*>(body), static_cast<std::streamsize>(want))) break;
+            w.format = U16(body);
+            w.channels = U16(body + 2);
+            w.rate = static_cast<int>(U32(body + 4));
+            w.bits = U16(body + 14);
+            if (w.format == 0xFFFE && want == 26) w.format = U16(body + 24);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            w.hasData = true;
+            w.dataBytes = std::min<uint64_t>(size, avail);
         }
-        pos += 8 + static_cast<size_t>(size) + (size & 1);
+        pos += 8 + static_cast<uint64_t>(size) + (size & 1);
     }
-    if (!data || channels <= 0 || channels > 8 || rate <= 0) return false;
-    const int bytes = bits / 8;
-    if (!((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
-          (format == 3 && bits == 32)))
-        return false;
-    const size_t n = dataSize / bytes;
-    out.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = data + i * bytes;
-        int32_t v = 0;
-        if (format == 3) {
-            float f;
-            std::memcpy(&f, p, 4);
-            v = static_cast<int32_t>(
-                std::lround(std::fmax(-1.0f, std::fmin(1.0f, std::isnan(f) ? 0 : f)) * 32767));
-        } else if (bits == 8)
-            v = (static_cast<int>(p[0]) - 128) << 8;
-        else if (bits == 16)
-            v = static_cast<int16_t>(U16(p));
-        else if (bits == 24)
-            v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 16;
-        else
-            v = static_cast<int32_t>(U32(p)) >> 16;
-        out[i] = static_cast<int16_t>(v);
-    }
-    return true;
+    if (!w.hasData || w.channels <= 0 || w.channels > 8 || w.rate <= 0) return false;
+    return (w.format == 1 && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)) ||
+           (w.format == 3 && w.bits == 32);
 }
+
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,26 +95,25 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
     std::string ext = p.extension().string();
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".wav") {
-        // One read of the whole file (a byte-by-byte stream read costs more than the decoding).
-        std::vector<uint8_t> bytes;
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        }
-        if (!DecodeWav(bytes, c->samples, c->sampleRate, c->channels)) {
+        // Only the chunks' headers are read: the mixer decodes the sound from
+        // the file when it is first played, so a run that plays nothing (a
+        // headless one) reads no sound data at all.
+        WavFormat w;
+        if (!ReadWavFormat(in, w)) {
             Log::Warning("sound " + path + " is not a WAV file we can read; skipped");
             return nullptr;
         }
+        c->sampleRate = w.rate;
+        c->channels = w.channels;
+        c->fileFrames_ = w.dataBytes / static_cast<uint64_t>(w.bits / 8 * w.channels);
     }
     return c;
 }
 
 float AudioClip::length() const {
-    if (samples.empty() || sampleRate <= 0 || channels <= 0) return 0;
+    if (sampleRate <= 0 || channels <= 0) return 0;
+    if (samples.empty())
+        return static_cast<float>(static_cast<double>(fileFrames_) / static_cast<double>(sampleRate));
     return static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
 }
 

@@ -1,6 +1,7 @@
-// Sound clips: 16-bit samples in memory, or a file the mixer decodes. WAV
-// files are read by the engine itself (so headless runs know their length);
-// other formats are left to the backend's mixer.
+// Sound clips: 16-bit samples in memory, or a file the mixer decodes. Of a WAV
+// file the engine reads only the format and the length (so headless runs know
+// how long a sound plays); its sound is decoded by the backend's mixer when it
+// is first played, as files of other formats are.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,15 +27,13 @@ class AudioClip {
     /// A clip of generated samples.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,
                                                   int sampleRate = 44100, int channels = 1);
-    /// A clip from a file named after the file (without folder and extension).
-    /// WAV (PCM 8/16/24/32-bit, float) is decoded at once; nullptr with a log
-    /// line when the file is missing or a WAV file is malformed.
+    /// A clip from a file named after the file (without folder and extension),
+    /// for the mixer to decode. Of a WAV file (PCM 8/16/24/32-bit, float) the
+    /// format and length are read at once; nullptr with a log line when the file
+    /// is missing or a WAV file is malformed or of another encoding.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path);
-    /// Decodes a WAV image; false when it is not one we can read.
-    static bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& rate,
-                          int& channels);
 
-    /// Length in seconds (0 when unknown: a file clip not decoded by the engine).
+    /// Length in seconds (0 when unknown: a file clip of a format the engine does not read).
     float length() const;
     /// Unique per clip for the process (the backend's cache key).
     uint64_t id() const { return id_; }
@@ -43,6 +42,7 @@ class AudioClip {
 
   private:
     uint64_t id_;
+    uint64_t fileFrames_ = 0;  // a WAV file's length in frames (its samples stay in the file)
 };
 
 /// A shared clip.
