@@ -1,6 +1,7 @@
 // The executable and the desktop runtime module: a headless run loads none of
 // SDL or GL, a window without the module says so in one line, and the
-// executable's own PNG decoder reads what the game writes and refuses the rest.
+// executable's own PNG decoder reads what the game writes and refuses the rest,
+// and picture files are decoded with it when their pixels are first used.
 #include "app/desktop_link.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,13 @@
 #include <filesystem>
 #include <string>
 
+#include <fstream>
+
 #include "../support/shell_run.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/png_encoder.h"
+#include "engine/ui/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +130,65 @@ TEST(PngDecoder, ReadsWhatTheGameWritesAndRefusesTheRest) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: decoded; 2: no limit could be set; 3: it asked for the pixels";
+}
+
+TEST(PictureFiles, APngIsDecodedWhenItsPixelsAreFirstUsed) {
+    pe::Engine engine;
+    engine.SetImageDecoder(app::DecodePng);
+    TempDir dir;
+    const int w = 5, h = 3;
+    std::vector<uint8_t> pixels(w * h * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::vector<uint8_t> png = pe::EncodePng(w, h, pixels.data());
+    std::vector<uint8_t> huge = png;  // a header claiming 20000 x 20000 pixels
+    for (int at : {16, 20})
+        for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<uint8_t>(20000u >> (24 - 8 * i));
+    const std::vector<uint8_t> transparent(w * h * 4, 0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loaded;                  // a texture comes back
+        std::vector<uint8_t> pixels;  // what it shows once used
+    } cases[] = {
+        {"whole", png, true, pixels},
+        // The header is all that is read at first: the rest fails when used.
+        {"header_only", std::vector<uint8_t>(png.begin(), png.begin() + 33), true, transparent},
+        {"too_large", huge, false, {}},
+        {"not_a_picture", {'n', 'o', 'p', 'e'}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir.path() / (std::string(c.name) + ".png");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        pe::ScopedLogCapture log;
+        const pe::TexturePtr tex = pe::Texture::LoadFromFile(path.string());
+        if (!c.loaded) {
+            EXPECT_EQ(tex, nullptr);
+            EXPECT_EQ(log.Count(c.name), 1);
+            continue;
+        }
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->name(), c.name);
+        EXPECT_EQ(tex->width(), w);
+        EXPECT_EQ(tex->height(), h);
+        EXPECT_FALSE(tex->realized());
+        EXPECT_EQ(log.Count(c.name), 0);
+        EXPECT_EQ(tex->pixels(), c.pixels);
+        EXPECT_EQ(log.Count(c.name), c.pixels == pixels ? 0 : 1);
+    }
+
+    // A picture that went from disk before it was first drawn shows
+    // transparent, with one line.
+    const fs::path gone = dir.path() / "gone.png";
+    std::ofstream(gone, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    const pe::TexturePtr tex = pe::Texture::LoadFromFile(gone.string());
+    ASSERT_NE(tex, nullptr);
+    fs::remove(gone);
+    pe::ScopedLogCapture log;
+    EXPECT_EQ(tex->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(log.Count("gone.png"), 1);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -79,17 +79,77 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std:
     return FromPixels(w, h, std::move(rgba), std::move(name));
 }
 
+namespace {
+
+std::vector<uint8_t> ReadAll(std::ifstream& in) {
+    // One read of the whole file (a byte-by-byte stream read costs more than the decoding).
+    std::vector<uint8_t> bytes;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size <= 0) return bytes;
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// The size a PNG file's header gives (its first chunk, IHDR), or false when the
+// file does not start as a PNG picture does.
+bool PngSize(std::ifstream& in, int& width, int& height) {
+    uint8_t head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    // Larger pictures are left to the decoder, which refuses them.
+    constexpr uint32_t kLargestSide = 16384;
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Warning("picture " + path + " is missing");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    return Decode(bytes, name);
+    // A PNG picture's size stands in its header: it is decoded when its pixels
+    // are first used (drawn, read or written), so a picture nothing draws, as
+    // in a headless run, is never decoded.
+    int width = 0, height = 0;
+    if (PngSize(in, width, height)) {
+        Decoder decoder = GetDecoder();
+        if (!decoder) {
+            Log::Warning("picture \"" + name + "\" not decoded: no picture decoder in this run");
+            return nullptr;
+        }
+        return CreateLazy(width, height, name, [path, decoder = std::move(decoder)](Texture& t) {
+            std::ifstream file(path, std::ios::binary);
+            const std::vector<uint8_t> bytes = file ? ReadAll(file) : std::vector<uint8_t>();
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (bytes.empty() || !decoder(bytes, w, h, rgba) || w != t.width() || h != t.height() ||
+                rgba.size() != static_cast<size_t>(w) * h * 4) {
+                Log::Warning("picture " + path + " could not be decoded; it shows transparent");
+                return;
+            }
+            t.MutablePixels() = std::move(rgba);
+        });
+    }
+    return Decode(ReadAll(in), name);
 }
 
 Color Texture::GetPixel(int x, int y) const {

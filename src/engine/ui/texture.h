@@ -1,7 +1,8 @@
 // Textures and sprites. A texture is an RGBA image in memory (8 bits a channel,
 // rows from the top); the backend uploads it and uploads it again when its
 // version changes. Pictures from files are decoded by a decoder the backend
-// installs (headless runs have none: loading logs one line and gives nullptr).
+// installs (without one, loading logs one line and gives nullptr), PNG pictures
+// only when their pixels are first used.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,10 @@ class Texture {
     /// Decodes an encoded picture (PNG, JPEG, WebP with the desktop decoder);
     /// nullptr with one log line when it cannot be decoded.
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string name);
-    /// Reads and decodes a picture file; nullptr with one log line on failure.
+    /// A picture file; nullptr with one log line when it is missing or cannot
+    /// be decoded. A PNG picture is made lazily (see CreateLazy) at the size its
+    /// header gives, and decoded when its pixels are first used; should that
+    /// fail, it says so in one line and stays transparent.
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
     /// A texture of a known size whose pixels `paint` makes on first use (the
     /// backend's upload, a pixel read or write): a picture nothing draws, as in
