@@ -1,5 +1,5 @@
 // The executable and the desktop runtime module: a headless run loads none of
-// SDL or GL, a window without the module says so in one line, and the
+// SDL, GL or libcurl, a window without the module says so in one line, and the
 // executable's own PNG decoder reads what the game writes and refuses the rest,
 // and picture files are decoded with it when their pixels are first used.
 #include "app/desktop_link.h"
@@ -52,7 +52,8 @@ TEST(DesktopModule, AHeadlessRunLoadsNoSdlAndAWindowWithoutTheModuleSaysWhy) {
                                     " --headless --scene game --frames 2 --ad-mode 0 " + save);
     ASSERT_EQ(headless.status, 0) << headless.output.substr(0, 2000);
     EXPECT_NE(headless.output.find("file=libpng16"), std::string::npos) << "LD_DEBUG printed nothing";
-    for (const char* lib : {"libSDL2", "libepoxy", "libGL", "libprimordial_desktop"})
+    // Nor libcurl, opened by the first download.
+    for (const char* lib : {"libSDL2", "libepoxy", "libGL", "libprimordial_desktop", "libcurl"})
         EXPECT_EQ(headless.output.find(std::string("file=") + lib), std::string::npos) << lib;
 
     // A copy of the executable with no module beside it: headless plays, a

@@ -2,11 +2,16 @@
 
 #include <curl/curl.h>
 
+#ifdef PRIMORDIAL_CURL_LIBRARY
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -14,9 +19,62 @@ namespace pe {
 
 namespace {
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl calls a download makes. Where the build names the library
+// (PRIMORDIAL_CURL_LIBRARY), it is opened when the first download starts, on
+// that download's thread: a run that downloads nothing, as every headless one,
+// does not pay at start-up for linking libcurl and the thirty libraries it
+// brings. Elsewhere (the Android build) the process links it.
+struct CurlCalls {
+    std::string error;  // why downloads cannot run ("" when they can)
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+};
+
+const CurlCalls& Curl() {
+    static const CurlCalls calls = [] {
+        CurlCalls c;
+#ifdef PRIMORDIAL_CURL_LIBRARY
+        void* lib = dlopen(PRIMORDIAL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            c.error = std::string("the download library cannot be loaded: ") +
+                      (why ? why : PRIMORDIAL_CURL_LIBRARY);
+            return c;
+        }
+        bool found = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            found = found && fn;
+        };
+        find(c.globalInit, "curl_global_init");
+        find(c.easyInit, "curl_easy_init");
+        find(c.easySetopt, "curl_easy_setopt");
+        find(c.easyPerform, "curl_easy_perform");
+        find(c.easyGetinfo, "curl_easy_getinfo");
+        find(c.easyCleanup, "curl_easy_cleanup");
+        find(c.easyStrerror, "curl_easy_strerror");
+        if (!found) {
+            c.error = std::string(PRIMORDIAL_CURL_LIBRARY) + " lacks the calls a download makes";
+            return c;
+        }
+#else
+        c.globalInit = &curl_global_init;
+        c.easyInit = &curl_easy_init;
+        c.easySetopt = &curl_easy_setopt;
+        c.easyPerform = &curl_easy_perform;
+        c.easyGetinfo = &curl_easy_getinfo;
+        c.easyCleanup = &curl_easy_cleanup;
+        c.easyStrerror = &curl_easy_strerror;
+#endif
+        if (c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "the download library could not start";
+        return c;
+    }();
+    return calls;
 }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
@@ -99,7 +157,6 @@ std::shared_ptr<PictureDownload> WebDownloads::DownloadPicture(const std::string
         finished_.push_back(job);
         return op;
     }
-    InitCurlOnce();
     std::lock_guard lock(mutex_);
     running_.push_back(job);
     job->thread = std::thread([this, job] {
@@ -124,26 +181,31 @@ void WebDownloads::WaitUntilIdle(double maxSeconds) {
 }
 
 void WebDownloads::Run(const std::shared_ptr<Job>& job) {
-    CURL* curl = curl_easy_init();
+    const CurlCalls& api = Curl();
+    if (!api.error.empty()) {
+        job->error = api.error;
+        return;
+    }
+    CURL* curl = api.easyInit();
     if (!curl) {
         job->error = "the download could not be set up";
         return;
     }
     char errorText[CURL_ERROR_SIZE] = {};
     const WebDownloadLimits& lim = job->limits;
-    curl_easy_setopt(curl, CURLOPT_URL, job->url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, lim.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(lim.maxRedirects, 0)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(lim.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(lim.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(lim.maxBytes));
+    api.easySetopt(curl, CURLOPT_URL, job->url.c_str());
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, lim.maxRedirects > 0 ? 1L : 0L);
+    api.easySetopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(lim.maxRedirects, 0)));
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(lim.timeoutSeconds * 1000));
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(lim.connectTimeoutSeconds * 1000));
+    api.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(lim.maxBytes));
     // The loopback address is never reached through a proxy.
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Primordial");
+    api.easySetopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    api.easySetopt(curl, CURLOPT_USERAGENT, "Primordial");
 
     using WriteFn = size_t (*)(char*, size_t, size_t, void*);
     WriteFn write = [](char* data, size_t size, size_t count, void* user) -> size_t {
@@ -157,24 +219,24 @@ void WebDownloads::Run(const std::shared_ptr<Job>& job) {
         j->body.insert(j->body.end(), data, data + n);
         return n;
     };
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, write);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, job.get());
     using ProgressFn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     ProgressFn progress = [](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
         auto* j = static_cast<Job*>(user);
         // Nobody waits for it any more (or the engine is going): stop.
         return j->abort || j->op.expired() ? 1 : 0;
     };
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, job.get());
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = api.easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easyCleanup(curl);
 
-    const std::string detail = errorText[0] ? errorText : curl_easy_strerror(rc);
+    const std::string detail = errorText[0] ? errorText : api.easyStrerror(rc);
     if (job->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
         job->error = "larger than " + std::to_string(lim.maxBytes) + " bytes";
         return;
