@@ -1,4 +1,5 @@
 #include "content/scenes/maps.h"
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/util/resources.h"
 
 namespace pe::content {
 
@@ -39,6 +41,58 @@ Vec4 Mix(const Vec4& a, const Vec4& b, float t) {
 }
 Vec4 Rgb(float r, float g, float b) {
     return Vec4(r, g, b, 1);
+}
+
+// The floors' tiles (seamless): the colour at (u, v), both 0 to 1.
+
+// Agar: a warm, soft gel with veins and pale colonies.
+Vec4 PaintAgar(float u, float v) {
+    const Vec4 lo = Rgb(0.74f, 0.40f, 0.40f), hi = Rgb(0.95f, 0.72f, 0.58f);
+    const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f),
+               speck = Rgb(0.62f, 0.80f, 0.56f);
+    const float n = sk::TileFbm2(u * 4, v * 4, 4, 3, 5);
+    Vec4 c = Mix(lo, hi, n * 1.5f - 0.25f);
+    const float ridge = 1 - std::fabs(2 * sk::TileFbm2(u * 3, v * 3, 3, 7, 3) - 1);
+    c = Mix(c, vein, std::pow(ridge, 14.0f) * 0.8f);
+    const float cells = sk::TileNoise2(u * 12, v * 12, 12, 21);
+    c = Mix(c, colony, std::clamp((cells - 0.70f) * 5.0f, 0.0f, 1.0f) * 0.55f);
+    c = Mix(c, vein * 0.9f,
+            std::clamp((cells - 0.66f) * 5.0f, 0.0f, 1.0f) * std::clamp((0.72f - cells) * 25.0f, 0.0f, 1.0f) *
+                0.5f);
+    const float dots = sk::TileNoise2(u * 48, v * 48, 48, 5);
+    c = Mix(c, speck, std::clamp((dots - 0.86f) * 8.0f, 0.0f, 1.0f));
+    return c;
+}
+
+// Fine grain up close: tiny granules and pores in the gel.
+Vec4 PaintAgarDetail(float u, float v) {
+    const float grain = sk::TileNoise2(u * 32, v * 32, 32, 61);
+    const float pores = sk::TileNoise2(u * 12, v * 12, 12, 62);
+    float g = 0.5f + 0.35f * (grain - 0.5f) + 0.25f * (sk::TileFbm2(u * 6, v * 6, 6, 63, 3) - 0.5f);
+    g -= 0.25f * std::clamp((pores - 0.78f) * 6.0f, 0.0f, 1.0f);
+    return Vec4(g, g, g, 1);
+}
+
+// Sand with ripples, grains and shell fragments.
+Vec4 PaintSand(float u, float v) {
+    const Vec4 lo = Rgb(0.78f, 0.68f, 0.50f), hi = Rgb(0.98f, 0.92f, 0.74f);
+    const float warp = sk::TileFbm2(u * 3, v * 3, 3, 31, 3);
+    const float ripple = std::sin(6.2831853f * (u * 6 + warp * 1.5f));
+    Vec4 c = Mix(lo, hi, 0.55f + 0.28f * ripple + 0.5f * (sk::TileFbm2(u * 8, v * 8, 8, 2, 3) - 0.5f));
+    const float grain = sk::TileNoise2(u * 96, v * 96, 96, 9);
+    c = c * (0.95f + 0.1f * grain);
+    const float shell = sk::TileNoise2(u * 20, v * 20, 20, 44);
+    c = Mix(c, Rgb(1.0f, 0.96f, 0.90f), std::clamp((shell - 0.9f) * 12.0f, 0.0f, 1.0f));
+    c.w = 1;
+    return c;
+}
+
+// Grains and tiny ripples up close.
+Vec4 PaintSandDetail(float u, float v) {
+    const float grain = sk::TileNoise2(u * 64, v * 64, 64, 71);
+    const float ripple = std::sin(6.2831853f * (v * 9 + 0.6f * sk::TileFbm2(u * 4, v * 4, 4, 72, 3)));
+    const float g = 0.5f + 0.3f * (grain - 0.5f) + 0.07f * ripple;
+    return Vec4(g, g, g, 1);
 }
 
 // The scenery of a map is the same every time: the first build of each map
@@ -340,6 +394,37 @@ void AddMotes(Object* map, const char* name, int count, uint32_t seed, const Vec
 
 }  // namespace
 
+const std::vector<FloorTile>& FloorTiles() {
+    static const std::vector<FloorTile> tiles = {
+        {"agar", 512, PaintAgar},
+        {"agar detail", 256, PaintAgarDetail},
+        {"sand", 512, PaintSand},
+        {"sand detail", 256, PaintSandDetail},
+    };
+    return tiles;
+}
+
+TexturePtr FloorTileTexture(std::string_view name) {
+    const auto& tiles = FloorTiles();
+    const auto tile =
+        std::find_if(tiles.begin(), tiles.end(), [&](const FloorTile& t) { return t.name == name; });
+    if (tile == tiles.end()) return nullptr;
+    if (Engine::Exists() && Texture::HasDecoder()) {
+        const std::string path = Engine::Get().resources().Resolve(FloorTilePath(*tile));
+        if (!path.empty())
+            if (TexturePtr t = Texture::LoadFromFile(path);
+                t && t->width() == tile->size && t->height() == tile->size) {
+                t->SetName(tile->name);
+                return t;
+            }
+    }
+    return sk::PaintTexture(tile->size, tile->name, tile->paint);
+}
+
+std::string FloorTilePath(const FloorTile& tile) {
+    return std::string("Textures/Floors/") + tile.name + ".png";
+}
+
 Object* BuildCellWorld() {
     Object* map = Object::Create("map_1");
     map->SetPosition(Vec3(kArenaCentreX, 0, kArenaCentreZ));
@@ -366,32 +451,10 @@ Object* BuildCellWorld() {
     // Agar: a warm, soft gel with veins and pale colonies, painted into a
     // seamless tile; the vertex colours add the large-scale blush and the
     // darkening past the membrane.
-    // Painted once per process: every later game scene reuses the tile.
-    static const TexturePtr agarTex = sk::PaintTexture(512, "agar", [](float u, float v) {
-        const Vec4 lo = Rgb(0.74f, 0.40f, 0.40f), hi = Rgb(0.95f, 0.72f, 0.58f);
-        const Vec4 vein = Rgb(0.74f, 0.36f, 0.46f), colony = Rgb(1.0f, 0.95f, 0.78f),
-                   speck = Rgb(0.62f, 0.80f, 0.56f);
-        const float n = sk::TileFbm2(u * 4, v * 4, 4, 3, 5);
-        Vec4 c = Mix(lo, hi, n * 1.5f - 0.25f);
-        const float ridge = 1 - std::fabs(2 * sk::TileFbm2(u * 3, v * 3, 3, 7, 3) - 1);
-        c = Mix(c, vein, std::pow(ridge, 14.0f) * 0.8f);
-        const float cells = sk::TileNoise2(u * 12, v * 12, 12, 21);
-        c = Mix(c, colony, std::clamp((cells - 0.70f) * 5.0f, 0.0f, 1.0f) * 0.55f);
-        c = Mix(c, vein * 0.9f,
-                std::clamp((cells - 0.66f) * 5.0f, 0.0f, 1.0f) *
-                    std::clamp((0.72f - cells) * 25.0f, 0.0f, 1.0f) * 0.5f);
-        const float dots = sk::TileNoise2(u * 48, v * 48, 48, 5);
-        c = Mix(c, speck, std::clamp((dots - 0.86f) * 8.0f, 0.0f, 1.0f));
-        return c;
-    });
-    // Fine grain up close: tiny granules and pores in the gel.
-    static const TexturePtr agarDetail = sk::PaintTexture(256, "agar detail", [](float u, float v) {
-        const float grain = sk::TileNoise2(u * 32, v * 32, 32, 61);
-        const float pores = sk::TileNoise2(u * 12, v * 12, 12, 62);
-        float g = 0.5f + 0.35f * (grain - 0.5f) + 0.25f * (sk::TileFbm2(u * 6, v * 6, 6, 63, 3) - 0.5f);
-        g -= 0.25f * std::clamp((pores - 0.78f) * 6.0f, 0.0f, 1.0f);
-        return Vec4(g, g, g, 1);
-    });
+    // Painted once per process (or read from the build's pictures): every
+    // later game scene reuses the tile.
+    static const TexturePtr agarTex = FloorTileTexture("agar");
+    static const TexturePtr agarDetail = FloorTileTexture("agar detail");
     auto agarMat = VertexColoured(0.35f);
     static const TexturePtr agarGround = WithDetailInAlpha(agarTex, agarDetail);
     GroundDetail(*agarMat, agarGround, 0.22f);
@@ -503,25 +566,8 @@ Object* BuildSeaFloor() {
 
     // Sand with ripples and grains painted into a seamless tile; the vertex
     // colours add weed patches and the gloom past the cliffs.
-    static const TexturePtr sandTex = sk::PaintTexture(512, "sand", [](float u, float v) {
-        const Vec4 lo = Rgb(0.78f, 0.68f, 0.50f), hi = Rgb(0.98f, 0.92f, 0.74f);
-        const float warp = sk::TileFbm2(u * 3, v * 3, 3, 31, 3);
-        const float ripple = std::sin(6.2831853f * (u * 6 + warp * 1.5f));
-        Vec4 c = Mix(lo, hi, 0.55f + 0.28f * ripple + 0.5f * (sk::TileFbm2(u * 8, v * 8, 8, 2, 3) - 0.5f));
-        const float grain = sk::TileNoise2(u * 96, v * 96, 96, 9);
-        c = c * (0.95f + 0.1f * grain);
-        const float shell = sk::TileNoise2(u * 20, v * 20, 20, 44);
-        c = Mix(c, Rgb(1.0f, 0.96f, 0.90f), std::clamp((shell - 0.9f) * 12.0f, 0.0f, 1.0f));
-        c.w = 1;
-        return c;
-    });
-    // Grains and tiny ripples up close.
-    static const TexturePtr sandDetail = sk::PaintTexture(256, "sand detail", [](float u, float v) {
-        const float grain = sk::TileNoise2(u * 64, v * 64, 64, 71);
-        const float ripple = std::sin(6.2831853f * (v * 9 + 0.6f * sk::TileFbm2(u * 4, v * 4, 4, 72, 3)));
-        const float g = 0.5f + 0.3f * (grain - 0.5f) + 0.07f * ripple;
-        return Vec4(g, g, g, 1);
-    });
+    static const TexturePtr sandTex = FloorTileTexture("sand");
+    static const TexturePtr sandDetail = FloorTileTexture("sand detail");
     auto sandMat = VertexColoured(0.1f);
     static const TexturePtr sandGround = WithDetailInAlpha(sandTex, sandDetail);
     GroundDetail(*sandMat, sandGround, 0.25f);

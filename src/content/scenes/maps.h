@@ -4,7 +4,12 @@
 // sand with rocks, coral and kelp inside a ring of cliffs. Walls are tagged
 // "Wall" and carry solid box colliders.
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/object.h"
+#include "engine/ui/texture.h"
 
 namespace pe::content {
 
@@ -20,5 +25,21 @@ inline constexpr float kFloorY = 73.4f;
 Object* BuildCellWorld();
 /// Builds the sea floor under a new object named "map_2" and returns it.
 Object* BuildSeaFloor();
+
+/// A seamless tile of a map's floor, as the build writes it into the
+/// resources (tools/floors) and the game draws it.
+struct FloorTile {
+    const char* name;
+    int size;                         ///< Pixels a side.
+    Vec4 (*paint)(float u, float v);  ///< The colour at (u, v), both 0 to 1.
+};
+/// Every floor tile of the two maps.
+const std::vector<FloorTile>& FloorTiles();
+/// Where the build's picture of a tile lies among the resources.
+std::string FloorTilePath(const FloorTile& tile);
+/// The tile of that name: the build's picture when the resources have it and
+/// pictures can be decoded (decoded when first drawn), else painted when
+/// first drawn; nullptr for a name that is no tile.
+TexturePtr FloorTileTexture(std::string_view name);
 
 }  // namespace pe::content
