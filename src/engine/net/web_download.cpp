@@ -196,8 +196,14 @@ void WebDownloads::Run(const std::shared_ptr<Job>& job) {
     api.easySetopt(curl, CURLOPT_URL, job->url.c_str());
     api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
     api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // The library is the one installed, not the one built against: one too old
+    // to keep a download (and its redirects) to http and https fetches nothing.
+    if (api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+        api.easyCleanup(curl);
+        job->error = "the download library cannot keep downloads to http and https";
+        return;
+    }
     api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, lim.maxRedirects > 0 ? 1L : 0L);
     api.easySetopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(lim.maxRedirects, 0)));
     api.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(lim.timeoutSeconds * 1000));
