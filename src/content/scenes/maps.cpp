@@ -196,6 +196,13 @@ MaterialPtr Glowing(const Color& emission) {
     return m;
 }
 
+/// std::lround of a value from 0 to 255 (above -0.5), without the library
+/// call: the sum is exact in double, so its truncation rounds halves up as
+/// lround does. The floor's enlarged tile makes 7 million of these.
+uint8_t RoundedByte(float v) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
 /// World-space ground texturing for a tiled floor (`kTile` units a tile): a second,
 /// larger copy of its texture breaks the repetition and `detail` adds grain up close.
 /// The floor is drawn first of the opaque: it is the frame's largest fill.
@@ -252,7 +259,7 @@ TexturePtr WithDetailInAlpha(const TexturePtr& tile, const TexturePtr& detail) {
                 for (int k = 0; k < 3; ++k) {
                     const float top = at(x0, y0, k) + (at(x1, y0, k) - at(x0, y0, k)) * fx;
                     const float bottom = at(x0, y1, k) + (at(x1, y1, k) - at(x0, y1, k)) * fx;
-                    p[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
+                    p[k] = RoundedByte(top + (bottom - top) * fy);
                 }
                 p[3] = grain[(static_cast<size_t>(y % gh) * gw + x % gw) * 4];
             }
