@@ -21,8 +21,20 @@ inline const Color kInk{0.04f, 0.09f, 0.15f, 1};
 inline const Color kTextLight{0.96f, 0.98f, 1.0f, 1};
 
 /// Bright (unlocked) or grey (locked) species pictures for levels 0 to 19
-/// (entry 19 is the crown of a completed chain).
+/// (entry 19 is the crown of a completed chain), made when first drawn.
 const std::vector<SpritePtr>& SpeciesPictures(bool grey);
+/// Pixels a side of a species picture.
+inline constexpr int kSpeciesPictureSize = 160;
+/// Species pictures of the creatures (levels 0 to 18; the crown follows them).
+inline constexpr int kSpeciesPictures = 19;
+/// Where the build's rendering of a level's species picture lies among the resources.
+std::string SpeciesPicturePath(int level);
+/// A level's species picture rendered from its creature model (what the build
+/// writes there): RGBA, rows from the top.
+std::vector<uint8_t> RenderSpeciesPicture(int level);
+/// Makes a level's bright species picture in `t` (kSpeciesPictureSize square):
+/// the build's picture when the resources have one that decodes, else rendered.
+void PaintSpeciesPicture(int level, Texture& t);
 /// Digit pictures: entry 0 the plus sign, entry d + 1 digit d. `high` is the
 /// gold set for large gains.
 const std::vector<SpritePtr>& DigitSprites(bool high);
