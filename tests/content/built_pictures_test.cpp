@@ -97,12 +97,12 @@ TEST(BuiltPictures, TheGameDrawsTheResourcesPictureAndPaintsWithoutOne) {
     } cases[] = {{3, true}, {4, false}, {5, false}};  // 5 has no file
     for (const Case& c : cases) {
         SCOPED_TRACE("species " + std::to_string(c.level));
-        Texture t(size, size);
-        art::PaintSpeciesPicture(c.level, t);
+        const TexturePtr t = art::SpeciesPictureTexture(c.level);
+        ASSERT_EQ(t->width(), size);
         if (c.fromFile)
-            EXPECT_EQ(t.pixels(), GreyPictures::Pixels(size));
+            EXPECT_EQ(t->pixels(), GreyPictures::Pixels(size));
         else
-            EXPECT_TRUE(t.pixels() == art::RenderSpeciesPicture(c.level));
+            EXPECT_TRUE(t->pixels() == art::RenderSpeciesPicture(c.level));
     }
 }
 

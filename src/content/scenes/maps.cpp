@@ -14,7 +14,6 @@
 #include "engine/render/material.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
-#include "engine/util/resources.h"
 
 namespace pe::content {
 
@@ -416,16 +415,9 @@ TexturePtr FloorTileTexture(std::string_view name) {
     const auto tile =
         std::find_if(tiles.begin(), tiles.end(), [&](const FloorTile& t) { return t.name == name; });
     if (tile == tiles.end()) return nullptr;
-    if (Engine::Exists() && Texture::HasDecoder()) {
-        const std::string path = Engine::Get().resources().Resolve(FloorTilePath(*tile));
-        if (!path.empty())
-            if (TexturePtr t = Texture::LoadFromFile(path);
-                t && t->width() == tile->size && t->height() == tile->size) {
-                t->SetName(tile->name);
-                return t;
-            }
-    }
-    return sk::PaintTexture(tile->size, tile->name, tile->paint);
+    const auto paint = tile->paint;
+    return Texture::CreateBuilt(tile->size, tile->size, tile->name, FloorTilePath(*tile),
+                                [paint](Texture& t) { sk::PaintPixels(t, paint); });
 }
 
 std::string FloorTilePath(const FloorTile& tile) {

@@ -37,9 +37,9 @@ struct FloorTile {
 const std::vector<FloorTile>& FloorTiles();
 /// Where the build's picture of a tile lies among the resources.
 std::string FloorTilePath(const FloorTile& tile);
-/// The tile of that name: the build's picture when the resources have it and
-/// pictures can be decoded (decoded when first drawn), else painted when
-/// first drawn; nullptr for a name that is no tile.
+/// The tile of that name, made when first drawn: the build's picture when the
+/// resources have one of its size that decodes, else painted; nullptr for a
+/// name that is no tile.
 TexturePtr FloorTileTexture(std::string_view name);
 
 }  // namespace pe::content

@@ -75,17 +75,20 @@ float TileFbm2(float x, float y, int period, uint32_t seed, int octaves) {
     return sum / norm;
 }
 
+void PaintPixels(Texture& t, const std::function<Vec4(float, float)>& paint) {
+    const int w = t.width(), h = t.height();
+    auto& px = t.MutablePixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Vec4 c = glm::clamp(paint((x + 0.5f) / w, (y + 0.5f) / h), Vec4(0), Vec4(1));
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(c[k] * 255 + 0.5f);
+        }
+}
+
 TexturePtr PaintTexture(int size, const std::string& name, const std::function<Vec4(float, float)>& paint) {
     // Painted when first drawn or read: a headless run never pays for it.
-    return Texture::CreateLazy(size, size, name, [size, paint](Texture& t) {
-        auto& px = t.MutablePixels();
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const Vec4 c = glm::clamp(paint((x + 0.5f) / size, (y + 0.5f) / size), Vec4(0), Vec4(1));
-                uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-                for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(c[k] * 255 + 0.5f);
-            }
-    });
+    return Texture::CreateLazy(size, size, name, [paint](Texture& t) { PaintPixels(t, paint); });
 }
 
 Mesh TiledGround(float size, float tile, int cellsPerTile, const std::function<float(float, float)>& height,

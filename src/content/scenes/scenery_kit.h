@@ -23,6 +23,8 @@ float Hash01(uint32_t n, uint32_t seed);
 float TileNoise2(float x, float y, int period, uint32_t seed);
 /// Layers of TileNoise2 (each layer repeats too); [0, 1].
 float TileFbm2(float x, float y, int period, uint32_t seed, int octaves = 4);
+/// Fills a texture's pixels from a function of (u, v) in [0, 1) taken at the pixels' centres.
+void PaintPixels(Texture& t, const std::function<Vec4(float u, float v)>& paint);
 /// A square texture of `size` pixels filled from a function of (u, v) in [0, 1).
 TexturePtr PaintTexture(int size, const std::string& name,
                         const std::function<Vec4(float u, float v)>& paint);

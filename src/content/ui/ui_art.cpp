@@ -4,15 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 
 #include "content/models/creatures.h"
 #include "content/models/picture.h"
-#include "engine/core/engine.h"
 #include "engine/ui/sprite_art.h"
-#include "engine/util/resources.h"
 
 namespace pe::content::ui_art {
 
@@ -219,41 +216,23 @@ std::vector<uint8_t> RenderSpeciesPicture(int level) {
     return std::move(img.rgba);
 }
 
-void PaintSpeciesPicture(int level, Texture& t) {
+TexturePtr SpeciesPictureTexture(int level) {
     // The build renders the pictures into the resources (tools/pictures): a
     // picture is read from there, and rendered here only without one.
-    if (Engine::Exists()) {
-        const Texture::Decoder decoder = Texture::GetDecoder();
-        const std::string path = Engine::Get().resources().Resolve(SpeciesPicturePath(level));
-        std::ifstream in(path, std::ios::binary);
-        if (decoder && !path.empty() && in) {
-            in.seekg(0, std::ios::end);
-            std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-            in.seekg(0, std::ios::beg);
-            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            if (decoder(bytes, w, h, rgba) && w == t.width() && h == t.height() &&
-                rgba.size() == static_cast<size_t>(w) * h * 4) {
-                t.MutablePixels() = std::move(rgba);
-                return;
-            }
-        }
-    }
-    if (t.width() == kSpeciesPictureSize && t.height() == kSpeciesPictureSize)
-        t.MutablePixels() = RenderSpeciesPicture(level);
+    return Texture::CreateBuilt(kSpeciesPictureSize, kSpeciesPictureSize, "species_" + std::to_string(level),
+                                SpeciesPicturePath(level),
+                                [level](Texture& t) { t.MutablePixels() = RenderSpeciesPicture(level); });
 }
 
 const std::vector<SpritePtr>& SpeciesPictures(bool grey) {
     static std::vector<SpritePtr> sets[2];
     if (sets[0].empty()) {
-        // Each picture is rendered when first drawn or read; the grey one is
-        // toned from the bright one.
+        // Each picture is made when first drawn or read (from the build's
+        // picture, or rendered); the grey one is toned from the bright one.
         constexpr int kSize = kSpeciesPictureSize, kLevels = kSpeciesPictures;
         for (int level = 0; level < kLevels; ++level) {
-            const std::string name = "species_" + std::to_string(level);
-            auto bright = Texture::CreateLazy(kSize, kSize, name,
-                                              [level](Texture& t) { PaintSpeciesPicture(level, t); });
+            auto bright = SpeciesPictureTexture(level);
+            const std::string& name = bright->name();
             auto greyTex = Texture::CreateLazy(kSize, kSize, name + "_grey", [bright](Texture& t) {
                 Image img;
                 img.width = bright->width();

@@ -32,9 +32,9 @@ std::string SpeciesPicturePath(int level);
 /// A level's species picture rendered from its creature model (what the build
 /// writes there): RGBA, rows from the top.
 std::vector<uint8_t> RenderSpeciesPicture(int level);
-/// Makes a level's bright species picture in `t` (kSpeciesPictureSize square):
-/// the build's picture when the resources have one that decodes, else rendered.
-void PaintSpeciesPicture(int level, Texture& t);
+/// A level's bright species picture, made when first drawn: the build's
+/// picture when the resources have one of its size that decodes, else rendered.
+TexturePtr SpeciesPictureTexture(int level);
 /// Digit pictures: entry 0 the plus sign, entry d + 1 digit d. `high` is the
 /// gold set for large gains.
 const std::vector<SpritePtr>& DigitSprites(bool high);

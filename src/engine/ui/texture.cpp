@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/util/resources.h"
 
 namespace pe {
 
@@ -117,6 +118,31 @@ bool PngSize(std::ifstream& in, int& width, int& height) {
 
 }  // namespace
 
+bool Texture::DecodeFileInto(const std::string& path, const Decoder& decoder, Texture& t) {
+    if (!decoder) return false;
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes = file ? ReadAll(file) : std::vector<uint8_t>();
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (bytes.empty() || !decoder(bytes, w, h, rgba) || w != t.width() || h != t.height() ||
+        rgba.size() != static_cast<size_t>(w) * h * 4)
+        return false;
+    t.MutablePixels() = std::move(rgba);
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::CreateBuilt(int width, int height, std::string name,
+                                              std::string resourcePath, Painter paint) {
+    return CreateLazy(width, height, std::move(name),
+                      [resourcePath = std::move(resourcePath), paint = std::move(paint)](Texture& t) {
+                          if (Engine::Exists()) {
+                              const std::string path = Engine::Get().resources().Resolve(resourcePath);
+                              if (!path.empty() && DecodeFileInto(path, GetDecoder(), t)) return;
+                          }
+                          if (paint) paint(t);
+                      });
+}
+
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -137,16 +163,8 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
             return nullptr;
         }
         return CreateLazy(width, height, name, [path, decoder = std::move(decoder)](Texture& t) {
-            std::ifstream file(path, std::ios::binary);
-            const std::vector<uint8_t> bytes = file ? ReadAll(file) : std::vector<uint8_t>();
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            if (bytes.empty() || !decoder(bytes, w, h, rgba) || w != t.width() || h != t.height() ||
-                rgba.size() != static_cast<size_t>(w) * h * 4) {
+            if (!DecodeFileInto(path, decoder, t))
                 Log::Warning("picture " + path + " could not be decoded; it shows transparent");
-                return;
-            }
-            t.MutablePixels() = std::move(rgba);
         });
     }
     return Decode(ReadAll(in), name);

@@ -42,6 +42,15 @@ class Texture {
     using Painter = std::function<void(Texture&)>;
     /// Makes the lazy texture described above.
     static std::shared_ptr<Texture> CreateLazy(int width, int height, std::string name, Painter paint);
+    /// A lazy texture made by the build: when first used, its pixels are the
+    /// picture at `resourcePath` among the running engine's resources if that
+    /// decodes to this size, else what `paint` makes. Its painting reads the
+    /// engine, so it is not one to run on another thread.
+    static std::shared_ptr<Texture> CreateBuilt(int width, int height, std::string name,
+                                                std::string resourcePath, Painter paint);
+    /// Reads and decodes a picture file into `t` when it decodes to `t`'s size;
+    /// false, with `t` untouched, otherwise.
+    static bool DecodeFileInto(const std::string& path, const ImageDecoder& decoder, Texture& t);
 
     /// Turns encoded bytes into RGBA pixels; returns false when it cannot.
     using Decoder = ImageDecoder;
